@@ -31,7 +31,12 @@ void cFileSystem::Initialise()
     Log("Initialized.");
 }
 
-void cFileSystem::SplitPath(const cString& path, cString& root, cString& name)
+cString cFileSystem::UnderBase(const char* root) const
+{
+    return baseFolder.IsEmpty() ? cString(root) : baseFolder + "/" + root;
+}
+
+void cFileSystem::SplitPath(const cString& path, cString& root, cString& name) const
 {
     if (path.Length() > 0 && path[0] == '@')
     {
@@ -41,11 +46,11 @@ void cFileSystem::SplitPath(const cString& path, cString& root, cString& name)
     }
     if (path.Length() > 0 && path[0] == '#')
     {
-        root = "User";
+        root = UnderBase("User");
         name = path.Mid(1);
         return;
     }
-    root = "Data";
+    root = UnderBase("Data");
     name = path;
 }
 
