@@ -36,22 +36,22 @@ cString cFileSystem::UnderBase(const char* root) const
     return baseFolder.IsEmpty() ? cString(root) : baseFolder + "/" + root;
 }
 
-void cFileSystem::SplitPath(const cString& path, cString& root, cString& name) const
+void cFileSystem::SplitPath(const cString& path, cString& root, cString& nameBelow) const
 {
     if (path.Length() > 0 && path[0] == '@')
     {
         root = UserDataFolder().c_str();
-        name = path.Mid(1);
+        nameBelow = path.Mid(1);
         return;
     }
     if (path.Length() > 0 && path[0] == '#')
     {
         root = UnderBase("User");
-        name = path.Mid(1);
+        nameBelow = path.Mid(1);
         return;
     }
     root = UnderBase("Data");
-    name = path;
+    nameBelow = path;
 }
 
 cFS_File* cFileSystem::Open(const cString& path)

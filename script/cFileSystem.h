@@ -26,7 +26,7 @@ public:
     cString GetFullPath(const cFS_File* file) const;
 
     // The root folder a logical path lies in and the name below it.
-    void SplitPath(const cString& path, cString& root, cString& name) const;
+    void SplitPath(const cString& path, cString& root, cString& nameBelow) const;
 
     // The folder that holds the Data and User roots; empty (the default) is the working directory.
     // Harnesses and tools give a folder of their own here rather than moving the whole process.
