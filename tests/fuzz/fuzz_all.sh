@@ -62,6 +62,16 @@ fuzz_one() {
     echo "$status" >"$log.status"
 }
 
+# What a kept input shows, by the prefix libFuzzer gives its name.
+kind_of() {
+    case $(basename "$1") in
+    timeout-*) echo hang ;;
+    oom-*) echo "out of memory" ;;
+    leak-*) echo leak ;;
+    *) echo crash ;;
+    esac
+}
+
 # Prints one target's line of the summary (and what went wrong); returns 1 when the target failed.
 report_one() {
     local name=$1 kept=$2
@@ -74,16 +84,16 @@ report_one() {
     seeded=$(sed -n 's/^#[0-9]*[[:space:]]*INITED cov: \([0-9]*\).*/\1/p' "$log.log" | tail -n 1)
     corpus=$(find "$build/corpus/$name" -type f | wc -l)
     local found
-    found=$(ls -A "$kept" | comm -13 "$log.before" - | sed "s|^|$kept/|")
+    found=$(ls -A "$kept" | comm -13 "$log.before" - | sed "s|^|${kept#"$PWD"/}/|")
 
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-        result="did not stop within ${stop_seconds} s"
-    elif grep -q '/timeout-' <<<"$found"; then
-        result="hang"
-    elif [ -n "$found" ] || [ "$status" -ne 0 ]; then
-        result="crash (exit $status)"
-    elif [ "${coverage:-0}" -eq 0 ]; then
+        result="did not stop within $stop_seconds s"
+    elif [ -n "$found" ]; then
+        result=$(kind_of "$(head -n 1 <<<"$found")")
+    elif [ "${coverage:-0}" -eq 0 ] || grep -q 'no interesting inputs were found' "$log.log"; then
         result="no coverage"
+    elif [ "$status" -ne 0 ]; then
+        result="failed (exit $status)"
     fi
     printf '%-12s %10s runs  coverage %6s (seeds %s)  corpus %6s  %s\n' \
         "$name" "${runs:-0}" "${coverage:-0}" "${seeded:-0}" "$corpus" "$result"
