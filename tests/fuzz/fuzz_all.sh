@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds every fuzz target with clang and fuzzes each for a given time; prints per target its runs, coverage and kept inputs.
+# Builds the fuzz targets with clang and fuzzes each for a given time; prints each one's runs, coverage and kept inputs.
 #
 #   tests/fuzz/fuzz_all.sh [-j JOBS] [-b BUILD_FOLDER] [SECONDS] [TARGET...]
 #
@@ -34,7 +34,7 @@ seconds=${1:-60}
 wanted=("$@")
 case $build in /*) ;; *) build=$PWD/$build ;; esac
 
-# An input that runs longer than this is a hang.
+# An input that runs longer than this is a hang (slower inputs short of it are not kept).
 hang_seconds=10
 # A fuzzer still running this long after its time is stuck outside its inputs (loading the corpus included).
 stop_seconds=$((2 * seconds + 120))
