@@ -33,6 +33,8 @@ test)
         -DQORN_SANITIZE=ON -DQORN_WERROR=ON -DQORN_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_tests build/asan
+    # Every fuzz target, built with clang, fuzzes for 20 s: no coverage, a crash or a hang fails.
+    tests/fuzz/fuzz_all.sh -j "$jobs" 20
     ;;
 *)
     echo "usage: $0 [play|test]" >&2

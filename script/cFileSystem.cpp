@@ -31,22 +31,27 @@ void cFileSystem::Initialise()
     Log("Initialized.");
 }
 
-void cFileSystem::SplitPath(const cString& path, cString& root, cString& name)
+cString cFileSystem::UnderBase(const char* root) const
+{
+    return baseFolder.IsEmpty() ? cString(root) : baseFolder + "/" + root;
+}
+
+void cFileSystem::SplitPath(const cString& path, cString& root, cString& nameBelow) const
 {
     if (path.Length() > 0 && path[0] == '@')
     {
         root = UserDataFolder().c_str();
-        name = path.Mid(1);
+        nameBelow = path.Mid(1);
         return;
     }
     if (path.Length() > 0 && path[0] == '#')
     {
-        root = "User";
-        name = path.Mid(1);
+        root = UnderBase("User");
+        nameBelow = path.Mid(1);
         return;
     }
-    root = "Data";
-    name = path;
+    root = UnderBase("Data");
+    nameBelow = path;
 }
 
 cFS_File* cFileSystem::Open(const cString& path)

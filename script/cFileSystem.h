@@ -26,7 +26,11 @@ public:
     cString GetFullPath(const cFS_File* file) const;
 
     // The root folder a logical path lies in and the name below it.
-    static void SplitPath(const cString& path, cString& root, cString& name);
+    void SplitPath(const cString& path, cString& root, cString& nameBelow) const;
+
+    // The folder that holds the Data and User roots; empty (the default) is the working directory.
+    // Harnesses and tools give a folder of their own here rather than moving the whole process.
+    void SetBaseFolder(const cString& folder) { baseFolder = folder; }
 
     int OpenFileCount() const { return openFiles.Count(); }
 
@@ -37,5 +41,7 @@ public:
 
 private:
     static inline cFileSystem* current = nullptr;
+    cString baseFolder;
+    cString UnderBase(const char* root) const;
     void Load(cFS_File& file);
 };

@@ -1,20 +1,14 @@
 // Fuzz target for the script runtime: the input is split into a script line, a script file and a language table.
-//
-// Built as a libFuzzer target with -DQORN_FUZZ=ON (clang); otherwise as a driver that replays the
-// inputs given on its command line, which is how the kept crash inputs run as regression tests.
+#include "FuzzScratchFolder.h"
 #include "base/cConsole.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -48,20 +42,12 @@ public:
 
 struct Harness
 {
-    Harness()
+    Harness() : scratch("script")
     {
-        folder = std::filesystem::temp_directory_path() / ("qorn-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "Data/Scripts");
-        std::filesystem::current_path(folder);
+        std::filesystem::create_directories(scratch.Data("Scripts"));
         console.Initialise();
     }
-    ~Harness()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(folder, ignored);
-    }
-    std::filesystem::path folder;
+    FuzzScratchFolder scratch;
     cConsole console;
 };
 
@@ -83,15 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* fileEnd = secondCut ? secondCut : end;
     const uint8_t* tableStart = secondCut ? secondCut + 1 : end;
 
-    Write(harness.folder / "Data/fuzz.qsc", fileStart, size_t(fileEnd - fileStart));
-    Write(harness.folder / "Data/Scripts/lang4.qln", tableStart, size_t(end - tableStart));
-    Write(harness.folder / "Data/Scripts/lang4_chars.qsc", fileStart, size_t(fileEnd - fileStart));
+    Write(harness.scratch.Data("fuzz.qsc"), fileStart, size_t(fileEnd - fileStart));
+    Write(harness.scratch.Data("Scripts/lang4.qln"), tableStart, size_t(end - tableStart));
+    Write(harness.scratch.Data("Scripts/lang4_chars.qsc"), fileStart, size_t(fileEnd - fileStart));
 
     cModule root;
     root.name = "Game";
     root.className = "GAME";
     cInterpreter* interpreter = QNEW cInterpreter;
     cFileSystem* fileSystem = QNEW cFileSystem;
+    fileSystem->SetBaseFolder(harness.scratch.Path().c_str());
     cFuzzModule* world = QNEW cFuzzModule("World");
     cFuzzModule* bug = QNEW cFuzzModule("Bug");
     root.AddChild(interpreter);
@@ -119,17 +106,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete interpreter;
     return 0;
 }
-
-#ifndef QORN_LIBFUZZER
-int main(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::ifstream in(argv[i], std::ios::binary);
-        const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-    }
-    std::printf("replayed %d inputs\n", argc - 1);
-    return 0;
-}
-#endif

@@ -21,6 +21,30 @@ TEST_F(FileTest, TheFirstCharacterChoosesTheRoot)
     EXPECT_EQ(fileSystem->OpenFileCount(), 0);
 }
 
+TEST_F(FileTest, ABaseFolderHoldsDataAndUserWithoutMovingTheProcess)
+{
+    WriteDisk("Data/config.qsc", "working folder");
+    WriteDisk("elsewhere/Data/config.qsc", "base folder");
+    WriteDisk("elsewhere/User/x.qsc", "base user");
+    WriteDisk("xdg/Tessaverde/Vexmoor/config.qsc", "user data");
+    fileSystem->SetBaseFolder((folder / "elsewhere").c_str());
+
+    EXPECT_EQ(ReadThrough("config.qsc"), "base folder");
+    EXPECT_EQ(ReadThrough("#x.qsc"), "base user");
+    EXPECT_EQ(ReadThrough("@Tessaverde\\Vexmoor\\config.qsc"), "user data");
+    cFS_File* file = fileSystem->Open("new.qsc");
+    EXPECT_STREQ(fileSystem->GetFullPath(file).Text(),
+                 ((folder / "elsewhere").string() + "/Data/new.qsc").c_str());
+    file->Write(cString("new"));
+    fileSystem->Close(file);
+    EXPECT_EQ(ReadDisk("elsewhere/Data/new.qsc"), "new");
+    EXPECT_FALSE(OnDisk("Data/new.qsc"));
+
+    // A climbing path stays out of the base folder's parent too.
+    WriteDisk("secret.qsc", "outside");
+    EXPECT_EQ(ReadThrough("../../secret.qsc"), "");
+}
+
 TEST_F(FileTest, ComponentsMatchExactlyFirstAndThenWithoutCase)
 {
     WriteDisk("Data/Scripts/Levels/Level01.qsc", "level");
