@@ -374,7 +374,7 @@ private:
         const cVector hip(side * rig.thorax[1] * 0.4f, -rig.thorax[2] * 0.18f, rig.thorax[0] * plan.z);
         const float yaw = Radians(plan.yaw);
         const cVector out(side * std::cos(yaw), 0.0f, std::sin(yaw));
-        const float lift = Radians(spider ? 55.0f : 38.0f);
+        const float lift = Radians(spider ? 55.0f : 40.0f);
         const float femurLength = length * (spider ? 0.5f : 0.42f);
         cVector knee =
             out * (femurLength * std::cos(lift)) + cVector(0.0f, femurLength * std::sin(lift), 0.0f);
@@ -394,22 +394,23 @@ private:
             foot = cVector(side * 0.1f * shinLength, -shinLength * 0.55f, -shinLength * 0.55f);
         else
         {
-            const float drop = kneeHeight;
-            const float across =
-                std::max(std::sqrt(std::max(shinLength * shinLength - drop * drop, 0.0f)), shinLength * 0.3f);
-            foot = out * across + cVector(0.0f, -drop, 0.0f);
+            // Legs splay outward, so the bug stands wide and low rather than on stilts.
+            foot = out * std::max(shinLength * (spider ? 0.45f : 0.55f), kneeHeight * 0.9f) +
+                   cVector(0.0f, -kneeHeight, 0.0f);
         }
-        const cVector toe = foot + out * (shinLength * 0.14f) + cVector(0.0f, shinLength * 0.02f, 0.0f);
+        // The last joint carries on the way the shin points, so the tube never folds back on itself.
+        const cVector reach = raptor ? cVector(foot).Normalise() : out;
+        const cVector toe =
+            foot + reach * (shinLength * 0.14f) + cVector(0.0f, raptor ? 0.0f : shinLength * 0.02f, 0.0f);
         cMesh shin;
         if (paddle)
         {
-            std::vector<cLoftRing> rings = {{{0, 0, 0}, 0, 0, rig.legColour}};
+            std::vector<cLoftRing> rings = {{toe * -0.08f, 0, 0, rig.legColour}};
             for (int k = 0; k <= 4; ++k)
             {
-                const float t = float(k) / 4.0f;
-                const cVector p = toe * t;
+                const float t = 0.02f + 0.96f * float(k) / 4.0f;
                 const float flat = thick * (1.0f + 2.2f * std::sin(t * kPi));
-                rings.push_back({p + cVector(0, 0, 0.001f), flat, thick * 0.45f, rig.legColour});
+                rings.push_back({toe * t, flat, thick * 0.45f, rig.legColour});
             }
             rings.push_back({toe * 1.06f, 0, 0, rig.legColour});
             cLoftStyle style = LimbStyle(10);
@@ -490,9 +491,9 @@ private:
         for (int i = 0; i < 2; ++i)
         {
             const float side = i == 0 ? 1.0f : -1.0f;
-            cMesh half = MeshShapes::Ellipsoid({aw * 0.3f, ah * 0.38f, al * 0.54f}, 12,
+            cMesh half = MeshShapes::Ellipsoid({aw * 0.32f, ah * 0.4f, al * 0.54f}, 12,
                                                ShellStyle(rig, true, 16), kWhite);
-            half.Transform(Place({0, 0, 0}, {side * aw * 0.24f, ah * 0.14f, -rig.waist - al * 0.47f}) *
+            half.Transform(Place({0, 0, 0}, {side * aw * 0.17f, ah * 0.12f, -rig.waist - al * 0.47f}) *
                            Place({-rig.abdomenTilt, 0, 0}, {}));
             skeleton.shells[i] =
                 Node(side > 0 ? "shell_r" : "shell_l", skeleton.body, pivot, std::move(half));

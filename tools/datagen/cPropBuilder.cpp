@@ -284,7 +284,7 @@ private:
         cMesh centre =
             MeshShapes::Ellipsoid({0.45f, 0.45f, 0.25f}, 8, Style("Nature/petals", 12), 0xFFFFD040);
         centre.Transform(PoseMatrix({-kPi * 0.5f, 0, 0}, {}));
-        const cVector at(radius * 0.5f, height * reader.Number("flower_height", 0.62f), radius * 0.75f);
+        const cVector at(radius * 0.7f, height * reader.Number("flower_height", 0.62f), radius * 0.85f);
         const int bloom = Node("bloom", root, cPose{{-0.6f, 0.6f, 0.0f}, at}, std::move(centre));
         const std::vector<int> petals = Petals(bloom, 9, radius * 0.75f, radius * 0.35f, 0.2f,
                                                reader.Colour("petal_colour", 0xFFFF5A8A), 0xFFFFE0A0, -0.2f);
