@@ -262,7 +262,9 @@ TEST(ArtTest, FlowersOpenBeforeTheirNectarAndCarryTheNectarPoint)
         const bool animated = fs::exists(kData / "Models" / (std::string(flower.model) + ".qan"));
         EXPECT_EQ(animated, flower.nectarTime > 0.0f) << flower.model;
         if (animated)
+        {
             EXPECT_GT(CheckAnimation(flower.model, nodes), flower.nectarTime + 0.2f) << flower.model;
+        }
     }
     for (const char* spike : {"Props/caterpillar_spike", "Props/poisonpillar_spike", "Props/wasphero_spike"})
         EXPECT_TRUE(fs::exists(kData / "Models" / (std::string(spike) + ".q3d"))) << spike;
@@ -284,9 +286,10 @@ TEST(ArtTest, EveryMeshIsClosedOrOneSidedFacingOutAndUsesTexturesThatExist)
             EXPECT_EQ(SurfaceFault(node, IsOneSided(model)), "") << model << ", node " << node.name;
             for (const cReadPart& part : node.parts)
             {
-                if (!part.texture.empty())
-                    EXPECT_TRUE(fs::exists(kData / "Textures" / (part.texture + ".qtx")))
-                        << model << ": " << part.texture;
+                if (part.texture.empty())
+                    continue;
+                EXPECT_TRUE(fs::exists(kData / "Textures" / (part.texture + ".qtx")))
+                    << model << ": " << part.texture;
             }
         }
     }
