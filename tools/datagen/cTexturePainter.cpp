@@ -319,6 +319,21 @@ cImage EssenceSpark()
                  });
 }
 
+// Where a point of a 2 x 2 sprite sheet falls: the frame (left to right, then top to bottom) and the
+// point within it, -1..1 across.
+struct SheetCell
+{
+    int frame;
+    float x;
+    float y;
+};
+
+SheetCell CellOf(float x, float y)
+{
+    return {(x >= 0.5f ? 1 : 0) + (y >= 0.5f ? 2 : 0), std::fmod(x, 0.5f) * 4.0f - 1.0f,
+            std::fmod(y, 0.5f) * 4.0f - 1.0f};
+}
+
 // Four frames of a dandelion seed drifting, top row first.
 cImage DandelionSheet()
 {
@@ -326,9 +341,10 @@ cImage DandelionSheet()
         128, 128,
         [](float x, float y)
         {
-            const int frame = (x >= 0.5f ? 1 : 0) + (y >= 0.5f ? 2 : 0);
-            const float px = std::fmod(x, 0.5f) * 4.0f - 1.0f;
-            const float py = std::fmod(y, 0.5f) * 4.0f - 1.0f;
+            const SheetCell cell = CellOf(x, y);
+            const int frame = cell.frame;
+            const float px = cell.x;
+            const float py = cell.y;
             const float tilt = -0.35f + 0.25f * float(frame);
             const float rx = px * std::cos(tilt) - py * std::sin(tilt);
             const float ry = px * std::sin(tilt) + py * std::cos(tilt);
@@ -355,9 +371,10 @@ cImage SpiderWebSheet()
         256, 256,
         [](float x, float y)
         {
-            const int frame = (x >= 0.5f ? 1 : 0) + (y >= 0.5f ? 2 : 0);
-            const float px = std::fmod(x, 0.5f) * 4.0f - 1.0f;
-            const float py = std::fmod(y, 0.5f) * 4.0f - 1.0f;
+            const SheetCell cell = CellOf(x, y);
+            const int frame = cell.frame;
+            const float px = cell.x;
+            const float py = cell.y;
             const float r = Length(px, py);
             if (r > 0.95f)
                 return 0u;
@@ -462,7 +479,7 @@ cImage Cursor(bool held)
                      const float along = (dx * 0.6f + dy * 0.8f);
                      const float across = (-dx * 0.8f + dy * 0.6f);
                      const float half =
-                         std::max(0.0f, along) * 0.42f * std::max(0.0f, 1.0f - along / 34.0f) + 0.4f;
+                         std::max(0.0f, along) * 0.75f * std::max(0.0f, 1.0f - along / 34.0f) + 0.4f;
                      const float d = std::max(std::fabs(across) - half, std::max(-along, along - 34.0f));
                      const float body = Cover(d, 1.0f);
                      const float outline = Cover(d - 1.6f, 1.0f);
