@@ -1,6 +1,7 @@
 // cDataTool: makes the game's whole Data folder from the hand-written sources.
 #include "tools/datagen/cDataTool.h"
 
+#include "tools/datagen/cArtWriter.h"
 #include "tools/datagen/cCharMapWriter.h"
 #include "tools/datagen/cConsoleFontWriter.h"
 #include "tools/datagen/cFileCopyWriter.h"
@@ -42,6 +43,7 @@ bool cDataTool::SetUpWriters(const Paths& paths)
                                                         text + "required_ids.txt", "Scripts/lang4.qln"));
     writers.push_back(std::make_unique<cCharMapWriter>(charset, "Scripts/lang4_chars.qsc"));
     writers.push_back(std::make_unique<cFileCopyWriter>(paths.fontLicence, "Fonts/LICENSE-DejaVu.txt"));
+    writers.push_back(std::make_unique<cArtWriter>(paths.sources + "/models"));
     return AddFonts(paths);
 }
 

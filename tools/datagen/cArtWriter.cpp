@@ -1,0 +1,156 @@
+// cArtWriter: makes the world's art: the bugs, props and terrain as models with animations, and their
+// textures.
+#include "tools/datagen/cArtWriter.h"
+
+#include "tools/datagen/cBlockFile.h"
+#include "tools/datagen/cInsectAnimator.h"
+#include "tools/datagen/cInsectBuilder.h"
+#include "tools/datagen/cModelWriter.h"
+#include "tools/datagen/cOutputFolder.h"
+#include "tools/datagen/cPropBuilder.h"
+#include "tools/datagen/cTerrain.h"
+#include "tools/datagen/cTexturePainter.h"
+#include "tools/datagen/cTextureWriter.h"
+
+#include <cmath>
+
+namespace
+{
+bool AddInsects(const std::string& path, cArtWriter::Art& art, std::string& error)
+{
+    cBlockFile file;
+    if (!file.Load(path))
+    {
+        error = file.GetError();
+        return false;
+    }
+    for (const cBlockFile::Block& block : file.GetBlocks())
+    {
+        if (block.name.front() == '_')
+            continue; // a template for `like`
+        cInsectRig rig;
+        if (!rig.Read(file, block, error))
+            return false;
+        cInsectSkeleton skeleton;
+        cModel model = cInsectBuilder::Build(rig, skeleton);
+        cInsectAnimator::Animate(rig, skeleton, model);
+        art.models.push_back(std::move(model));
+        art.textures.push_back({cInsectBuilder::ShellTexture(rig.name), cTexturePainter::Shell(rig)});
+    }
+    return true;
+}
+
+// "[Terrain/meadow] kind terrain": chunks named <block>_<column>_<row> cut from one height function.
+bool AddTerrain(const cBlockFile& file, const cBlockFile::Block& block, cArtWriter::Art& art,
+                std::string& error)
+{
+    cBlockReader reader(file, block);
+    cTerrain::Shape shape;
+    shape.seed = uint32_t(reader.Number("seed", 1.0f));
+    shape.hills = reader.Number("hills", shape.hills);
+    shape.spacing = reader.Number("spacing", shape.spacing);
+    const std::vector<float> pond = reader.Numbers("pond", {0.0f, 0.0f, 0.0f, 0.0f});
+    shape.pondX = pond[0];
+    shape.pondY = pond[1];
+    shape.pondRadius = pond[2];
+    shape.pondDepth = pond[3];
+    shape.grass = reader.Colour("grass", shape.grass);
+    shape.soil = reader.Colour("soil", shape.soil);
+    const std::vector<float> origin = reader.Numbers("origin", {-400.0f, -200.0f});
+    const std::vector<float> chunks = reader.Numbers("chunks", {4.0f, 2.0f});
+    const float size = reader.Number("chunk_size", 200.0f);
+    if (!reader.Ok())
+    {
+        error = reader.GetError();
+        return false;
+    }
+    const cTerrain terrain(shape);
+    for (int row = 0; row < int(chunks[1]); ++row)
+    {
+        for (int column = 0; column < int(chunks[0]); ++column)
+        {
+            cModel model;
+            const std::string name = block.name + "_" + std::to_string(column) + "_" + std::to_string(row);
+            if (!terrain.Chunk(name, origin[0] + float(column) * size, origin[1] + float(row) * size, size,
+                               model, error))
+                return false;
+            art.models.push_back(std::move(model));
+        }
+    }
+    return true;
+}
+
+bool AddProps(const std::string& path, cArtWriter::Art& art, std::string& error)
+{
+    cBlockFile file;
+    if (!file.Load(path))
+    {
+        error = file.GetError();
+        return false;
+    }
+    for (const cBlockFile::Block& block : file.GetBlocks())
+    {
+        if (cBlockReader(file, block).Words("kind") == std::vector<std::string>{"terrain"})
+        {
+            if (!AddTerrain(file, block, art, error))
+                return false;
+            continue;
+        }
+        cModel model;
+        if (!cPropBuilder::Build(file, block, model, error))
+            return false;
+        art.models.push_back(std::move(model));
+    }
+    return true;
+}
+
+void AddTextures(cArtWriter::Art& art)
+{
+    for (cTexturePainter::Named& named : cTexturePainter::Materials())
+        art.textures.push_back({named.names[0], named.image});
+    for (const cTexturePainter::Named& named : cTexturePainter::Fixed())
+    {
+        const cImage stored = named.bottomRowFirst ? cTexturePainter::Flipped(named.image) : named.image;
+        for (const std::string& name : named.names)
+            art.textures.push_back({name, stored});
+    }
+}
+} // namespace
+
+bool cArtWriter::Build(const std::string& sourceFolder, Art& art, std::string& error)
+{
+    art = Art();
+    if (!AddInsects(sourceFolder + "/insects.txt", art, error) ||
+        !AddProps(sourceFolder + "/props.txt", art, error))
+        return false;
+    AddTextures(art);
+    for (const cModel& model : art.models)
+    {
+        if (!cModelWriter::Check(model, error))
+        {
+            error = model.name + ": " + error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cArtWriter::Write(cOutputFolder& output)
+{
+    Art art;
+    std::string problem;
+    if (!Build(folder, art, problem))
+        return Fail(problem);
+    for (cModel& model : art.models)
+    {
+        cModelWriter writer(std::move(model));
+        if (!writer.Write(output))
+            return Fail(writer.Describe() + ": " + writer.GetError());
+    }
+    for (const Texture& texture : art.textures)
+    {
+        if (!output.WriteFile(cTextureWriter::FileName(texture.name), cTextureWriter::Encode(texture.image)))
+            return Fail(output.GetError());
+    }
+    return true;
+}
