@@ -148,6 +148,15 @@ TEST_F(EngineTest, TheConfigurationRunsAtStartUpAndSetsTheEngine)
     EXPECT_FALSE(engine.customCursors);
 }
 
+TEST_F(EngineTest, ConfigurationNumbersAreReadAsDecimalsOnly)
+{
+    WriteConfig("fullscreen nanny\r\nscreensize 0x320 600.5\r\n");
+    engine.Initialise();
+    EXPECT_TRUE(engine.windowed) << "a word reads as 0";
+    EXPECT_EQ(engine.screenWidth, 0) << "a hexadecimal prefix ends the number after its 0";
+    EXPECT_EQ(engine.screenHeight, 600);
+}
+
 TEST_F(EngineTest, TheTickMeasuresTimeAndDistrustsACounterThatRunsBackwards)
 {
     engine.Initialise();
