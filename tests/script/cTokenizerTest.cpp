@@ -93,9 +93,8 @@ TEST(CommandArgument, IntegerValuesTruncateAndStopAtTheEndsOfTheRange)
         int32_t integer;
     };
     const Case cases[] = {
-        {"252.9", 252}, {"-7.9", -7},       {"1e30", INT32_MAX}, {"-1e30", INT32_MIN},
-        {"nan", 0},     {"inf", 0},         {"word", 0},         {"2147483520", 2147483520},
-        {"1e39", INT32_MAX},
+        {"252.9", 252}, {"-7.9", -7}, {"1e30", INT32_MAX},        {"-1e30", INT32_MIN}, {"nan", 0},
+        {"inf", 0},     {"word", 0},  {"2147483520", 2147483520}, {"1e39", INT32_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandArgument{cString(c.text)}.IntegerValue(), c.integer) << c.text;
