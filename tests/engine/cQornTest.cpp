@@ -4,6 +4,7 @@
 #include "platform/audio/cSoundBuffer.h"
 #include "platform/cClock.h"
 #include "sound/cSoundManager.h"
+#include "tests/script/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,18 @@ TEST_F(EngineTest, TheConfigurationRunsAtStartUpAndSetsTheEngine)
     EXPECT_EQ(engine.sfxVolume, 0.5f);
     EXPECT_EQ(engine.musicVolume, 0.25f);
     EXPECT_FALSE(engine.customCursors);
+}
+
+TEST_F(EngineTest, AConfigurationThatIsANamedPipeCountsAsMissing)
+{
+    std::filesystem::create_directories(folder / "xdg/Tessaverde/Vexmoor");
+    cWatchedFifo pipe(folder / "xdg/Tessaverde/Vexmoor/config.qsc");
+    ASSERT_TRUE(pipe.IsMade());
+    engine.Initialise();
+    EXPECT_FALSE(pipe.Stop()) << "the start-up waited for a writer";
+    EXPECT_TRUE(engine.IsInitialised());
+    EXPECT_FALSE(Printed("Qorn: Config file found. Loading..."));
+    EXPECT_TRUE(Printed("Qorn: Config loaded."));
 }
 
 TEST_F(EngineTest, ConfigurationNumbersAreReadAsDecimalsOnly)
