@@ -137,7 +137,9 @@ void cQorn::LoadConfiguration()
     if (fileSystem->Exists(file))
     {
         PrintQorn("Config file found. Loading...");
+        readingConfiguration = true;
         interpreter->RunFile(cString(UserFolder()) + kConfigName);
+        readingConfiguration = false;
     }
     fileSystem->Close(file);
     PrintQorn("Config loaded.");
@@ -283,6 +285,13 @@ void cQorn::OnCommand(cCommand& call)
         customCursors = call.Argument(0).value != 0.0f;
         return;
     case kReset:
+        // Reading the configuration is part of every reset: followed there, the line would reset
+        // again and again. The graphics are made from the configuration right after it anyway.
+        if (readingConfiguration)
+        {
+            Log("Cannot reset while the configuration is read. Its settings take effect when it has run.", 2);
+            return;
+        }
         Reset();
         return;
     case kHide:

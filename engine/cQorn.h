@@ -173,4 +173,6 @@ private:
     cInputSink* inputSink = nullptr;
     cString userPath;
     float lastElapsed = 0.0f;
+    // While config.qsc runs, at start-up or in a reset.
+    bool readingConfiguration = false;
 };

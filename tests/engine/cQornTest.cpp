@@ -226,6 +226,26 @@ TEST_F(EngineTest, AResetWaitsForQueuedJobsAndReadsTheConfigurationAgain)
     EXPECT_EQ(engine.updates.size(), updatesBefore);
 }
 
+TEST_F(EngineTest, AResetInTheConfigurationIsNotFollowedWhileItIsRead)
+{
+    const std::string refused = "Game[GAME]: Warning: Cannot reset while the configuration is read. Its "
+                                "settings take effect when it has run.";
+    WriteConfig("screensize 640 480\r\nreset\r\nfullscreen 0\r\n");
+    engine.Initialise();
+    ASSERT_TRUE(engine.IsInitialised());
+    EXPECT_EQ(std::count(engine.lines.begin(), engine.lines.end(), refused), 1);
+    EXPECT_EQ(engine.applicationStarts, 1);
+    EXPECT_EQ(engine.applicationStops, 0);
+    EXPECT_EQ(engine.screenWidth, 640);
+    EXPECT_TRUE(engine.windowed) << "the lines after the reset still run";
+
+    // A reset asked for elsewhere reads the configuration again and still ignores the one inside.
+    engine.GetInterpreter()->Execute("reset");
+    EXPECT_EQ(std::count(engine.lines.begin(), engine.lines.end(), refused), 2);
+    EXPECT_EQ(engine.applicationStarts, 2);
+    EXPECT_EQ(engine.applicationStops, 1);
+}
+
 TEST_F(EngineTest, JobsRunOneAfterAnotherInQueueOrder)
 {
     engine.Initialise();
