@@ -174,6 +174,7 @@ void cQorn::CreateGraphics()
     if (!screen->Create(applicationName, screenWidth, screenHeight, 32, windowed))
     {
         // The box has told why; without a device nothing can be drawn.
+        exitCode = 1;
         RequestQuit();
     }
     graphicsCreated = true;

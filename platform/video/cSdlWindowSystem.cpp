@@ -55,6 +55,12 @@ int PinGraphicsDriver(dl_phdr_info* info, size_t, void*)
     return 0;
 }
 
+// The drivers that draw into memory only, for tests and tools.
+bool ShowsNothing(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 // SDL unloads the OpenGL driver with the last OpenGL window and loads it again for the next one,
 // which happens on every reset and every fallback of the device creation; loading it is slow and
 // Mesa's EGL does not give everything back. Once loaded, the driver stays for the process.
@@ -73,13 +79,25 @@ bool cSdlWindowSystem::StartVideo()
     // Without the automatic capture, leaving the window with a button held tells us so.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    const char* namedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverNamed = namedDriver && namedDriver[0];
     videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!videoStarted)
     {
         // The engine only learns that the window class failed; the reason is for whoever runs it.
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        displayMissing = !driverNamed;
         return false;
     }
+    if (!driverNamed && ShowsNothing(SDL_GetCurrentVideoDriver()))
+    {
+        // No display answered and SDL chose a driver without one: the game would run unseen.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted = false;
+        displayMissing = true;
+        return false;
+    }
+    displayMissing = false;
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
     return true;

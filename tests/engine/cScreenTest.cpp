@@ -265,6 +265,15 @@ TEST_F(ScreenTest, WindowSystemFailuresAreShownAndLeaveNothingBehind)
 
     boxes.clear();
     windows.failRegisterClass = false;
+    windows.noDisplay = true;
+    EXPECT_EQ(screen.Create("Vexmoor", 1024, 768, 32, true), nullptr);
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Fatal Error! No display found. The game shows its window on an "
+                                       "X11 or Wayland desktop; to run it without one, set "
+                                       "SDL_VIDEODRIVER=offscreen."});
+
+    boxes.clear();
+    windows.noDisplay = false;
     windows.failCreateWindow = true;
     EXPECT_EQ(screen.Create("Vexmoor", 1024, 768, 32, true), nullptr);
     EXPECT_EQ(boxes, std::vector<std::string>{"Fatal Error! Cannot create window."});
