@@ -276,6 +276,9 @@ bool cScreen::RunCreationChain(PresentParameters& parameters, RenderFormat deskt
             parameters = asked;
             return true;
         }
+        const std::string reason = direct3d->GetError();
+        if (!reason.empty())
+            Log(cString("Cannot create the device. ") + reason.c_str(), 2);
     }
     return false;
 }

@@ -121,6 +121,32 @@ TEST_F(SdlWindowSystemTest, OpensTheMainWindowForOpenGl)
     EXPECT_EQ(system.CreateWindow(WindowDescription()), nullptr) << "a class that was never registered";
 }
 
+TEST_F(SdlWindowSystemTest, AFullScreenWindowCoversTheDesktopWhateverTheBackBufferAsks)
+{
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    for (int size : {640, 100000})
+    {
+        SCOPED_TRACE(size);
+        WindowDescription description;
+        description.className = "QornEngine";
+        description.width = size;
+        description.height = size;
+        description.fullScreen = true;
+        cWindow* fullScreen = system.CreateWindow(description);
+        ASSERT_NE(fullScreen, nullptr) << SDL_GetError();
+        int shownWidth = 0;
+        int shownHeight = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(fullScreen->GetNativeHandle()), &shownWidth, &shownHeight);
+        EXPECT_EQ(shownWidth, desktop.w);
+        EXPECT_EQ(shownHeight, desktop.h);
+        EXPECT_EQ(fullScreen->GetClientWidth(), size)
+            << "pointer positions still arrive in back-buffer pixels";
+        system.DestroyWindow(fullScreen);
+    }
+}
+
 TEST_F(SdlWindowSystemTest, TextBecomesUtf16UnitsAndControlKeysAreMadeFromPresses)
 {
     ASSERT_NE(window, nullptr);
