@@ -4,15 +4,16 @@
 #include "base/TrackedAllocator.h"
 #include "engine/cScreen.h"
 #include "platform/OSPaths.h"
+#include "platform/PlatformLog.h"
 #include "platform/audio/cNullAudioDevice.h"
 #include "platform/audio/cSdlAudioDevice.h"
 #include "platform/cClock.h"
 #include "platform/cInstanceGuard.h"
-#include "sound/cSoundManager.h"
 #include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullWindowSystem.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cWindow.h"
+#include "sound/cSoundManager.h"
 
 #include <string>
 
@@ -20,6 +21,12 @@ namespace
 {
 const char* const kDashes = "----------------------------------------------------- ";
 const char* const kConfigName = "config";
+
+// What a device or system of the platform cannot do reaches the console as a warning of its own.
+void PrintPlatformWarning(const char* source, const char* text)
+{
+    ConsolePrint(text, 2, source);
+}
 } // namespace
 
 cQorn::cQorn()
@@ -69,6 +76,7 @@ void cQorn::Initialise()
     console = QNEW cConsole;
     console->Initialise();
     console->SetHost(this);
+    SetPlatformWarningReceiver(&PrintPlatformWarning);
     PrintBanner();
     PrintQorn("Initializing...");
 
@@ -404,6 +412,7 @@ void cQorn::Shutdown()
     DestroyGraphics();
     delete interpreter;
     interpreter = nullptr;
+    SetPlatformWarningReceiver(nullptr);
     console->SetHost(nullptr);
     console->Shutdown();
     delete console;

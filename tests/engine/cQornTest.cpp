@@ -1,5 +1,6 @@
 // Tests of the engine object: start-up, configuration, commands, the measured tick, reset and the job thread.
 #include "engine/cQorn.h"
+#include "platform/PlatformLog.h"
 #include "platform/audio/cAudioDevice.h"
 #include "platform/audio/cSoundBuffer.h"
 #include "platform/cClock.h"
@@ -274,6 +275,17 @@ TEST_F(EngineTest, TypedInputWaitsForTheJobQueue)
     EXPECT_EQ(worker.done.size(), 1u) << "the line ran only after the job";
     EXPECT_TRUE(Printed("*Game>echo typed"));
     EXPECT_TRUE(Printed("typed"));
+}
+
+TEST_F(EngineTest, WarningsOfThePlatformReachTheConsoleWhileTheEngineRuns)
+{
+    engine.Initialise();
+    PlatformWarning("RenderDevice", "Cannot do the texture-stage operation 'premodulate' (17).");
+    EXPECT_TRUE(Printed("RenderDevice: Warning: Cannot do the texture-stage operation 'premodulate' (17)."));
+    engine.Shutdown();
+    const PlatformWarningReceiver afterShutdown = SetPlatformWarningReceiver(nullptr);
+    EXPECT_EQ(afterShutdown, SetPlatformWarningReceiver(nullptr))
+        << "standard error again once the console is gone";
 }
 
 TEST_F(EngineTest, ShutdownTearsEverythingDown)
