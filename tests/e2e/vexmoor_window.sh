@@ -2,7 +2,12 @@
 # The game on a virtual X display: its window opens titled, classed and sized by the configuration, and SIGTERM closes it cleanly.
 set -u
 game=$(realpath "$1")
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: skipped"; exit 77; }
+if ! command -v xvfb-run >/dev/null; then
+    # Where OpenGL is required (./run.sh test), the virtual display is too.
+    [ -n "${QORN_REQUIRE_GL:-}" ] && [ "$QORN_REQUIRE_GL" != 0 ] && { echo "xvfb-run is missing"; exit 1; }
+    echo "xvfb-run is missing: skipped"
+    exit 77
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/Data" "$scratch/xdg/Tessaverde/Vexmoor"
