@@ -1,5 +1,4 @@
-// Warnings of the platform layer for the engine's log: what a device cannot do as asked, and the hook that
-// routes them.
+// PlatformLog: warnings of the platform layer for the engine's log, and the hook that routes them.
 #pragma once
 
 // Reports a warning of a device or system, named by source ("RenderDevice"). Until the engine

@@ -1,5 +1,4 @@
-// A named pipe for tests of file opening, watched so that a reader blocked on it fails its test instead of
-// hanging.
+// cWatchedFifo: a named pipe for file tests; a reader blocked on it fails its test instead of hanging.
 #pragma once
 
 #include <chrono>
