@@ -26,6 +26,8 @@ play)
     exec ./vexmoor
     ;;
 test)
+    # CI installs Mesa: tests that would skip without OpenGL fail here instead.
+    export QORN_REQUIRE_GL=1
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORN_WERROR=ON
     run_tests build/release
     # The same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -14,7 +14,8 @@ public:
     cFile& operator=(const cFile&) = delete;
     ~cFile();
 
-    // Opens an existing regular file for reading; false for a missing file or a folder.
+    // Opens an existing regular file for reading; false at once for a missing file, a folder, a
+    // named pipe or a device.
     bool Open(const cString& diskPath);
     void Close();
     bool IsOpen() const { return handle.IsOpen(); }

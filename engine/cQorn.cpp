@@ -4,15 +4,16 @@
 #include "base/TrackedAllocator.h"
 #include "engine/cScreen.h"
 #include "platform/OSPaths.h"
+#include "platform/PlatformLog.h"
 #include "platform/audio/cNullAudioDevice.h"
 #include "platform/audio/cSdlAudioDevice.h"
 #include "platform/cClock.h"
 #include "platform/cInstanceGuard.h"
-#include "sound/cSoundManager.h"
 #include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullWindowSystem.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cWindow.h"
+#include "sound/cSoundManager.h"
 
 #include <string>
 
@@ -20,6 +21,12 @@ namespace
 {
 const char* const kDashes = "----------------------------------------------------- ";
 const char* const kConfigName = "config";
+
+// What a device or system of the platform cannot do reaches the console as a warning of its own.
+void PrintPlatformWarning(const char* source, const char* text)
+{
+    ConsolePrint(text, 2, source);
+}
 } // namespace
 
 cQorn::cQorn()
@@ -69,6 +76,7 @@ void cQorn::Initialise()
     console = QNEW cConsole;
     console->Initialise();
     console->SetHost(this);
+    SetPlatformWarningReceiver(&PrintPlatformWarning);
     PrintBanner();
     PrintQorn("Initializing...");
 
@@ -137,7 +145,9 @@ void cQorn::LoadConfiguration()
     if (fileSystem->Exists(file))
     {
         PrintQorn("Config file found. Loading...");
+        readingConfiguration = true;
         interpreter->RunFile(cString(UserFolder()) + kConfigName);
+        readingConfiguration = false;
     }
     fileSystem->Close(file);
     PrintQorn("Config loaded.");
@@ -172,6 +182,7 @@ void cQorn::CreateGraphics()
     if (!screen->Create(applicationName, screenWidth, screenHeight, 32, windowed))
     {
         // The box has told why; without a device nothing can be drawn.
+        exitCode = 1;
         RequestQuit();
     }
     graphicsCreated = true;
@@ -283,6 +294,13 @@ void cQorn::OnCommand(cCommand& call)
         customCursors = call.Argument(0).value != 0.0f;
         return;
     case kReset:
+        // Reading the configuration is part of every reset: followed there, the line would reset
+        // again and again. The graphics are made from the configuration right after it anyway.
+        if (readingConfiguration)
+        {
+            Log("Cannot reset while the configuration is read. Its settings take effect when it has run.", 2);
+            return;
+        }
         Reset();
         return;
     case kHide:
@@ -394,6 +412,7 @@ void cQorn::Shutdown()
     DestroyGraphics();
     delete interpreter;
     interpreter = nullptr;
+    SetPlatformWarningReceiver(nullptr);
     console->SetHost(nullptr);
     console->Shutdown();
     delete console;

@@ -96,6 +96,8 @@ public:
     const cString& GetUserPath() const { return userPath; }
     bool IsInitialised() const { return initialised; }
     bool IsQuitRequested() const { return quitRequested; }
+    // Non-zero once the window or the device could not be made: the program ends with it.
+    int GetExitCode() const { return exitCode; }
     cWindowSystem* GetWindowSystem() const { return windowSystem; }
     cGraphicsSystem* GetGraphicsSystem() const { return graphicsSystem; }
     cScreen* GetScreen() const { return screen; }
@@ -173,4 +175,7 @@ private:
     cInputSink* inputSink = nullptr;
     cString userPath;
     float lastElapsed = 0.0f;
+    // While config.qsc runs, at start-up or in a reset.
+    bool readingConfiguration = false;
+    int exitCode = 0;
 };

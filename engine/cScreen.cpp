@@ -54,6 +54,11 @@ const ChainStep kCreationChain[] = {
      "Trying backbuffer format DESKTOP with 16 bit depth buffer and software processing..."},
 };
 
+// What a player who started the game without a desktop is told.
+const char* const kNoDisplayText =
+    "No display found. The game shows its window on an X11 or Wayland desktop; "
+    "to run it without one, set SDL_VIDEODRIVER=offscreen.";
+
 // The full-screen width that falls back to 800 x 600 before trying a window.
 constexpr int32_t kWideModeWidth = 960;
 
@@ -132,7 +137,7 @@ cScreen::eAttemptResult cScreen::TryCreate(const cString& title, int32_t& tryWid
         tryWindowed = true;
     if (!windows.RegisterWindowClass(kWindowClassName))
     {
-        FatalMessage("Cannot register window class.");
+        FatalMessage(windows.IsDisplayMissing() ? kNoDisplayText : "Cannot register window class.");
         return eAttemptResult::Failed;
     }
     classRegistered = true;
@@ -271,6 +276,9 @@ bool cScreen::RunCreationChain(PresentParameters& parameters, RenderFormat deskt
             parameters = asked;
             return true;
         }
+        const std::string reason = direct3d->GetError();
+        if (!reason.empty())
+            Log(cString("Cannot create the device. ") + reason.c_str(), 2);
     }
     return false;
 }

@@ -69,6 +69,8 @@ int RunApplication(cQorn* application)
             SleepMilliseconds(1);
     }
     application->Shutdown();
+    if (exitCode == 0)
+        exitCode = application->GetExitCode();
     delete application;
     return exitCode;
 }

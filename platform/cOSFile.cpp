@@ -41,7 +41,8 @@ bool WriteAll(int descriptor, const char* bytes, size_t count)
 bool cOSFile::OpenForReading(const std::string& path)
 {
     Close();
-    const int opened = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits until something writes into it.
+    const int opened = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (opened < 0)
         return false;
     struct stat info;
@@ -50,6 +51,7 @@ bool cOSFile::OpenForReading(const std::string& path)
         close(opened);
         return false;
     }
+    fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
     descriptor = opened;
     return true;
 }

@@ -13,7 +13,8 @@ public:
     cOSFile& operator=(const cOSFile&) = delete;
     ~cOSFile() { Close(); }
 
-    // Opens an existing regular file for reading; a folder or a missing file fails.
+    // Opens an existing regular file for reading; a folder, a named pipe, a device or a missing
+    // file fails at once.
     bool OpenForReading(const std::string& path);
     void Close();
     bool IsOpen() const { return descriptor >= 0; }

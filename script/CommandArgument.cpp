@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 void CommandArgument::Set(const char* token, int length)
 {
@@ -59,6 +60,44 @@ bool ReadPlainDecimal(const char* text, double& result)
     result = negative ? -magnitude : magnitude;
     return true;
 }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The length of the decimal number that starts the text: blanks, a sign, digits with at most one
+// point (at least one digit), and an exponent when digits follow its e. 0 when there is none.
+size_t DecimalPrefixLength(const char* text)
+{
+    const char* at = text;
+    while (*at == ' ' || (*at >= '\t' && *at <= '\r'))
+        ++at;
+    if (*at == '-' || *at == '+')
+        ++at;
+    int digits = 0;
+    for (; IsDigit(*at); ++at)
+        ++digits;
+    if (*at == '.')
+    {
+        for (++at; IsDigit(*at); ++at)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    if (*at == 'e' || *at == 'E')
+    {
+        const char* exponent = at + 1;
+        if (*exponent == '-' || *exponent == '+')
+            ++exponent;
+        if (IsDigit(*exponent))
+        {
+            at = exponent;
+            while (IsDigit(*at))
+                ++at;
+        }
+    }
+    return size_t(at - text);
+}
 } // namespace
 
 float CommandArgument::ReadDecimal(const char* text)
@@ -66,15 +105,13 @@ float CommandArgument::ReadDecimal(const char* text)
     double plain = 0.0;
     if (ReadPlainDecimal(text, plain))
         return float(plain);
-    // The library reads nothing from a word that cannot start a number (blanks, a sign, digits,
-    // a point, "inf" or "nan"), so such words need no call.
-    const char* first = text + (*text == '-' || *text == '+');
-    const char c = *first;
-    const bool maybeNumber = (c >= '0' && c <= '9') || c == '.' || c == 'i' || c == 'I' || c == 'n' || c == 'N' ||
-                             c == ' ' || (c >= '\t' && c <= '\r') || first != text;
-    if (!maybeNumber)
+    const size_t length = DecimalPrefixLength(text);
+    if (length == 0)
         return 0.0f;
-    return float(std::strtod(text, nullptr));
+    // Only the decimal part reaches the library, which would also read hexadecimal numbers and
+    // the words "inf" and "nan" (so that "fullscreen nanny" would switch to full screen).
+    const std::string number(text, length);
+    return float(std::strtod(number.c_str(), nullptr));
 }
 
 // A 32-bit unsigned long saturates at FFFFFFFF and negates a leading minus modulo 2^32.

@@ -23,7 +23,9 @@ public:
     // a value that is no number (nan) gives 0, so that no script can make the conversion undefined.
     int32_t IntegerValue() const;
 
-    // The text as the C library's decimal conversion reads it: 0 when it is no number.
+    // The decimal number that starts the text (blanks, sign, digits, point, exponent), rounded as
+    // the C library rounds it; 0 when the text starts with none. Hexadecimal prefixes and the words
+    // "inf" and "nan" are no numbers here: "0x320" reads as 0.
     static float ReadDecimal(const char* text);
     // The text as the C library's base-16 conversion reads it into 32 bits: FFFFFFFF is 4294967295.
     static uint32_t ReadHexadecimal(const char* text);

@@ -383,10 +383,24 @@ enum StageOperation : uint32_t
     StageModulate4x = 6,
     StageAdd = 7,
     StageAddSigned = 8,
+    StageAddSigned2x = 9,
     StageSubtract = 10,
+    StageAddSmooth = 11,
     StageBlendDiffuseAlpha = 12,
     StageBlendTextureAlpha = 13,
     StageBlendFactorAlpha = 14,
+    StageBlendTextureAlphaPremultiplied = 15,
+    StageBlendCurrentAlpha = 16,
+    StagePremodulate = 17,
+    StageModulateAlphaAddColour = 18,
+    StageModulateColourAddAlpha = 19,
+    StageModulateInverseAlphaAddColour = 20,
+    StageModulateInverseColourAddAlpha = 21,
+    StageBumpEnvironmentMap = 22,
+    StageBumpEnvironmentMapLuminance = 23,
+    StageDotProduct3 = 24, // 4 (a - 0.5) . (b - 0.5) of the colours, in every channel, alpha too
+    StageMultiplyAdd = 25, // current + a * b
+    StageLerp = 26,        // current * a + (1 - current) * b
 };
 
 // Stage arguments; the modifier bits may be or-ed in.

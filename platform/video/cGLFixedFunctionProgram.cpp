@@ -1,9 +1,12 @@
 // cGLFixedFunctionProgram: the OpenGL device's one shader, reproducing the engine's fixed-function pipeline.
 #include "platform/video/cGLFixedFunctionProgram.h"
 
+#include "platform/PlatformLog.h"
+
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -248,6 +251,12 @@ vec4 Operate(int operation, vec4 a, vec4 b, vec4 current, vec4 texel)
         result = a + b * (1.0 - texel.a);
     else if (operation == 16)
         result = mix(b, a, current.a);
+    else if (operation == 24)
+        result = vec4(4.0 * dot(a.rgb - 0.5, b.rgb - 0.5));
+    else if (operation == 25) // the third argument is the current colour
+        result = current + a * b;
+    else if (operation == 26)
+        result = mix(b, a, current);
     return clamp(result, 0.0, 1.0);
 }
 
@@ -255,6 +264,9 @@ vec4 Stage(int s, vec4 current, vec4 texel)
 {
     vec4 colour = Operate(uColourOp[s], Argument(uColourArg1[s], current, texel),
                           Argument(uColourArg2[s], current, texel), current, texel);
+    // A dot product as the colour operation fills the alpha as well.
+    if (uColourOp[s] == 24)
+        return colour;
     float alpha = current.a;
     if (uAlphaOp[s] != 1)
         alpha = Operate(uAlphaOp[s], Argument(uAlphaArg1[s], current, texel),
@@ -309,6 +321,40 @@ const char* const kFragmentTail = R"(
     outColour = current;
 }
 )";
+
+static_assert(StageBlendCurrentAlpha == 16 && StageDotProduct3 == 24 && StageMultiplyAdd == 25 &&
+                  StageLerp == 26,
+              "the fragment shader tells the stage operations apart by these numbers");
+
+// Whether the fragment shader does the stage operation; any other selects its first argument.
+bool IsShaderOperation(uint32_t operation)
+{
+    return (operation >= StageDisable && operation <= StageBlendCurrentAlpha) ||
+           (operation >= StageDotProduct3 && operation <= StageLerp);
+}
+
+const char* OperationName(uint32_t operation)
+{
+    switch (operation)
+    {
+    case StagePremodulate:
+        return "premodulate";
+    case StageModulateAlphaAddColour:
+        return "modulate alpha add colour";
+    case StageModulateColourAddAlpha:
+        return "modulate colour add alpha";
+    case StageModulateInverseAlphaAddColour:
+        return "modulate inverse alpha add colour";
+    case StageModulateInverseColourAddAlpha:
+        return "modulate inverse colour add alpha";
+    case StageBumpEnvironmentMap:
+        return "bump environment map";
+    case StageBumpEnvironmentMapLuminance:
+        return "bump environment map luminance";
+    default:
+        return "unknown";
+    }
+}
 
 // Samplers can only be indexed by constants, so each stage of the cascade is written out.
 std::string FragmentSource()
@@ -695,9 +741,27 @@ void cGLFixedFunctionProgram::ApplyStages(const cRenderStateBlock& states, int s
         glUniform1iv(locations[k], kMaxTextureStages, values);
     }
     glUniform1i(at.stageCount, stageCount);
+    for (int stage = 0; stage < stageCount; ++stage)
+    {
+        WarnOnce(states.GetStageState(uint32_t(stage), StageState::ColorOp));
+        WarnOnce(states.GetStageState(uint32_t(stage), StageState::AlphaOp));
+    }
     float factor[4];
     Unpack(states.GetRenderState(RenderState::TextureFactor), factor);
     glUniform4fv(at.textureFactor, 1, factor);
+}
+
+void cGLFixedFunctionProgram::WarnOnce(uint32_t operation)
+{
+    if (IsShaderOperation(operation) || warnedOperations.count(operation))
+    {
+        return;
+    }
+    warnedOperations.insert(operation);
+    const std::string text = std::string("Cannot do the texture-stage operation '") +
+                             OperationName(operation) + "' (" + std::to_string(operation) +
+                             "). The stage selects its first argument instead.";
+    PlatformWarning("RenderDevice", text.c_str());
 }
 
 void cGLFixedFunctionProgram::ApplyFogAndAlpha(const cRenderStateBlock& states)

@@ -5,6 +5,7 @@
 #include "platform/video/cRenderStateBlock.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 // Per-vertex lighting with material colour sources, generated and transformed texture coordinates,
@@ -45,6 +46,8 @@ private:
     void ApplyTexCoords(const cRenderStateBlock& states);
     void ApplyStages(const cRenderStateBlock& states, int stageCount);
     void ApplyFogAndAlpha(const cRenderStateBlock& states);
+    // Names a stage operation the shader cannot do, the first time a draw asks for it.
+    void WarnOnce(uint32_t operation);
 
     uint32_t program = 0;
     Locations at{};
@@ -54,4 +57,5 @@ private:
     uint32_t appliedStates = 0;
     uint32_t appliedFormat = 0;
     int appliedStageCount = 0;
+    std::set<uint32_t> warnedOperations;
 };

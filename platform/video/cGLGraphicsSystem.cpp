@@ -109,6 +109,7 @@ RenderResult cGLGraphicsSystem::CreateDevice(uint32_t adapter, DeviceType type, 
                                              std::unique_ptr<cRenderDevice>& device)
 {
     device.reset();
+    error.clear();
     const bool hardware = behaviour & BehaviourHardwareVertexProcessing;
     const bool software = behaviour & BehaviourSoftwareVertexProcessing;
     if (adapter != 0 || hardware == software)
@@ -116,7 +117,12 @@ RenderResult cGLGraphicsSystem::CreateDevice(uint32_t adapter, DeviceType type, 
         error = "Invalid adapter or vertex processing.";
         return RenderResult::InvalidCall;
     }
-    if (type != DeviceType::Hardware || !VideoReady(error))
+    if (type != DeviceType::Hardware)
+    {
+        error = "Only the hardware device type exists.";
+        return RenderResult::NotAvailable;
+    }
+    if (!VideoReady(error))
     {
         return RenderResult::NotAvailable;
     }

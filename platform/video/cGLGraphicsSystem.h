@@ -18,8 +18,7 @@ public:
     RenderResult CreateDevice(uint32_t adapter, DeviceType type, void* focusWindow, uint32_t behaviour,
                               PresentParameters& parameters, std::unique_ptr<cRenderDevice>& device) override;
 
-    // Why the last failed call failed, for the log.
-    const std::string& GetError() const { return error; }
+    std::string GetError() const override { return error; }
 
 private:
     RenderResult ProbeCaps();

@@ -254,6 +254,12 @@ RenderResult cGLRenderDevice::Initialise(PresentParameters& newParameters)
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     maxTextureSize = uint32_t(size);
+    // The back buffer's size could not be checked before the context told the limit.
+    const RenderResult sized = CheckParameters(newParameters);
+    if (Failed(sized))
+    {
+        return sized;
+    }
     if (!program->Build(error))
     {
         return RenderResult::DriverError;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // Adapter 0 is the only adapter.
 class cGraphicsSystem
@@ -23,4 +24,6 @@ public:
     virtual RenderResult CreateDevice(uint32_t adapter, DeviceType type, void* focusWindow,
                                       uint32_t behaviour, PresentParameters& parameters,
                                       std::unique_ptr<cRenderDevice>& device) = 0;
+    // Why the last failed call failed, for the log; empty when the system does not say.
+    virtual std::string GetError() const { return std::string(); }
 };

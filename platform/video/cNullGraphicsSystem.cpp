@@ -63,8 +63,10 @@ RenderResult cNullGraphicsSystem::CreateDevice(uint32_t adapter, DeviceType type
         RenderResultName(result));
     log->Add(line);
 
+    error.clear();
     if (Failed(result))
     {
+        error = createError;
         device.reset();
         return result;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 // One CreateDevice call as the system saw it.
@@ -46,6 +47,9 @@ public:
     void QueueCreateResult(RenderResult result) { createResults.push_back(result); }
     // The result once the queue is empty (Ok at first); NotAvailable makes every attempt fail.
     void SetDefaultCreateResult(RenderResult result) { defaultCreateResult = result; }
+    // What GetError says after a refused CreateDevice (nothing at first).
+    void SetCreateError(const std::string& text) { createError = text; }
+    std::string GetError() const override { return error; }
 
     const std::vector<NullCreateAttempt>& GetCreateAttempts() const { return attempts; }
     const std::shared_ptr<cRenderCallLog>& GetLog() const { return log; }
@@ -59,5 +63,7 @@ private:
     uint32_t clientHeight = 768;
     std::deque<RenderResult> createResults;
     RenderResult defaultCreateResult = RenderResult::Ok;
+    std::string createError;
+    std::string error;
     std::vector<NullCreateAttempt> attempts;
 };

@@ -13,7 +13,7 @@ cNullWindowSystem::~cNullWindowSystem()
 
 bool cNullWindowSystem::RegisterWindowClass(const std::string& className)
 {
-    if (failRegisterClass || classes.count(className))
+    if (failRegisterClass || noDisplay || classes.count(className))
         return false;
     classes.insert(className);
     return true;

@@ -19,6 +19,7 @@ public:
     cWindow* CreateWindow(const WindowDescription& description) override;
     bool DestroyWindow(cWindow* window) override;
     cKeyboard* CreateKeyboard(cWindow* window) override;
+    bool IsDisplayMissing() const override { return noDisplay; }
     int64_t DefaultProcedure(const WindowMessage& message) override;
 
     // The newest window still alive, or null.
@@ -32,6 +33,7 @@ public:
 
     // Failures to inject.
     bool failRegisterClass = false;
+    bool noDisplay = false; // the class fails for want of a display
     bool failUnregisterClass = false;
     bool failCreateWindow = false;
     bool failDestroyWindow = false;

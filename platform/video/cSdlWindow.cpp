@@ -33,10 +33,22 @@ cSdlWindow::cSdlWindow(const WindowDescription& description)
       fullScreen(description.fullScreen)
 {
     uint32_t flags = SDL_WINDOW_OPENGL | (description.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    int shownWidth = description.width;
+    int shownHeight = description.height;
     if (fullScreen)
+    {
+        // Full screen covers the desktop and shows the back buffer letterboxed, so the window is
+        // made at the desktop's size whatever the back buffer asks (SDL refuses sizes past 16384).
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+        {
+            shownWidth = desktop.w;
+            shownHeight = desktop.h;
+        }
+    }
     window = SDL_CreateWindow(Latin1ToUtf8(description.title).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, description.width, description.height, flags);
+                              SDL_WINDOWPOS_CENTERED, shownWidth, shownHeight, flags);
     if (window)
         id = SDL_GetWindowID(window);
 }

@@ -55,6 +55,12 @@ int PinGraphicsDriver(dl_phdr_info* info, size_t, void*)
     return 0;
 }
 
+// The drivers that draw into memory only, for tests and tools.
+bool ShowsNothing(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 // SDL unloads the OpenGL driver with the last OpenGL window and loads it again for the next one,
 // which happens on every reset and every fallback of the device creation; loading it is slow and
 // Mesa's EGL does not give everything back. Once loaded, the driver stays for the process.
@@ -73,13 +79,25 @@ bool cSdlWindowSystem::StartVideo()
     // Without the automatic capture, leaving the window with a button held tells us so.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    const char* namedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driverNamed = namedDriver && namedDriver[0];
     videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!videoStarted)
     {
         // The engine only learns that the window class failed; the reason is for whoever runs it.
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+        displayMissing = !driverNamed;
         return false;
     }
+    if (!driverNamed && ShowsNothing(SDL_GetCurrentVideoDriver()))
+    {
+        // No display answered and SDL chose a driver without one: the game would run unseen.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted = false;
+        displayMissing = true;
+        return false;
+    }
+    displayMissing = false;
     SDL_DisableScreenSaver();
     SDL_StartTextInput();
     return true;
@@ -95,12 +113,17 @@ cSdlWindowSystem::~cSdlWindowSystem()
 
 bool cSdlWindowSystem::RegisterWindowClass(const std::string& className)
 {
-    if (!StartVideo() || classes.count(className))
+    if (classes.count(className))
         return false;
-    // The class name is what window managers group and match the program's windows by (a
-    // class the user set in the environment wins).
-    SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 0);
+    // The class name is what window managers group and match the program's windows by (a class
+    // the user set in the environment wins). SDL reads it once, when its video starts.
+    if (!videoStarted)
+    {
+        SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 0);
+    }
+    if (!StartVideo())
+        return false;
     classes.insert(className);
     return true;
 }

@@ -21,7 +21,9 @@ public:
     cSdlWindowSystem(const cSdlWindowSystem&) = delete;
     cSdlWindowSystem& operator=(const cSdlWindowSystem&) = delete;
 
-    // Starts SDL's video if it has not started; false when it cannot.
+    // Starts SDL's video if it has not started; false when it cannot. Without a display SDL would
+    // fall back to a driver that shows nothing; that driver is used only when asked for by name
+    // (SDL_VIDEODRIVER=offscreen), otherwise the display counts as missing.
     bool StartVideo();
 
     bool RegisterWindowClass(const std::string& className) override;
@@ -29,6 +31,7 @@ public:
     cWindow* CreateWindow(const WindowDescription& description) override;
     bool DestroyWindow(cWindow* window) override;
     cKeyboard* CreateKeyboard(cWindow* window) override;
+    bool IsDisplayMissing() const override { return displayMissing; }
 
 protected:
     void PumpEvents() override;
@@ -42,6 +45,7 @@ private:
     void PostSimple(eWindowMessage type, uint64_t wParam = 0, int64_t lParam = 0);
 
     bool videoStarted = false;
+    bool displayMissing = false;
     std::set<std::string> classes;
     std::vector<cSdlWindow*> windows;
 };

@@ -35,6 +35,8 @@ public:
     virtual bool DestroyWindow(cWindow* window) = 0;
     // A keyboard device bound to the window's focus, owned by the caller.
     virtual cKeyboard* CreateKeyboard(cWindow* window) = 0;
+    // Whether the class could not be registered because no display was found to show windows on.
+    virtual bool IsDisplayMissing() const { return false; }
     // What happens to a message the window procedure leaves to the system.
     virtual int64_t DefaultProcedure(const WindowMessage& message) { return 0; }
 

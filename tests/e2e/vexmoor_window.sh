@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The game on a virtual X display: its window opens titled and sized by the configuration, and SIGTERM closes it cleanly.
+# The game on a virtual X display: its window opens titled, classed and sized by the configuration, and SIGTERM closes it cleanly.
 set -u
 game=$(realpath "$1")
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: skipped"; exit 77; }
+if ! command -v xvfb-run >/dev/null; then
+    # Where OpenGL is required (./run.sh test), the virtual display is too.
+    [ -n "${QORN_REQUIRE_GL:-}" ] && [ "$QORN_REQUIRE_GL" != 0 ] && { echo "xvfb-run is missing"; exit 1; }
+    echo "xvfb-run is missing: skipped"
+    exit 77
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/Data" "$scratch/xdg/Tessaverde/Vexmoor"
 printf 'screensize 1024 768\r\nfullscreen 0\r\n' >"$scratch/xdg/Tessaverde/Vexmoor/config.qsc"
 cd "$scratch"
 export XDG_DATA_HOME="$scratch/xdg"
-unset SDL_VIDEODRIVER
+unset SDL_VIDEODRIVER SDL_VIDEO_X11_WMCLASS
 # Runs inside the virtual display: start, wait for the start-up, look at the window, close.
 cat >inside.sh <<'INSIDE'
 game=$1
@@ -24,6 +29,11 @@ if command -v xwininfo >/dev/null; then
     xwininfo -root -tree >windows.txt 2>&1
 else
     echo "xwininfo is missing" >windows.txt
+fi
+if command -v xprop >/dev/null; then
+    xprop -name Vexmoor WM_CLASS >class.txt 2>&1
+else
+    echo "xprop is missing" >class.txt
 fi
 kill -TERM "$pid" 2>/dev/null
 for _ in $(seq 1 100); do
@@ -49,5 +59,11 @@ if grep -q "xwininfo is missing" windows.txt; then
     echo "xwininfo is missing: the window's title and size were not checked"
 else
     grep -qE '"Vexmoor": .* 1024x768\+' windows.txt || { cat windows.txt; fail "no window titled Vexmoor of 1024x768"; }
+fi
+# Window managers and a second start of the game know the window by its class.
+if grep -q "xprop is missing" class.txt; then
+    echo "xprop is missing: the window's class was not checked"
+else
+    grep -qF 'WM_CLASS(STRING) = "QornEngine", "QornEngine"' class.txt || { cat class.txt; fail "the window's class is not QornEngine"; }
 fi
 exit 0

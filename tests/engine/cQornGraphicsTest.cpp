@@ -140,6 +140,7 @@ TEST_F(EngineGraphicsTest, WithoutAnyDeviceTheBoxIsShownAndTheProgramEnds)
     engine.Initialise();
     EXPECT_EQ(Boxes(), std::vector<std::string>{"Fatal Error! Suitable video mode cannot be found!"});
     EXPECT_TRUE(engine.IsQuitRequested());
+    EXPECT_NE(engine.GetExitCode(), 0) << "the program does not end as if all went well";
     clock.Advance(0.1);
     EXPECT_TRUE(engine.Tick());
 }

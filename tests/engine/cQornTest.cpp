@@ -1,9 +1,11 @@
 // Tests of the engine object: start-up, configuration, commands, the measured tick, reset and the job thread.
 #include "engine/cQorn.h"
+#include "platform/PlatformLog.h"
 #include "platform/audio/cAudioDevice.h"
 #include "platform/audio/cSoundBuffer.h"
 #include "platform/cClock.h"
 #include "sound/cSoundManager.h"
+#include "tests/script/WatchedFifo.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,27 @@ TEST_F(EngineTest, TheConfigurationRunsAtStartUpAndSetsTheEngine)
     EXPECT_FALSE(engine.customCursors);
 }
 
+TEST_F(EngineTest, AConfigurationThatIsANamedPipeCountsAsMissing)
+{
+    std::filesystem::create_directories(folder / "xdg/Tessaverde/Vexmoor");
+    cWatchedFifo pipe(folder / "xdg/Tessaverde/Vexmoor/config.qsc");
+    ASSERT_TRUE(pipe.IsMade());
+    engine.Initialise();
+    EXPECT_FALSE(pipe.Stop()) << "the start-up waited for a writer";
+    EXPECT_TRUE(engine.IsInitialised());
+    EXPECT_FALSE(Printed("Qorn: Config file found. Loading..."));
+    EXPECT_TRUE(Printed("Qorn: Config loaded."));
+}
+
+TEST_F(EngineTest, ConfigurationNumbersAreReadAsDecimalsOnly)
+{
+    WriteConfig("fullscreen nanny\r\nscreensize 0x320 600.5\r\n");
+    engine.Initialise();
+    EXPECT_TRUE(engine.windowed) << "a word reads as 0";
+    EXPECT_EQ(engine.screenWidth, 0) << "a hexadecimal prefix ends the number after its 0";
+    EXPECT_EQ(engine.screenHeight, 600);
+}
+
 TEST_F(EngineTest, TheTickMeasuresTimeAndDistrustsACounterThatRunsBackwards)
 {
     engine.Initialise();
@@ -204,6 +227,26 @@ TEST_F(EngineTest, AResetWaitsForQueuedJobsAndReadsTheConfigurationAgain)
     EXPECT_EQ(engine.updates.size(), updatesBefore);
 }
 
+TEST_F(EngineTest, AResetInTheConfigurationIsNotFollowedWhileItIsRead)
+{
+    const std::string refused = "Game[GAME]: Warning: Cannot reset while the configuration is read. Its "
+                                "settings take effect when it has run.";
+    WriteConfig("screensize 640 480\r\nreset\r\nfullscreen 0\r\n");
+    engine.Initialise();
+    ASSERT_TRUE(engine.IsInitialised());
+    EXPECT_EQ(std::count(engine.lines.begin(), engine.lines.end(), refused), 1);
+    EXPECT_EQ(engine.applicationStarts, 1);
+    EXPECT_EQ(engine.applicationStops, 0);
+    EXPECT_EQ(engine.screenWidth, 640);
+    EXPECT_TRUE(engine.windowed) << "the lines after the reset still run";
+
+    // A reset asked for elsewhere reads the configuration again and still ignores the one inside.
+    engine.GetInterpreter()->Execute("reset");
+    EXPECT_EQ(std::count(engine.lines.begin(), engine.lines.end(), refused), 2);
+    EXPECT_EQ(engine.applicationStarts, 2);
+    EXPECT_EQ(engine.applicationStops, 1);
+}
+
 TEST_F(EngineTest, JobsRunOneAfterAnotherInQueueOrder)
 {
     engine.Initialise();
@@ -232,6 +275,17 @@ TEST_F(EngineTest, TypedInputWaitsForTheJobQueue)
     EXPECT_EQ(worker.done.size(), 1u) << "the line ran only after the job";
     EXPECT_TRUE(Printed("*Game>echo typed"));
     EXPECT_TRUE(Printed("typed"));
+}
+
+TEST_F(EngineTest, WarningsOfThePlatformReachTheConsoleWhileTheEngineRuns)
+{
+    engine.Initialise();
+    PlatformWarning("RenderDevice", "Cannot do the texture-stage operation 'premodulate' (17).");
+    EXPECT_TRUE(Printed("RenderDevice: Warning: Cannot do the texture-stage operation 'premodulate' (17)."));
+    engine.Shutdown();
+    const PlatformWarningReceiver afterShutdown = SetPlatformWarningReceiver(nullptr);
+    EXPECT_EQ(afterShutdown, SetPlatformWarningReceiver(nullptr))
+        << "standard error again once the console is gone";
 }
 
 TEST_F(EngineTest, ShutdownTearsEverythingDown)

@@ -256,6 +256,26 @@ TEST_F(ScreenTest, FullScreenFallsBackTo800x600AndThenToAWindow)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(ScreenTest, TheDevicesReasonFollowsEachFailedAttempt)
+{
+    graphics.SetCreateError("The back buffer is larger than the device can draw.");
+    graphics.QueueCreateResult(RenderResult::InvalidCall);
+    graphics.QueueCreateResult(RenderResult::NotAvailable);
+    ASSERT_NE(screen.Create("Vexmoor", 1024, 768, 32, true), nullptr);
+    EXPECT_EQ(Lines(2),
+              (std::vector<std::string>{
+                  kChainLines[0],
+                  "Screen[SCREEN]: Warning: Cannot create the device. The back buffer is larger than the "
+                  "device can draw.",
+                  kChainLines[1],
+                  "Screen[SCREEN]: Warning: Cannot create the device. The back buffer is larger than the "
+                  "device can draw.",
+                  kChainLines[2],
+                  "Screen[SCREEN]: Device successfully created.",
+                  " ",
+              }));
+}
+
 TEST_F(ScreenTest, WindowSystemFailuresAreShownAndLeaveNothingBehind)
 {
     windows.failRegisterClass = true;
@@ -265,6 +285,15 @@ TEST_F(ScreenTest, WindowSystemFailuresAreShownAndLeaveNothingBehind)
 
     boxes.clear();
     windows.failRegisterClass = false;
+    windows.noDisplay = true;
+    EXPECT_EQ(screen.Create("Vexmoor", 1024, 768, 32, true), nullptr);
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Fatal Error! No display found. The game shows its window on an "
+                                       "X11 or Wayland desktop; to run it without one, set "
+                                       "SDL_VIDEODRIVER=offscreen."});
+
+    boxes.clear();
+    windows.noDisplay = false;
     windows.failCreateWindow = true;
     EXPECT_EQ(screen.Create("Vexmoor", 1024, 768, 32, true), nullptr);
     EXPECT_EQ(boxes, std::vector<std::string>{"Fatal Error! Cannot create window."});

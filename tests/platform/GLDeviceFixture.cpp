@@ -10,6 +10,25 @@
 
 bool GLDeviceFixture::sdlReady = false;
 
+namespace
+{
+// Set by ./run.sh test, which CI runs on a machine with Mesa: there a missing OpenGL is a fault.
+bool IsGLRequired()
+{
+    const char* required = std::getenv("QORN_REQUIRE_GL");
+    return required && required[0] && std::strcmp(required, "0") != 0;
+}
+} // namespace
+
+void GLDeviceFixture::SkipWithoutGL(const std::string& reason)
+{
+    if (IsGLRequired())
+    {
+        FAIL() << reason << " (QORN_REQUIRE_GL is set, so this does not skip)";
+    }
+    GTEST_SKIP() << reason;
+}
+
 void GLDeviceFixture::SetUpTestSuite()
 {
     // No display is needed: SDL's offscreen driver gives a GL context through EGL.
@@ -32,12 +51,14 @@ void GLDeviceFixture::SetUp()
 {
     if (!sdlReady)
     {
-        GTEST_SKIP() << "SDL video cannot start: " << SDL_GetError();
+        SkipWithoutGL(std::string("SDL video cannot start: ") + SDL_GetError());
+        return;
     }
     window = SDL_CreateWindow("probe", 0, 0, int(kSize), int(kSize), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
-        GTEST_SKIP() << "No OpenGL window: " << SDL_GetError();
+        SkipWithoutGL(std::string("No OpenGL window: ") + SDL_GetError());
+        return;
     }
     PresentParameters parameters;
     parameters.backBufferFormat = RenderFormat::X8R8G8B8;
@@ -47,7 +68,8 @@ void GLDeviceFixture::SetUp()
                             BehaviourHardwareVertexProcessing | BehaviourMultithreaded, parameters, device);
     if (result == RenderResult::NotAvailable)
     {
-        GTEST_SKIP() << "No OpenGL 3.3 device: " << system.GetError();
+        SkipWithoutGL("No OpenGL 3.3 device: " + system.GetError());
+        return;
     }
     ASSERT_EQ(result, RenderResult::Ok) << system.GetError();
     gl = static_cast<cGLRenderDevice*>(device.get());

@@ -30,7 +30,8 @@ struct LitVertex
     float u, v;
 };
 
-// Skips (not fails) when no OpenGL 3.3 context can be had on this machine.
+// Skips when no OpenGL 3.3 context can be had on this machine (CTest reports the test as skipped), and
+// fails instead where the environment variable QORN_REQUIRE_GL is set (./run.sh test sets it).
 class GLDeviceFixture : public ::testing::Test
 {
 protected:
@@ -40,6 +41,8 @@ protected:
     static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
+    // Skips the test, or fails it where OpenGL is required; the caller returns.
+    void SkipWithoutGL(const std::string& reason);
 
     // A projection that maps pixel coordinates of the current target (y down) to clip space, depth
     // unchanged.

@@ -1,6 +1,8 @@
 // Pixel probes of the OpenGL device: set-ups drawn into a 64x64 back buffer and read back.
 #include "GLDeviceFixture.h"
 
+#include "platform/PlatformLog.h"
+
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -303,6 +305,98 @@ TEST_F(GLRenderDevice, TextureStagesAndFormats)
          },
          {{10, 10, 0xFF00FFFF}, {48, 10, 0xFF404040}}},
     });
+}
+
+TEST_F(GLRenderDevice, DotProductMultiplyAddAndLerpStages)
+{
+    RunCases({
+        {"dot product of the colours around their middle, times four",
+         [this]
+         {
+             device->SetTexture(0, Solid(0xFFC08080));
+             Stage(0, StageDotProduct3, ArgTexture, ArgDiffuse, StageSelectArg1, ArgTexture, ArgDiffuse);
+             DrawQuad(0, 0, 64, 64, 0xFFFF8080);
+         },
+         {{10, 10, 0xFF818181}}},
+        {"the dot product is the alpha too, whatever the alpha operation says",
+         [this]
+         {
+             device->SetTexture(0, Solid(0xFFC08080));
+             Stage(0, StageDotProduct3, ArgTexture, ArgDiffuse, StageSelectArg1, ArgDiffuse, ArgTexture);
+             Blend(BlendSrcAlpha, BlendInvSrcAlpha);
+             DrawQuad(0, 0, 64, 64, 0x00FF8080);
+         },
+         {{10, 10, 0xFF414141}}},
+        {"multiply-add adds the product to the current colour",
+         [this]
+         {
+             device->SetTexture(0, Solid(0xFF204060));
+             device->SetTexture(1, Solid(0xFF808080));
+             Stage(0, StageSelectArg1, ArgTexture, ArgDiffuse, StageSelectArg1, ArgTexture, ArgDiffuse);
+             Stage(1, StageMultiplyAdd, ArgTexture, ArgDiffuse, StageSelectArg1, ArgCurrent, ArgDiffuse);
+             DrawQuad(0, 0, 64, 64, 0xFF406080);
+         },
+         {{10, 10, 0xFF4070A0}}},
+        {"lerp goes from the second argument to the first by the current colour",
+         [this]
+         {
+             device->SetTexture(0, Solid(0xFF4080C0));
+             device->SetTexture(1, Solid(0xFFFF0000));
+             Stage(0, StageSelectArg1, ArgTexture, ArgDiffuse, StageSelectArg1, ArgTexture, ArgDiffuse);
+             Stage(1, StageLerp, ArgTexture, ArgDiffuse, StageSelectArg1, ArgCurrent, ArgDiffuse);
+             DrawQuad(0, 0, 64, 64, 0xFF0000FF);
+         },
+         {{10, 10, 0xFF40003F}}},
+    });
+}
+
+namespace
+{
+std::vector<std::string> warnings;
+
+void RecordWarning(const char* source, const char* text)
+{
+    warnings.push_back(std::string(source) + ": " + text);
+}
+} // namespace
+
+TEST_F(GLRenderDevice, AnOperationTheDeviceCannotDoIsNamedOnceAndSelectsItsFirstArgument)
+{
+    warnings.clear();
+    const PlatformWarningReceiver previous = SetPlatformWarningReceiver(&RecordWarning);
+    RunCases({
+        {"bump mapping, twice",
+         [this]
+         {
+             device->SetTexture(0, Solid(0xFF336699));
+             Stage(0, StageBumpEnvironmentMap, ArgTexture, ArgDiffuse, StageSelectArg1, ArgTexture,
+                   ArgDiffuse);
+             DrawQuad(0, 0, 32, 64, 0xFFFFFFFF);
+             DrawQuad(32, 0, 64, 64, 0xFFFFFFFF);
+         },
+         {{10, 10, 0xFF336699}, {50, 10, 0xFF336699}}},
+        {"premodulate in the alpha, and a number that names no operation",
+         [this]
+         {
+             device->SetTexture(0, Solid(0xFF336699));
+             device->SetTexture(1, Solid(0xFF000000));
+             Stage(0, StageSelectArg1, ArgTexture, ArgDiffuse, StagePremodulate, ArgTexture, ArgDiffuse);
+             Stage(1, 40, ArgCurrent, ArgTexture, StageSelectArg1, ArgCurrent, ArgTexture);
+             DrawQuad(0, 0, 64, 64, 0xFFFFFFFF);
+             DrawQuad(0, 0, 64, 64, 0xFFFFFFFF);
+         },
+         {{10, 10, 0xFF336699}}},
+    });
+    SetPlatformWarningReceiver(previous);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "RenderDevice: Cannot do the texture-stage operation 'bump environment map' (22). "
+                  "The stage selects its first argument instead.",
+                  "RenderDevice: Cannot do the texture-stage operation 'premodulate' (17). The stage "
+                  "selects its first argument instead.",
+                  "RenderDevice: Cannot do the texture-stage operation 'unknown' (40). The stage selects "
+                  "its first argument instead.",
+              }));
 }
 
 TEST_F(GLRenderDevice, FogAndLighting)

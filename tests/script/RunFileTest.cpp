@@ -1,5 +1,6 @@
 // Tests of script files: running, nesting, terminate and the module a file runs in.
 #include "FileFixture.h"
+#include "WatchedFifo.h"
 
 using RunFileTest = FileTest;
 using Lines = std::vector<std::string>;
@@ -14,6 +15,19 @@ TEST_F(RunFileTest, MissingFilesAreReportedByRunButNotByRunIfExists)
     WriteDisk("xdg/Tessaverde/Vexmoor/config.qsc", "echo config\r\n");
     EXPECT_EQ(Run({"runifexists hello", "run #mine", "run @Tessaverde\\Vexmoor\\config"}),
               (Lines{"hello", "mine", "config"}));
+}
+
+TEST_F(RunFileTest, NamedPipesDevicesAndFoldersCountAsMissing)
+{
+    cWatchedFifo pipe(folder / "Data/pipe.qsc");
+    ASSERT_TRUE(pipe.IsMade());
+    std::filesystem::create_symlink("/dev/null", folder / "Data/device.qsc");
+    std::filesystem::create_directories(folder / "Data/folder.qsc");
+    EXPECT_EQ(Run({"run pipe", "runifexists pipe", "run device", "run folder"}),
+              (Lines{"Interpreter[INTERPRETER]: Warning: File 'pipe.qsc' not found.",
+                     "Interpreter[INTERPRETER]: Warning: File 'device.qsc' not found.",
+                     "Interpreter[INTERPRETER]: Warning: File 'folder.qsc' not found."}));
+    EXPECT_FALSE(pipe.Stop()) << "opening the pipe waited for a writer";
 }
 
 TEST_F(RunFileTest, AFileThatRunsItselfStopsAfterEightLevels)

@@ -60,10 +60,19 @@ TEST(CommandArgument, DecimalAndHexadecimalReadings)
         {"0.0f", 0.0f, 0x0u},
         {"FFFFFFFF", 0.0f, 4294967295u},
         {"ff000000", 0.0f, 0xFF000000u},
-        {"0x10", 16.0f, 16u},
+        // The decimal reading takes a sign, digits, a point and an exponent, nothing else: a
+        // hexadecimal prefix stops it after the 0, and words that name no number read as 0.
+        {"0x10", 0.0f, 16u},
+        {"0x320", 0.0f, 0x320u},
+        {"nan", 0.0f, 0u},
+        {"inf", 0.0f, 0u},
+        {"-infinite", 0.0f, 0u},
+        {"nanny", 0.0f, 0u},
         {"-3", -3.0f, 0xFFFFFFFDu},
         {"word", 0.0f, 0u},
         {"1e3", 1000.0f, 0x1E3u},
+        {"-.5e+1x", -5.0f, 0u},
+        {"7.e", 7.0f, 7u},
         {"FFFFFFFFFF", 0.0f, 0xFFFFFFFFu},
         {"  12", 12.0f, 0x12u},
     };
@@ -84,8 +93,8 @@ TEST(CommandArgument, IntegerValuesTruncateAndStopAtTheEndsOfTheRange)
         int32_t integer;
     };
     const Case cases[] = {
-        {"252.9", 252}, {"-7.9", -7},       {"1e30", INT32_MAX}, {"-1e30", INT32_MIN},
-        {"nan", 0},     {"inf", INT32_MAX}, {"word", 0},         {"2147483520", 2147483520},
+        {"252.9", 252}, {"-7.9", -7}, {"1e30", INT32_MAX},        {"-1e30", INT32_MIN}, {"nan", 0},
+        {"inf", 0},     {"word", 0},  {"2147483520", 2147483520}, {"1e39", INT32_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CommandArgument{cString(c.text)}.IntegerValue(), c.integer) << c.text;

@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 TEST(SdlScanCodeTest, KeysMapToTheirDirectInputCodes)
@@ -116,6 +119,32 @@ TEST_F(SdlWindowSystemTest, OpensTheMainWindowForOpenGl)
     EXPECT_FALSE(window->IsVisible());
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     EXPECT_EQ(system.CreateWindow(WindowDescription()), nullptr) << "a class that was never registered";
+}
+
+TEST_F(SdlWindowSystemTest, AFullScreenWindowCoversTheDesktopWhateverTheBackBufferAsks)
+{
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    for (int size : {640, 100000})
+    {
+        SCOPED_TRACE(size);
+        WindowDescription description;
+        description.className = "QornEngine";
+        description.width = size;
+        description.height = size;
+        description.fullScreen = true;
+        cWindow* fullScreen = system.CreateWindow(description);
+        ASSERT_NE(fullScreen, nullptr) << SDL_GetError();
+        int shownWidth = 0;
+        int shownHeight = 0;
+        SDL_GetWindowSize(static_cast<SDL_Window*>(fullScreen->GetNativeHandle()), &shownWidth, &shownHeight);
+        EXPECT_EQ(shownWidth, desktop.w);
+        EXPECT_EQ(shownHeight, desktop.h);
+        EXPECT_EQ(fullScreen->GetClientWidth(), size)
+            << "pointer positions still arrive in back-buffer pixels";
+        system.DestroyWindow(fullScreen);
+    }
 }
 
 TEST_F(SdlWindowSystemTest, TextBecomesUtf16UnitsAndControlKeysAreMadeFromPresses)
@@ -228,4 +257,67 @@ TEST_F(SdlWindowSystemTest, TheKeyboardFollowsTheWindowsFocus)
     EXPECT_FALSE(orphan->Acquire());
     EXPECT_FALSE(orphan->ReadState(state));
     delete orphan;
+}
+
+namespace
+{
+// Sets or clears an environment variable for the life of the object.
+class cScopedVariable
+{
+public:
+    cScopedVariable(const char* variableName, const char* value) : name(variableName)
+    {
+        const char* previous = std::getenv(name);
+        hadValue = previous != nullptr;
+        if (hadValue)
+            saved = previous;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~cScopedVariable()
+    {
+        if (hadValue)
+            setenv(name, saved.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::string saved;
+    bool hadValue = false;
+};
+} // namespace
+
+TEST(SdlVideoStartTest, WithoutADisplayOnlyADriverNamedByTheUserStarts)
+{
+    // No X11 display, no Wayland display, and no Wayland socket in an empty runtime folder.
+    const std::filesystem::path runtime =
+        std::filesystem::temp_directory_path() / ("qorn-no-display-" + std::to_string(getpid()));
+    std::filesystem::create_directories(runtime);
+    const cScopedVariable noX11("DISPLAY", nullptr);
+    const cScopedVariable noWayland("WAYLAND_DISPLAY", nullptr);
+    const cScopedVariable emptyRuntime("XDG_RUNTIME_DIR", runtime.c_str());
+    const struct
+    {
+        const char* driver; // SDL_VIDEODRIVER, or null for none
+        bool starts;
+        bool displayMissing;
+    } cases[] = {
+        {nullptr, false, true}, // SDL would fall back to drawing into memory, unseen
+        {"", false, true},
+        {"offscreen", true, false},
+        {"x11", false, false}, // the driver asked for fails for its own reason
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.driver ? entry.driver : "no driver named");
+        const cScopedVariable driver("SDL_VIDEODRIVER", entry.driver);
+        cSdlWindowSystem system;
+        EXPECT_EQ(system.RegisterWindowClass("QornEngine"), entry.starts);
+        EXPECT_EQ(system.IsDisplayMissing(), entry.displayMissing);
+    }
+    std::filesystem::remove_all(runtime);
 }
