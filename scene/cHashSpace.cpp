@@ -23,6 +23,19 @@ int32_t CellIndex(float coordinate, float edge)
     return int32_t(index);
 }
 
+// 0.5^level, exactly; levels past the table only come from callers asking for them.
+float EdgeScale(int32_t level)
+{
+    static constexpr float kScales[] = {
+        1.0f,          0.5f,           0.25f,           0.125f,          0.0625f,
+        0.03125f,      0.015625f,      0.0078125f,      0.00390625f,     0.001953125f,
+        0.0009765625f, 0.00048828125f, 0.000244140625f, 0.0001220703125f};
+    static_assert(sizeof kScales / sizeof kScales[0] > size_t(cHashSpace::kMaxLevel + 1));
+    if (level >= 0 && level < int32_t(sizeof kScales / sizeof kScales[0]))
+        return kScales[level];
+    return std::ldexp(1.0f, -int(level));
+}
+
 // Division rounding down, so that cell -1 lies in cell -1 and cell 1 in cell 0.
 int32_t ParentIndex(int32_t index)
 {
@@ -50,7 +63,7 @@ cHashSpace::~cHashSpace()
 
 HashCellRange cHashSpace::ComputeCellRange(int32_t level, const cVector& boxMin, const cVector& boxMax) const
 {
-    const float edge = CellSize * std::ldexp(1.0f, -int(level));
+    const float edge = CellSize * EdgeScale(level);
     HashCellRange range;
     range.MinX = CellIndex(boxMin.x, edge);
     range.MaxX = CellIndex(boxMax.x, edge);

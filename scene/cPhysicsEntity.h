@@ -121,17 +121,12 @@ public:
     int GetCollisionGroupCount() const { return CollisionGroups.Count(); }
     static bool CanCollide(const cPhysicsEntity& x, const cPhysicsEntity& y);
 
-private:
-    friend class cPhysicsSet;
-
-    uint64_t DetectMark = 0; // the contact pass that last tested from this entity
-
 protected:
     // For the shape classes: an entity built with a shape is of that shape's class, so the contact tests
     // may take it as one.
     explicit cPhysicsEntity(eShapeType shape);
 
-    // Flags first, beside the world box: the contact pass reads them together.
+    // Flags first, beside the world box: the contact pass reads them together with the pass mark.
     bool Collidable = true;
     bool Hittable = true;
     bool RecordContacts = false;
@@ -139,6 +134,13 @@ protected:
     bool RotationEnabled = false;
     bool InertiaDirty = true;
     bool BoundsDirty = true;
+
+private:
+    friend class cPhysicsSet;
+
+    uint64_t DetectMark = 0; // the contact pass that last tested from this entity
+
+protected:
     const eShapeType ShapeType = eShapeType::None;
     float Friction = 0.0f;
     float Restitution = 0.1f;

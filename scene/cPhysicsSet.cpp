@@ -7,6 +7,8 @@
 
 namespace
 {
+constexpr int kPrefetchAhead = 4;
+
 // One side of a contact as the impulses see it: immovable sides have no inverse mass or inertia.
 struct ContactSide
 {
@@ -129,10 +131,19 @@ void cPhysicsSet::DetectContacts()
 void cPhysicsSet::DetectFromMoving(cPhysicsEntity* entity)
 {
     const uint64_t pass = detectPass;
-    for (cBoundedObject* neighbour : entity->GetNeighbours())
+    const cArray<cBoundedObject*>& neighbours = entity->GetNeighbours();
+    const int count = neighbours.Count();
+    for (int i = 0; i < count; ++i)
     {
+        // Crowds have long lists of neighbours spread over memory: ask for them ahead of use.
+        if (i + kPrefetchAhead < count)
+        {
+            const cPhysicsEntity* ahead = static_cast<const cPhysicsEntity*>(neighbours[i + kPrefetchAhead]);
+            __builtin_prefetch(&ahead->WorldBoxMin);
+            __builtin_prefetch(&ahead->DetectMark);
+        }
         // The hash of a set holds only the set's entities.
-        cPhysicsEntity* other = static_cast<cPhysicsEntity*>(neighbour);
+        cPhysicsEntity* other = static_cast<cPhysicsEntity*>(neighbours[i]);
         if (other->DetectMark == pass || !other->Collidable || !cBoundedObject::BoxesOverlap(*entity, *other))
             continue;
         if (!cPhysicsEntity::CanCollide(*entity, *other) && !cPhysicsEntity::CanCollide(*other, *entity))
