@@ -21,18 +21,6 @@ static_assert(sizeof kBodyCommands / sizeof kBodyCommands[0] == cBody::kBodyComm
 
 const char* const kDefaultMaterial = "SYSTEM/lighted";
 
-cVector VectorOf(const cProperty& property)
-{
-    return {property.Get(0), property.Get(1), property.Get(2)};
-}
-
-void StoreVector(cProperty& property, const cVector& v)
-{
-    property.Set(0, v.x);
-    property.Set(1, v.y);
-    property.Set(2, v.z);
-}
-
 bool IsMaterialProperty(int id)
 {
     return id >= cBody::kPropertyMaterial0 && id < cBody::kBodyPropertyEnd;
@@ -45,9 +33,9 @@ cBody::cBody()
     if (!HasClassCommands())
         AddBodyCommands();
     if (cProperty* position = RegisterProperty("Position", kPropertyPosition, 0.0f))
-        StoreVector(*position, GetPosition());
+        StorePropertyVector(*position, GetPosition());
     if (cProperty* direction = RegisterProperty("Direction", kPropertyDirection, 0.0f))
-        StoreVector(*direction, GetDirection());
+        StorePropertyVector(*direction, GetDirection());
 }
 
 cBody::~cBody()
@@ -89,12 +77,12 @@ void cBody::UpdateProperty(cProperty& property)
 {
     if (property.id == kPropertyPosition)
     {
-        StoreVector(property, GetPosition());
+        StorePropertyVector(property, GetPosition());
         return;
     }
     if (property.id == kPropertyDirection)
     {
-        StoreVector(property, GetDirection());
+        StorePropertyVector(property, GetDirection());
         return;
     }
     if (IsMaterialProperty(property.id))
@@ -110,12 +98,12 @@ void cBody::CommitProperty(cProperty& property)
 {
     if (property.id == kPropertyPosition)
     {
-        SetPosition(VectorOf(property));
+        SetPosition(PropertyVector(property));
         return;
     }
     if (property.id == kPropertyDirection)
     {
-        SetDirection(VectorOf(property));
+        SetDirection(PropertyVector(property));
         return;
     }
     if (IsMaterialProperty(property.id))

@@ -113,6 +113,18 @@ public:
     cBody* NextActiveChild(bool restart);
 
 protected:
+    // The three components of a vector property, and back.
+    static cVector PropertyVector(const cProperty& property)
+    {
+        return {property.Get(0), property.Get(1), property.Get(2)};
+    }
+    static void StorePropertyVector(cProperty& property, const cVector& v)
+    {
+        property.Set(0, v.x);
+        property.Set(1, v.y);
+        property.Set(2, v.z);
+    }
+
     // Registers "ConnectTo" and "DisconnectFrom" under the current class word. A subclass that sets its
     // own class word calls it when the interpreter does not know that word yet.
     void AddBodyCommands();

@@ -16,18 +16,6 @@ bool IsFinite(const cVector& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-
-cVector VectorOf(const cProperty& property)
-{
-    return {property.Get(0), property.Get(1), property.Get(2)};
-}
-
-void StoreVector(cProperty& property, const cVector& v)
-{
-    property.Set(0, v.x);
-    property.Set(1, v.y);
-    property.Set(2, v.z);
-}
 } // namespace
 
 const char* ShapeTypeName(eShapeType shape)
@@ -41,9 +29,9 @@ cPhysicsEntity::cPhysicsEntity(eShapeType shape) : ShapeType(shape)
 {
     RegisterProperty("Mass", kPropertyMass, 0.0f);
     if (cProperty* linear = RegisterProperty("LinearMomentum", kPropertyLinearMomentum, 0.0f))
-        StoreVector(*linear, LinearMomentum);
+        StorePropertyVector(*linear, LinearMomentum);
     if (cProperty* angular = RegisterProperty("AngularMomentum", kPropertyAngularMomentum, 0.0f))
-        StoreVector(*angular, AngularMomentum);
+        StorePropertyVector(*angular, AngularMomentum);
 }
 
 cPhysicsEntity::~cPhysicsEntity()
@@ -62,10 +50,10 @@ void cPhysicsEntity::UpdateProperty(cProperty& property)
         property.Set(0, Mass);
         return;
     case kPropertyLinearMomentum:
-        StoreVector(property, LinearMomentum);
+        StorePropertyVector(property, LinearMomentum);
         return;
     case kPropertyAngularMomentum:
-        StoreVector(property, AngularMomentum);
+        StorePropertyVector(property, AngularMomentum);
         return;
     default:
         cBoundedObject::UpdateProperty(property);
@@ -80,10 +68,10 @@ void cPhysicsEntity::CommitProperty(cProperty& property)
         SetMass(property.Get(0)); // no value reads as 0
         return;
     case kPropertyLinearMomentum:
-        LinearMomentum = VectorOf(property);
+        LinearMomentum = PropertyVector(property);
         return;
     case kPropertyAngularMomentum:
-        AngularMomentum = VectorOf(property);
+        AngularMomentum = PropertyVector(property);
         return;
     default:
         cBoundedObject::CommitProperty(property);
@@ -114,9 +102,7 @@ void cPhysicsEntity::ComputeInertia()
 
 void cPhysicsEntity::TestContact(Contact& contact, cPhysicsEntity* other, bool swap)
 {
-    contact.Hit = false;
-    contact.A = this;
-    contact.B = other;
+    StartContact(contact, other);
     if (swap)
     {
         other->TestContact(contact, this, false);

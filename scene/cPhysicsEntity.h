@@ -125,6 +125,13 @@ protected:
     // For the shape classes: an entity built with a shape is of that shape's class, so the contact tests
     // may take it as one.
     explicit cPhysicsEntity(eShapeType shape);
+    // A contact test starts with no hit, this entity as A and the other as B.
+    void StartContact(Contact& contact, cPhysicsEntity* other)
+    {
+        contact.Hit = false;
+        contact.A = this;
+        contact.B = other;
+    }
 
     // Flags first, beside the world box: the contact pass reads them together with the pass mark.
     bool Collidable = true;

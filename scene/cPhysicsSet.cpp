@@ -144,14 +144,8 @@ void cPhysicsSet::DetectFromMoving(cPhysicsEntity* entity)
         }
         // The hash of a set holds only the set's entities.
         cPhysicsEntity* other = static_cast<cPhysicsEntity*>(neighbours[i]);
-        if (other->DetectMark == pass || !other->Collidable || !cBoundedObject::BoxesOverlap(*entity, *other))
-            continue;
-        if (!cPhysicsEntity::CanCollide(*entity, *other) && !cPhysicsEntity::CanCollide(*other, *entity))
-            continue;
-        Contact contact;
-        entity->TestContact(contact, other, true);
-        if (contact.Hit)
-            Record(contact, false);
+        if (other->DetectMark != pass && other->Collidable && cBoundedObject::BoxesOverlap(*entity, *other))
+            TestPair(entity, other, false);
     }
 }
 
@@ -161,15 +155,20 @@ void cPhysicsSet::DetectFromStatic(cPhysicsEntity* entity)
     const uint64_t pass = detectPass;
     for (cPhysicsEntity* other : Entities)
     {
-        if (!other->Collidable || (other->IsStatic() && other->DetectMark == pass))
-            continue;
-        if (!cPhysicsEntity::CanCollide(*entity, *other) && !cPhysicsEntity::CanCollide(*other, *entity))
-            continue;
-        Contact contact;
-        entity->TestContact(contact, other, true);
-        if (contact.Hit)
-            Record(contact, true);
+        if (other->Collidable && !(other->IsStatic() && other->DetectMark == pass))
+            TestPair(entity, other, true);
     }
+}
+
+// A pair in which at least one side may collide with the other.
+void cPhysicsSet::TestPair(cPhysicsEntity* entity, cPhysicsEntity* other, bool alwaysResolve)
+{
+    if (!cPhysicsEntity::CanCollide(*entity, *other) && !cPhysicsEntity::CanCollide(*other, *entity))
+        return;
+    Contact contact;
+    entity->TestContact(contact, other, true);
+    if (contact.Hit)
+        Record(contact, alwaysResolve);
 }
 
 // Sensors keep their contacts; a contact is resolved when no side is a sensor, or when a static side

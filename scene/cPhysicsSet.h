@@ -44,6 +44,7 @@ public:
 private:
     void DetectFromMoving(cPhysicsEntity* entity);
     void DetectFromStatic(cPhysicsEntity* entity);
+    void TestPair(cPhysicsEntity* entity, cPhysicsEntity* other, bool alwaysResolve);
     void Record(const Contact& contact, bool alwaysResolve);
     static void Resolve(const Contact& contact);
 

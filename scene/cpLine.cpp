@@ -35,9 +35,7 @@ void cpLine::ComputeBoundingBox()
 // The point of the segment nearest the ball's centre decides.
 void cpLine::TestContact(Contact& contact, cPhysicsEntity* other, bool swap)
 {
-    contact.Hit = false;
-    contact.A = this;
-    contact.B = other;
+    StartContact(contact, other);
     switch (other->GetShapeType())
     {
     case eShapeType::Point:

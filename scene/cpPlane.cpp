@@ -14,9 +14,7 @@ cpPlane::cpPlane() : cPhysicsEntity(eShapeType::Plane)
 // or beyond its end: the pick ray asks where it meets the grid, not whether it reaches it.
 void cpPlane::TestContact(Contact& contact, cPhysicsEntity* other, bool swap)
 {
-    contact.Hit = false;
-    contact.A = this;
-    contact.B = other;
+    StartContact(contact, other);
     switch (other->GetShapeType())
     {
     case eShapeType::Point:

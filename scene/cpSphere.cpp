@@ -40,9 +40,7 @@ void cpSphere::ComputeInertia()
 
 void cpSphere::TestContact(Contact& contact, cPhysicsEntity* other, bool swap)
 {
-    contact.Hit = false;
-    contact.A = this;
-    contact.B = other;
+    StartContact(contact, other);
     switch (other->GetShapeType())
     {
     case eShapeType::Sphere:
