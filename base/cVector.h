@@ -41,9 +41,13 @@ public:
         return *this;
     }
     bool operator==(const cVector& v) const { return x == v.x && y == v.y && z == v.z; }
+    bool operator!=(const cVector& v) const { return !(*this == v); }
 
     float Dot(const cVector& v) const { return x * v.x + y * v.y + z * v.z; }
-    cVector Cross(const cVector& v) const { return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x}; }
+    cVector Cross(const cVector& v) const
+    {
+        return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+    }
     float LengthSquared() const { return x * x + y * y + z * z; }
     float Length() const { return std::sqrt(LengthSquared()); }
     bool IsZero() const { return x == 0.0f && y == 0.0f && z == 0.0f; }
@@ -55,6 +59,11 @@ public:
         if (length > 0.0f)
             *this *= 1.0f / length;
         return *this;
+    }
+    cVector Normalised() const
+    {
+        cVector copy = *this;
+        return copy.Normalise();
     }
     cVector& SetLength(float newLength)
     {

@@ -1,6 +1,9 @@
 // RenderTypes: the results, formats, state names and plain records shared by the rendering devices.
 #pragma once
 
+#include "base/cMatrix.h"
+#include "base/cVector.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -170,25 +173,12 @@ struct RenderViewport
     float maxZ = 1.0f;
 };
 
-// A 4x4 matrix for row vectors: v' = v * M, translation in row 3.
-struct RenderMatrix
-{
-    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-};
-
 struct ColourValue
 {
     float r = 0.0f;
     float g = 0.0f;
     float b = 0.0f;
     float a = 0.0f;
-};
-
-struct RenderVector
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
 };
 
 struct RenderMaterial
@@ -214,8 +204,8 @@ struct RenderLight
     ColourValue diffuse;
     ColourValue specular;
     ColourValue ambient;
-    RenderVector position;
-    RenderVector direction;
+    cVector position;
+    cVector direction;
     float range = 0.0f;
     float falloff = 0.0f;
     float attenuation0 = 0.0f;

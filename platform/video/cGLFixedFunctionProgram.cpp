@@ -386,71 +386,6 @@ bool Compile(GLuint shader, const char* source, std::string& error)
     return false;
 }
 
-// Row-vector product of two matrices: a then b.
-RenderMatrix Multiply(const RenderMatrix& a, const RenderMatrix& b)
-{
-    RenderMatrix result;
-    for (int row = 0; row < 4; ++row)
-    {
-        for (int column = 0; column < 4; ++column)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-            {
-                sum += a.m[row][k] * b.m[k][column];
-            }
-            result.m[row][column] = sum;
-        }
-    }
-    return result;
-}
-
-// The inverse of the upper 3x3 of a matrix, row-major; identity when it is singular.
-void Inverse3(const RenderMatrix& matrix, float inverse[9])
-{
-    const float(*m)[4] = matrix.m;
-    const float c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
-    const float c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
-    const float c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
-    const float determinant = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
-    if (std::fabs(determinant) < 1e-20f)
-    {
-        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        std::copy(identity, identity + 9, inverse);
-        return;
-    }
-    const float f = 1.0f / determinant;
-    inverse[0] = c00 * f;
-    inverse[1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * f;
-    inverse[2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * f;
-    inverse[3] = c01 * f;
-    inverse[4] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * f;
-    inverse[5] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * f;
-    inverse[6] = c02 * f;
-    inverse[7] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * f;
-    inverse[8] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * f;
-}
-
-RenderVector TransformPoint(const RenderVector& v, const RenderMatrix& m)
-{
-    return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0],
-            v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1],
-            v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2] + m.m[3][2]};
-}
-
-RenderVector TransformDirection(const RenderVector& v, const RenderMatrix& m)
-{
-    RenderVector d{v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0],
-                   v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
-                   v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
-    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (length > 0.0f)
-    {
-        d = {d.x / length, d.y / length, d.z / length};
-    }
-    return d;
-}
-
 // ARGB to the four floats of a colour.
 void Unpack(uint32_t argb, float colour[4])
 {
@@ -601,16 +536,18 @@ void cGLFixedFunctionProgram::ApplyTransforms(const cRenderStateBlock& states)
 {
     // Row-major memory read as column-major gives the transpose, so M * v in the shader is the
     // row-vector product v * M.
-    const RenderMatrix worldView =
-        Multiply(states.GetTransform(TransformType::World), states.GetTransform(TransformType::View));
+    const cMatrix worldView =
+        states.GetTransform(TransformType::World) * states.GetTransform(TransformType::View);
     glUniformMatrix4fv(at.worldView, 1, GL_FALSE, &worldView.m[0][0]);
     glUniformMatrix4fv(at.projection, 1, GL_FALSE, &states.GetTransform(TransformType::Projection).m[0][0]);
     // Normals go through the inverse transpose of world-view; for row vectors that is the inverse
     // read transposed.
-    float inverse[9];
-    Inverse3(worldView, inverse);
-    glUniformMatrix3fv(at.normalMatrix, 1, GL_TRUE, inverse);
-    const RenderMatrix& projection = states.GetTransform(TransformType::Projection);
+    const cMatrix inverse = worldView.Inverse3x3();
+    const float rows[9] = {inverse.m[0][0], inverse.m[0][1], inverse.m[0][2],
+                           inverse.m[1][0], inverse.m[1][1], inverse.m[1][2],
+                           inverse.m[2][0], inverse.m[2][1], inverse.m[2][2]};
+    glUniformMatrix3fv(at.normalMatrix, 1, GL_TRUE, rows);
+    const cMatrix& projection = states.GetTransform(TransformType::Projection);
     const bool affine = projection.m[0][3] == 0.0f && projection.m[1][3] == 0.0f &&
                         projection.m[2][3] == 0.0f && projection.m[3][3] == 1.0f;
     const bool tableFog = states.GetRenderState(RenderState::FogTableMode) != FogNone;
@@ -644,7 +581,7 @@ void cGLFixedFunctionProgram::ApplyLighting(const cRenderStateBlock& states, uin
 void cGLFixedFunctionProgram::ApplyLights(const cRenderStateBlock& states)
 {
     // Lights are given in world space and lit in eye space, with the view of the draw.
-    const RenderMatrix& view = states.GetTransform(TransformType::View);
+    const cMatrix& view = states.GetTransform(TransformType::View);
     GLint types[kMaxLights] = {};
     float positions[kMaxLights][3] = {};
     float directions[kMaxLights][3] = {};
@@ -662,8 +599,8 @@ void cGLFixedFunctionProgram::ApplyLights(const cRenderStateBlock& states)
         }
         const RenderLight& light = states.GetLight(index);
         types[count] = GLint(light.type);
-        const RenderVector position = TransformPoint(light.position, view);
-        const RenderVector direction = TransformDirection(light.direction, view);
+        const cVector position = view.TransformPoint(light.position);
+        const cVector direction = view.TransformDirection(light.direction).Normalised();
         positions[count][0] = position.x;
         positions[count][1] = position.y;
         positions[count][2] = position.z;
@@ -714,8 +651,7 @@ void cGLFixedFunctionProgram::ApplyTexCoords(const cRenderStateBlock& states)
         const uint32_t flags = states.GetStageState(stage, StageState::TextureTransformFlags);
         counts[stage] = GLint(flags & 0xFF);
         projected[stage] = (flags & TextureTransformProjected) != 0;
-        const RenderMatrix& matrix =
-            states.GetTransform(TransformType(uint32_t(TransformType::Texture0) + stage));
+        const cMatrix& matrix = states.GetTransform(TransformType(uint32_t(TransformType::Texture0) + stage));
         std::copy(&matrix.m[0][0], &matrix.m[0][0] + 16, matrices[stage]);
     }
     glUniform1iv(at.texCoordIndex, kMaxTextureStages, indices);

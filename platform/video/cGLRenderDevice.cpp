@@ -647,7 +647,7 @@ RenderResult cGLRenderDevice::CreateTexture(uint32_t width, uint32_t height, uin
     return RenderResult::Ok;
 }
 
-RenderResult cGLRenderDevice::SetTransform(TransformType type, const RenderMatrix& matrix)
+RenderResult cGLRenderDevice::SetTransform(TransformType type, const cMatrix& matrix)
 {
     return states.SetTransform(type, matrix) ? RenderResult::Ok : RenderResult::InvalidCall;
 }

@@ -195,7 +195,7 @@ RenderResult cNullRenderDevice::CreateTexture(uint32_t width, uint32_t height, u
     return RenderResult::Ok;
 }
 
-RenderResult cNullRenderDevice::SetTransform(TransformType type, const RenderMatrix& matrix)
+RenderResult cNullRenderDevice::SetTransform(TransformType type, const cMatrix& matrix)
 {
     Record(Format("SetTransform %u", uint32_t(type)));
     return states.SetTransform(type, matrix) ? RenderResult::Ok : RenderResult::InvalidCall;

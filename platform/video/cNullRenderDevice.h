@@ -44,7 +44,7 @@ public:
                                RenderFormat format, MemoryPool pool,
                                std::unique_ptr<cRenderTexture>& texture) override;
 
-    RenderResult SetTransform(TransformType type, const RenderMatrix& matrix) override;
+    RenderResult SetTransform(TransformType type, const cMatrix& matrix) override;
     RenderResult SetMaterial(const RenderMaterial& material) override;
     RenderResult SetLight(uint32_t index, const RenderLight& light) override;
     RenderResult LightEnable(uint32_t index, bool enable) override;

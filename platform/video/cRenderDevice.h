@@ -51,7 +51,7 @@ public:
                                        RenderFormat format, MemoryPool pool,
                                        std::unique_ptr<cRenderTexture>& texture) = 0;
 
-    virtual RenderResult SetTransform(TransformType type, const RenderMatrix& matrix) = 0;
+    virtual RenderResult SetTransform(TransformType type, const cMatrix& matrix) = 0;
     virtual RenderResult SetMaterial(const RenderMaterial& material) = 0;
     virtual RenderResult SetLight(uint32_t index, const RenderLight& light) = 0;
     virtual RenderResult LightEnable(uint32_t index, bool enable) = 0;

@@ -56,10 +56,10 @@ void cRenderStateBlock::SetDefaults(uint32_t width, uint32_t height)
         samplers[size_t(SamplerState::MagFilter)] = FilterPoint;
         samplers[size_t(SamplerState::MinFilter)] = FilterPoint;
         samplers[size_t(SamplerState::MipFilter)] = FilterNone;
-        textureMatrices[stage] = RenderMatrix();
+        textureMatrices[stage] = cMatrix();
         textures[stage] = nullptr;
     }
-    world = view = projection = RenderMatrix();
+    world = view = projection = cMatrix();
     for (uint32_t index = 0; index < kMaxLights; ++index)
     {
         lights[index] = RenderLight();
@@ -133,7 +133,7 @@ uint32_t cRenderStateBlock::GetSamplerState(uint32_t sampler, SamplerState state
     return samplerStates[sampler][size_t(state)];
 }
 
-bool cRenderStateBlock::SetTransform(TransformType type, const RenderMatrix& matrix)
+bool cRenderStateBlock::SetTransform(TransformType type, const cMatrix& matrix)
 {
     const uint32_t value = uint32_t(type);
     if (type == TransformType::World)
@@ -161,7 +161,7 @@ bool cRenderStateBlock::SetTransform(TransformType type, const RenderMatrix& mat
     return true;
 }
 
-const RenderMatrix& cRenderStateBlock::GetTransform(TransformType type) const
+const cMatrix& cRenderStateBlock::GetTransform(TransformType type) const
 {
     const uint32_t value = uint32_t(type);
     if (type == TransformType::View)

@@ -26,8 +26,8 @@ public:
     uint32_t GetStageState(uint32_t stage, StageState state) const;
     bool SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value);
     uint32_t GetSamplerState(uint32_t sampler, SamplerState state) const;
-    bool SetTransform(TransformType type, const RenderMatrix& matrix);
-    const RenderMatrix& GetTransform(TransformType type) const;
+    bool SetTransform(TransformType type, const cMatrix& matrix);
+    const cMatrix& GetTransform(TransformType type) const;
     bool SetLight(uint32_t index, const RenderLight& light);
     bool EnableLight(uint32_t index, bool enable);
     const RenderLight& GetLight(uint32_t index) const { return lights[index]; }
@@ -53,10 +53,10 @@ private:
     uint32_t renderStates[size_t(RenderState::Count)] = {};
     uint32_t stageStates[kMaxTextureStages][size_t(StageState::Count)] = {};
     uint32_t samplerStates[kMaxTextureStages][size_t(SamplerState::Count)] = {};
-    RenderMatrix world;
-    RenderMatrix view;
-    RenderMatrix projection;
-    RenderMatrix textureMatrices[kMaxTextureStages];
+    cMatrix world;
+    cMatrix view;
+    cMatrix projection;
+    cMatrix textureMatrices[kMaxTextureStages];
     RenderLight lights[kMaxLights];
     bool lightEnabled[kMaxLights] = {};
     cRenderTexture* textures[kMaxTextureStages] = {};

@@ -50,3 +50,16 @@ TEST(cMatrix, RotationsComposeAndInvert)
     ExpectNear(turnThenMove.TransformPoint({1, 0, 0}), {5, 1, 0});
     ExpectNear(turnThenMove.Inverse().TransformPoint({5, 1, 0}), {1, 0, 0});
 }
+
+TEST(cMatrix, Inverse3x3UndoesTheRotationAndScaleOnly)
+{
+    cMatrix matrix = cMatrix::Scaling(2, 4, 0.5f) * cMatrix::RotationZ(0.7f);
+    matrix.SetTranslation({7, 8, 9});
+    const cMatrix inverse = matrix.Inverse3x3();
+    ExpectNear(inverse.TransformPoint(matrix.TransformDirection({1, 2, 3})), {1, 2, 3});
+    EXPECT_EQ(inverse.GetTranslation(), cVector(0, 0, 0));
+    EXPECT_EQ(inverse.m[3][3], 1.0f);
+    // Singular: the identity, as the device needs something finite to send.
+    EXPECT_EQ(cMatrix::Scaling(1, 0, 1).Inverse3x3(), cMatrix());
+    EXPECT_EQ(cMatrix::Zero().Inverse(), cMatrix());
+}

@@ -97,14 +97,14 @@ void GLDeviceFixture::TearDown()
 
 void GLDeviceFixture::UsePixelSpace(uint32_t width, uint32_t height)
 {
-    RenderMatrix projection;
+    cMatrix projection;
     projection.m[0][0] = 2.0f / float(width);
     projection.m[1][1] = -2.0f / float(height);
     projection.m[3][0] = -1.0f;
     projection.m[3][1] = 1.0f;
     device->SetTransform(TransformType::Projection, projection);
-    device->SetTransform(TransformType::View, RenderMatrix());
-    device->SetTransform(TransformType::World, RenderMatrix());
+    device->SetTransform(TransformType::View, cMatrix());
+    device->SetTransform(TransformType::World, cMatrix());
 }
 
 void GLDeviceFixture::DrawQuad(float left, float top, float right, float bottom, uint32_t colour, float z,

@@ -546,11 +546,11 @@ TEST_F(GLRenderDevice, LinesSphereMapsAndMipmaps)
          [this]
          {
              // The quad lies 1000 units ahead on the view axis, so every corner faces the viewer.
-             RenderMatrix view;
+             cMatrix view;
              view.m[3][0] = -32;
              view.m[3][1] = -32;
              view.m[3][2] = 1000;
-             RenderMatrix projection;
+             cMatrix projection;
              projection.m[0][0] = 2.0f / 64;
              projection.m[1][1] = -2.0f / 64;
              projection.m[2][2] = 1.0f / 2000;
@@ -568,7 +568,7 @@ TEST_F(GLRenderDevice, LinesSphereMapsAndMipmaps)
          [this]
          {
              device->SetTexture(0, Keep(MakeTexture(2, 2, kQuadrants)));
-             RenderMatrix shift;
+             cMatrix shift;
              shift.m[2][0] = 0.5f;
              device->SetTransform(TransformType::Texture0, shift);
              device->SetTextureStageState(0, StageState::TextureTransformFlags, TextureTransformCount2);
