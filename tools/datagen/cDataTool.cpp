@@ -8,6 +8,7 @@
 #include "tools/datagen/cLanguageWriter.h"
 #include "tools/datagen/cOutputFolder.h"
 #include "tools/datagen/cScriptWriter.h"
+#include "tools/datagen/cSoundWriter.h"
 #include "tools/datagen/cSourceFile.h"
 
 #include <filesystem>
@@ -42,6 +43,7 @@ bool cDataTool::SetUpWriters(const Paths& paths)
                                                         text + "required_ids.txt", "Scripts/lang4.qln"));
     writers.push_back(std::make_unique<cCharMapWriter>(charset, "Scripts/lang4_chars.qsc"));
     writers.push_back(std::make_unique<cFileCopyWriter>(paths.fontLicence, "Fonts/LICENSE-DejaVu.txt"));
+    writers.push_back(std::make_unique<cSoundWriter>(paths.sources + "/audio"));
     return AddFonts(paths);
 }
 

@@ -1,0 +1,25 @@
+// cEffectSynth: renders an effect recipe into mono samples, with its room and its clean edges.
+#pragma once
+
+#include "tools/datagen/cEffectSource.h"
+
+#include <vector>
+
+class cEffectSynth
+{
+public:
+    // Fades at the edges of one-shot effects: short enough to keep an attack crisp, long enough that no
+    // edge clicks.
+    static constexpr double kFadeInSeconds = 0.001;
+    static constexpr double kFadeOutSeconds = 0.01;
+
+    // The effect's samples at rate, not yet levelled. A loop comes back exactly: its last sample leads
+    // into its first.
+    static std::vector<float> Render(const cEffectRecipe& recipe, double rate);
+
+private:
+    static void AddLayers(const cEffectRecipe& recipe, double rate, std::vector<float>& out);
+    static void AddRoom(const cEffectRecipe& recipe, double rate, std::vector<float>& out);
+    static void CloseLoop(size_t length, size_t fade, std::vector<float>& out);
+    static void FadeEdges(double rate, std::vector<float>& out);
+};
