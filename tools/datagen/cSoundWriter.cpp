@@ -112,10 +112,12 @@ bool cSoundWriter::MakeAll(const cSoundSources& sources, std::vector<Result>& re
     work();
     for (std::thread& helper : helpers)
         helper.join();
+    // Every sound at fault is named, so that one run shows all there is to mend.
+    std::string faults;
     for (const Result& result : results)
     {
         if (!result.error.empty())
-            return Fail(result.error);
+            faults += (faults.empty() ? "" : "\n") + result.error;
     }
-    return true;
+    return faults.empty() || Fail(faults);
 }
