@@ -16,9 +16,12 @@ std::vector<float> cEffectSynth::Render(const cEffectRecipe& recipe, double rate
     AddLayers(recipe, rate, out);
     AddRoom(recipe, rate, out);
     if (fade > 0)
+    {
         CloseLoop(length, fade, out);
-    else
-        FadeEdges(rate, out);
+        return out;
+    }
+    FadeEdges(rate, out);
+    out.insert(out.begin(), size_t(kLeadInSeconds * rate), 0.0f);
     return out;
 }
 

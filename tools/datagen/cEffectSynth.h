@@ -12,6 +12,9 @@ public:
     // edge clicks.
     static constexpr double kFadeInSeconds = 0.001;
     static constexpr double kFadeOutSeconds = 0.01;
+    // Silence before a one-shot's attack: the encoder smears a sharp attack a little backwards in time,
+    // and this keeps that smear from starting the file with a step.
+    static constexpr double kLeadInSeconds = 0.003;
 
     // The effect's samples at rate, not yet levelled. A loop comes back exactly: its last sample leads
     // into its first.

@@ -9,7 +9,11 @@ bool cKeyValueLine::Parse(const std::string& line, std::string& problem)
 {
     words.clear();
     settings.clear();
-    std::istringstream stream(line.substr(0, line.find('#')));
+    size_t comment = line.find('#');
+    while (comment != std::string::npos && comment > 0 && line[comment - 1] != ' ' &&
+           line[comment - 1] != '\t')
+        comment = line.find('#', comment + 1);
+    std::istringstream stream(line.substr(0, comment));
     std::string word;
     while (stream >> word)
     {

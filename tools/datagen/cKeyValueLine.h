@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-// "#" starts a comment. Words are separated by blanks or TABs; a word holding "=" is a setting.
+// A "#" at the start of a word starts a comment (so "F#4" is a word). Words are separated by blanks or
+// TABs; a word holding "=" is a setting.
 class cKeyValueLine
 {
 public:

@@ -341,7 +341,7 @@ bool cSongSource::ReadToken(const std::string& token, int step, cSongNote& note,
         if (!ReadPitch(text.substr(start, plus - start), octave, pitch))
             return (problem =
                         "'" + token +
-                        "' is not a step: a degree 1..7 with #, b, ', , ! or ~; chords with +; x X o - .",
+                        "' is not a step: a degree 1..7 with ^, _, ', , ! or ~; chords with +; x X o - .",
                     false);
         note.pitches.push_back(pitch);
         start = plus + 1;
@@ -353,8 +353,8 @@ bool cSongSource::ReadPitch(const std::string& text, int octave, int& pitch)
 {
     size_t at = 0;
     int shift = 0;
-    if (at < text.size() && (text[at] == '#' || text[at] == 'b'))
-        shift = text[at++] == '#' ? 1 : -1;
+    if (at < text.size() && (text[at] == '^' || text[at] == '_'))
+        shift = text[at++] == '^' ? 1 : -1;
     if (at >= text.size() || text[at] < '1' || text[at] > '7')
         return false;
     const int degree = text[at++] - '1';

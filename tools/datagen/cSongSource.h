@@ -69,11 +69,11 @@ struct cSong
 //   pattern <name> bars=<n>
 //       <instrument> <one token per step; "|" between bars is decoration>
 //   arrange <pattern> <pattern> ...
-// Step tokens: a scale degree 1..7 with an optional "#" or "b" before it, "'" (octave up) or ","
-// (octave down) after it, and "!" (accent) or "~" (soft) last; chords join notes with "+"; "x", "X"
-// and "o" strike an unpitched instrument normally, hard or softly; "-" holds the note before; "."
-// is silence. Rows of the same instrument in a pattern continue each other (a line per bar or two
-// reads well); a row shorter than its pattern repeats to fill it.
+// Step tokens: a scale degree 1..7 with an optional "^" (sharp) or "_" (flat) before it, "'" (octave up) or
+// "," (octave down) after it, and "!" (accent) or "~" (soft) last; chords join notes with "+"; "x", "X" and
+// "o" strike an unpitched instrument normally, hard or softly; "-" holds the note before; "." is silence.
+// Rows of the same instrument in a pattern continue each other (a line per bar or two reads well); a row
+// shorter than its pattern repeats to fill it.
 class cSongSource
 {
 public:
