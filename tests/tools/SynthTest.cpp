@@ -266,6 +266,8 @@ TEST(SongSourceTest, FaultsNameTheFileAndLine)
          "song.txt:5: '8' is not a step: a degree 1..7 with ^, _, ', , ! or ~; chords with +; x X o - ."},
         {head + "pattern A bars=1\n  bass 1\narrange A\n",
          "song.txt:5: a row starts with an instrument defined above it, then one token per step."},
+        {head + "pattern A bars=1\n  legato=2\narrange A\n",
+         "song.txt:5: a row starts with an instrument defined above it, then one token per step."},
         {head + "arrange B\n", "song.txt:4: no pattern 'B' above this line."},
         {head + "key H4 major\n",
          "song.txt:4: expected 'key <note><octave> <mode>', such as 'key D4 major'."},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -199,8 +200,9 @@ bool cSongSource::ReadInstrument(const std::vector<std::string>& words,
     {
         if (key != "like")
             continue;
+        const std::string& wanted = text;
         const auto model = std::find_if(library.begin(), library.end(),
-                                        [&](const cInstrument& i) { return i.name == text; });
+                                        [&](const cInstrument& i) { return i.name == wanted; });
         if (model == library.end())
             return (problem = "the library has no instrument '" + text + "'.", false);
         instrument = *model;
@@ -226,7 +228,7 @@ bool cSongSource::ReadInstrument(const std::vector<std::string>& words,
         else if (key == "octave")
         {
             ok = Within(text, -4.0, 4.0, value) && value == std::floor(value);
-            instrument.octave = int(value);
+            instrument.octave = ok ? int(value) : 0;
         }
         else
             ok = false;
@@ -244,8 +246,9 @@ bool cSongSource::ReadRow(const std::string& line, const std::string& where)
 {
     cKeyValueLine parsed;
     parsed.Parse(line, problem);
+    const std::string name = parsed.words.empty() ? "" : parsed.words[0];
     const auto found = std::find_if(song.instruments.begin(), song.instruments.end(),
-                                    [&](const cInstrument& i) { return i.name == parsed.words[0]; });
+                                    [&](const cInstrument& i) { return i.name == name; });
     if (found == song.instruments.end() || !parsed.settings.empty())
         return (problem = "a row starts with an instrument defined above it, then one token per step.",
                 false);
@@ -360,12 +363,12 @@ bool cSongSource::ReadPitch(const std::string& text, int octave, int& pitch)
     const int degree = text[at++] - '1';
     for (; at < text.size(); ++at)
     {
-        if (text[at] != '\'' && text[at] != ',')
+        if ((text[at] != '\'' && text[at] != ',') || std::abs(shift) > 120)
             return false;
         shift += text[at] == '\'' ? 12 : -12;
     }
     pitch = song.rootPitch + 12 * octave + song.scale[degree] + shift;
-    return true;
+    return pitch >= 0 && pitch <= 127;
 }
 
 bool cSongSource::Check()

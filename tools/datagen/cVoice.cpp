@@ -13,6 +13,7 @@ constexpr double kTwoPi = 6.283185307179586;
 // ln(1000): an exponential that falls by this many time constants has lost 60 dB.
 constexpr double kSixtyDecibels = 6.907755278982137;
 constexpr int kFilterUpdateSamples = 16;
+constexpr double kHighestPitch = 100000.0;
 
 // A value from start to end along a curve even in ratios (octaves, decades), reached at time span.
 double Sweep(double start, double end, double t, double span)
@@ -48,7 +49,9 @@ public:
         }
         if (layer.jitter > 0.0)
             semitones += layer.jitter * Wander(t);
-        return base * Sweep(layer.pitchStart, layer.pitchEnd, t, span) * std::exp2(semitones / 12.0);
+        // Far beyond hearing a pitch only matters as a number that stays finite.
+        return std::min(kHighestPitch, base * Sweep(layer.pitchStart, layer.pitchEnd, t, span) *
+                                           std::exp2(semitones / 12.0));
     }
 
 private:
@@ -135,11 +138,18 @@ void RenderPluck(const cLayer& layer, const cPitchTrack& pitch, double rate, cRa
     // The burst: noise softened by a one-pole low-pass, duller for a dull pluck.
     const double softness = 0.9 * (1.0 - layer.pluckBright);
     double soft = 0.0;
+    double sum = 0.0;
     for (size_t i = 0; i < size; ++i)
     {
         soft = soft * softness + random.Signed() * (1.0 - softness);
         line[i] = float(soft);
+        sum += soft;
     }
+    // The string would carry the burst's average as a slowly fading offset, a thump below hearing
+    // that only wastes headroom.
+    const float mean = float(sum / double(size));
+    for (float& sample : line)
+        sample -= mean;
     const double loss = std::pow(0.001, 1.0 / (hz * std::max(0.05, layer.pluckDecay)));
     size_t write = 0;
     double previous = 0.0;
