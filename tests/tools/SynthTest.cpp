@@ -273,6 +273,11 @@ TEST(SongSourceTest, FaultsNameTheFileAndLine)
          "song.txt:4: expected 'key <note><octave> <mode>', such as 'key D4 major'."},
         {head + "instrument pad like=strings\n", "song.txt:4: the library has no instrument 'strings'."},
         {head + "instrument lead\n", "song.txt:4: the instrument 'lead' is defined twice."},
+        {head + "meter 4\n", "song.txt:4: expected 'meter <steps per beat 1..8> <beats per bar 1..12>'."},
+        {head + "pattern A\n", "song.txt:4: expected 'instrument <name>' and its settings, 'pattern <name> "
+                               "bars=<1..64>' or 'arrange "
+                               "<pattern> ...'."},
+        {head + "tempo 90 swing=1\n", "song.txt:4: 'tempo' takes no key=value settings."},
         {head + "tempo fast\n", "song.txt:4: expected song, tempo, meter, key, swing, room, instrument, "
                                 "pattern or arrange, with their "
                                 "values."},

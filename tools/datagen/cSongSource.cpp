@@ -94,78 +94,101 @@ bool cSongSource::ReadLine(const std::string& line, const std::string& where)
 {
     cKeyValueLine parsed;
     parsed.Parse(line, problem);
-    const std::vector<std::string>& words = parsed.words;
-    const std::string keyword = words.empty() ? "" : words[0];
-    const size_t count = words.size();
     if (!FinishPattern())
         return false;
     block = kNoBlock;
-    double value = 0.0;
+    const std::string keyword = parsed.words.empty() ? "" : parsed.words[0];
+    if (keyword == "instrument" || keyword == "pattern" || keyword == "arrange")
+        return ReadPart(parsed, where);
+    if (keyword == "room" && parsed.words.size() == 1)
+        return ReadRoom(parsed, where);
+    if (!ReadPieceSetting(parsed.words))
+        return Fail(where + problem);
+    if (!parsed.settings.empty())
+        return Fail(where + "'" + keyword + "' takes no key=value settings.");
+    return true;
+}
+
+// song, tempo, meter, key and swing: one or two plain values each.
+bool cSongSource::ReadPieceSetting(const std::vector<std::string>& words)
+{
+    const std::string keyword = words.empty() ? "" : words[0];
+    const size_t count = words.size();
+    double steps = 0.0;
+    double beats = 0.0;
     if (keyword == "song" && count == 2)
         song.name = words[1];
     else if (keyword == "tempo" && count == 2 && Within(words[1], 30.0, 300.0, song.tempo))
         return true;
-    else if (keyword == "meter" && count == 3 && Within(words[1], 1, 8, value))
-    {
-        song.stepsPerBeat = int(value);
-        if (!Within(words[2], 1, 12, value))
-            return Fail(where + "expected 'meter <steps per beat 1..8> <beats per bar 1..12>'.");
-        song.beatsPerBar = int(value);
-    }
-    else if (keyword == "key" && count == 3)
-    {
-        const Mode* mode = std::find_if(std::begin(kModes), std::end(kModes),
-                                        [&](const Mode& m) { return words[2] == m.name; });
-        if (!ParseKeyNote(words[1], song.rootPitch) || mode == std::end(kModes))
-            return Fail(where + "expected 'key <note><octave> <mode>', such as 'key D4 major'.");
-        std::copy(std::begin(mode->steps), std::end(mode->steps), song.scale);
-    }
     else if (keyword == "swing" && count == 2 && Within(words[1], 0.0, 0.5, song.swing))
         return true;
-    else if (keyword == "room" && count == 1)
+    else if (keyword == "meter")
     {
-        for (const auto& [key, text] : parsed.settings)
-        {
-            double* target = key == "size"    ? &song.roomSize
-                             : key == "damp"  ? &song.roomDamping
-                             : key == "level" ? &song.roomLevel
-                                              : nullptr;
-            if (!target || !Within(text, 0.0, 1.0, *target))
-                return Fail(where + "'" + key + "=" + text + "': the room has size, damp and level, 0..1.");
-        }
-        return true;
+        if (count != 3 || !Within(words[1], 1, 8, steps) || !Within(words[2], 1, 12, beats))
+            return (problem = "expected 'meter <steps per beat 1..8> <beats per bar 1..12>'.", false);
+        song.stepsPerBeat = int(steps);
+        song.beatsPerBar = int(beats);
     }
-    else if (keyword == "instrument" && count == 2)
+    else if (keyword == "key")
+    {
+        const Mode* mode = std::find_if(std::begin(kModes), std::end(kModes),
+                                        [&](const Mode& m) { return count == 3 && words[2] == m.name; });
+        if (count != 3 || !ParseKeyNote(words[1], song.rootPitch) || mode == std::end(kModes))
+            return (problem = "expected 'key <note><octave> <mode>', such as 'key D4 major'.", false);
+        std::copy(std::begin(mode->steps), std::end(mode->steps), song.scale);
+    }
+    else
+        return (problem =
+                    "expected song, tempo, meter, key, swing, room, instrument, pattern or arrange, with "
+                    "their values.",
+                false);
+    return true;
+}
+
+bool cSongSource::ReadRoom(const cKeyValueLine& parsed, const std::string& where)
+{
+    for (const auto& [key, text] : parsed.settings)
+    {
+        double* target = key == "size"    ? &song.roomSize
+                         : key == "damp"  ? &song.roomDamping
+                         : key == "level" ? &song.roomLevel
+                                          : nullptr;
+        if (!target || !Within(text, 0.0, 1.0, *target))
+            return Fail(where + "'" + key + "=" + text + "': the room has size, damp and level, 0..1.");
+    }
+    return true;
+}
+
+// instrument and pattern open a block of indented lines; arrange lists patterns in playing order.
+bool cSongSource::ReadPart(const cKeyValueLine& parsed, const std::string& where)
+{
+    const std::vector<std::string>& words = parsed.words;
+    double bars = 0.0;
+    if (words[0] == "instrument" && words.size() == 2)
     {
         if (!ReadInstrument(words, parsed.settings))
             return Fail(where + problem);
         block = kInstrumentBlock;
         return true;
     }
-    else if (keyword == "pattern" && count == 2 && parsed.settings.size() == 1 &&
-             parsed.settings[0].first == "bars" && Within(parsed.settings[0].second, 1, 64, value))
+    if (words[0] == "pattern" && words.size() == 2 && parsed.settings.size() == 1 &&
+        parsed.settings[0].first == "bars" && Within(parsed.settings[0].second, 1, 64, bars))
     {
-        song.patterns.push_back({words[1], int(value), {}});
+        song.patterns.push_back({words[1], int(bars), {}});
         block = kPatternBlock;
         return true;
     }
-    else if (keyword == "arrange" && count >= 2)
+    if (words[0] != "arrange" || words.size() < 2 || !parsed.settings.empty())
+        return Fail(where + "expected 'instrument <name>' and its settings, 'pattern <name> bars=<1..64>' or "
+                            "'arrange <pattern> ...'.");
+    for (size_t i = 1; i < words.size(); ++i)
     {
-        for (size_t i = 1; i < count; ++i)
-        {
-            const auto found = std::find_if(song.patterns.begin(), song.patterns.end(),
-                                            [&](const cSongPattern& p) { return p.name == words[i]; });
-            if (found == song.patterns.end())
-                return Fail(where + "no pattern '" + words[i] + "' above this line.");
-            song.order.push_back(int(found - song.patterns.begin()));
-        }
-        return true;
+        const auto found = std::find_if(song.patterns.begin(), song.patterns.end(),
+                                        [&](const cSongPattern& p) { return p.name == words[i]; });
+        if (found == song.patterns.end())
+            return Fail(where + "no pattern '" + words[i] + "' above this line.");
+        song.order.push_back(int(found - song.patterns.begin()));
     }
-    else
-        return Fail(where + "expected song, tempo, meter, key, swing, room, instrument, pattern or arrange, "
-                            "with their values.");
-    if (!parsed.settings.empty())
-        return Fail(where + "'" + keyword + "' takes no key=value settings.");
     return true;
 }
 

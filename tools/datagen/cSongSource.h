@@ -1,6 +1,7 @@
 // cSongSource: reads a hand-written piece of music for the step sequencer: instruments, patterns, order.
 #pragma once
 
+#include "tools/datagen/cKeyValueLine.h"
 #include "tools/datagen/cLayer.h"
 
 #include <string>
@@ -90,6 +91,9 @@ public:
 private:
     bool ReadLines(const std::string& text, const std::string& fileName);
     bool ReadLine(const std::string& line, const std::string& where);
+    bool ReadPieceSetting(const std::vector<std::string>& words);
+    bool ReadRoom(const cKeyValueLine& parsed, const std::string& where);
+    bool ReadPart(const cKeyValueLine& parsed, const std::string& where);
     bool ReadIndented(const std::string& line, const std::string& where);
     bool ReadInstrument(const std::vector<std::string>& words,
                         const std::vector<std::pair<std::string, std::string>>& settings);
