@@ -174,8 +174,11 @@ TEST(EffectSourceTest, SoundsCollectTheirLayersAndFaultsNameTheLine)
         {"sound sfx/../x", "fx.txt:1: 'sfx/../x' is not a sound name (letters, digits, '_', '/')."},
         {"sound sfx/a length=100", "fx.txt:1: 'length=100' is not a sound setting (length up to 60 s, loop, "
                                    "reverb, room and damp 0..1, "
-                                   "loudness -6..6 dB)."},
+                                   "loudness -2.5..2.5 dB)."},
         {"sound sfx/a length=1 loop=0.6", "fx.txt:1: a loop's fade must be at most half its length."},
+        {"sound sfx/a loudness=-3", "fx.txt:1: 'loudness=-3' is not a sound setting (length up to 60 s, "
+                                    "loop, reverb, room and damp 0..1, "
+                                    "loudness -2.5..2.5 dB)."},
         {"sound sfx/a\n  tone freq=x", "fx.txt:2: 'freq=x': expected a pitch in Hz (440, 880>220)."},
         {"sound", "fx.txt:1: expected 'sound <name> length=<seconds>' and its settings."},
     };
@@ -425,7 +428,7 @@ TEST(SoundWriterTest, EffectsAreLevelledAndOnesThatWouldClipAreRefused)
 {
     cEffectSource source;
     ASSERT_TRUE(source.Read("sound sfx/soft length=0.5\n  tone freq=500 decay=0.4 gain=-30\n"
-                            "sound sfx/louder length=0.5 loudness=3\n  noise bp=2000 decay=0.3\n"
+                            "sound sfx/louder length=0.5 loudness=2.5\n  noise bp=2000 decay=0.3\n"
                             "sound sfx/spike length=0.5\n  noise attack=0 decay=0.001\n",
                             "fx.txt"));
     for (size_t i = 0; i < 2; ++i)

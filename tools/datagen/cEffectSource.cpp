@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace
 {
@@ -83,12 +84,12 @@ bool cEffectSource::ReadSoundLine(const std::string& line, const std::string& wh
             recipe.room = number;
         else if (key == "damp" && unit)
             recipe.damping = number;
-        else if (key == "loudness" && number >= -6.0 && number <= 6.0)
+        else if (key == "loudness" && std::fabs(number) <= cEffectRecipe::kMostLoudnessOffset)
             recipe.loudness = number;
         else
             return Fail(where + ": '" + key + "=" + value +
                         "' is not a sound setting (length up to 60 s, loop, reverb, room and damp 0..1, "
-                        "loudness -6..6 dB).");
+                        "loudness -2.5..2.5 dB).");
     }
     if (recipe.loopFade * 2.0 > recipe.length)
         return Fail(where + ": a loop's fade must be at most half its length.");

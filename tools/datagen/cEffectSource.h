@@ -16,12 +16,15 @@ struct cEffectRecipe
     double reverb = 0.0;   // wet level of the room, 0..1
     double room = 0.4;
     double damping = 0.5;
+    // Effects stay within a few decibels of each other's loudness: an effect may ask for at most this
+    // much more or less, which leaves the encoder half a decibel before the 3 dB the game allows.
+    static constexpr double kMostLoudnessOffset = 2.5;
     double loudness = 0.0; // decibels above (or below) the common loudness of the effects
     cPatch patch;
 };
 
 // The file format:
-//   sound sfx/name length=seconds [loop=seconds] [reverb=0..1] [room=0..1] [damp=0..1] [loudness=dB]
+//   sound sfx/name length=seconds [loop=seconds] [reverb=0..1] [room=0..1] [damp=0..1] [loudness=-2.5..2.5]
 //       <layer line, indented; see cPatchReader>
 //       ...
 // "#" starts a comment; blank lines are ignored.

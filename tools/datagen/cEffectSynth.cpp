@@ -3,6 +3,7 @@
 
 #include "tools/datagen/cRandomStream.h"
 #include "tools/datagen/cReverb.h"
+#include "tools/datagen/cStateFilter.h"
 #include "tools/datagen/cVoice.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@ std::vector<float> cEffectSynth::Render(const cEffectRecipe& recipe, double rate
     std::vector<float> out(length + fade, 0.0f);
     AddLayers(recipe, rate, out);
     AddRoom(recipe, rate, out);
+    RemoveRumble(rate, out);
     if (fade > 0)
     {
         CloseLoop(length, fade, out);
@@ -62,6 +64,16 @@ void cEffectSynth::AddRoom(const cEffectRecipe& recipe, double rate, std::vector
         room.Process(sample, sample, left, right);
         sample += wet * 0.5f * (left + right);
     }
+}
+
+// Noise and falling thumps reach below hearing; that rumble would only take up room below the peak
+// ceiling and shake small speakers.
+void cEffectSynth::RemoveRumble(double rate, std::vector<float>& out)
+{
+    cStateFilter lowCut(cStateFilter::kHighPass);
+    lowCut.Set(kLowestHertz, 0.707, rate);
+    for (float& sample : out)
+        sample = lowCut.Process(sample);
 }
 
 // The rendered loop runs a fade longer than the loop; its overhang is blended into the start with an

@@ -15,6 +15,8 @@ public:
     // Silence before a one-shot's attack: the encoder smears a sharp attack a little backwards in time,
     // and this keeps that smear from starting the file with a step.
     static constexpr double kLeadInSeconds = 0.003;
+    // Below this the ear hears next to nothing; sounds are cut there.
+    static constexpr double kLowestHertz = 30.0;
 
     // The effect's samples at rate, not yet levelled. A loop comes back exactly: its last sample leads
     // into its first.
@@ -23,6 +25,7 @@ public:
 private:
     static void AddLayers(const cEffectRecipe& recipe, double rate, std::vector<float>& out);
     static void AddRoom(const cEffectRecipe& recipe, double rate, std::vector<float>& out);
+    static void RemoveRumble(double rate, std::vector<float>& out);
     static void CloseLoop(size_t length, size_t fade, std::vector<float>& out);
     static void FadeEdges(double rate, std::vector<float>& out);
 };

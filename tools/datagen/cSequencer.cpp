@@ -1,8 +1,10 @@
 // cSequencer: plays a song's patterns in order through its instruments into a stereo loop.
 #include "tools/datagen/cSequencer.h"
 
+#include "tools/datagen/cEffectSynth.h"
 #include "tools/datagen/cRandomStream.h"
 #include "tools/datagen/cReverb.h"
+#include "tools/datagen/cStateFilter.h"
 #include "tools/datagen/cVoice.h"
 
 #include <algorithm>
@@ -135,6 +137,18 @@ void AddRoom(const cSong& song, double rate, cMix& mix)
         mix.right[i] += right * level;
     }
 }
+// As effects do, the mix loses what lies below hearing; the filter runs once round the end of the loop
+// first, so that it enters the start as a listener hears it after the seam.
+void RemoveRumble(double rate, std::vector<float>& channel)
+{
+    cStateFilter lowCut(cStateFilter::kHighPass);
+    lowCut.Set(cEffectSynth::kLowestHertz, 0.707, rate);
+    const size_t warmUp = std::min(channel.size(), size_t(rate));
+    for (size_t i = channel.size() - warmUp; i < channel.size(); ++i)
+        lowCut.Process(channel[i]);
+    for (float& sample : channel)
+        sample = lowCut.Process(sample);
+}
 } // namespace
 
 size_t cSequencer::StepSamples(const cSong& song, double rate)
@@ -147,6 +161,8 @@ std::vector<float> cSequencer::Render(const cSong& song, double rate)
     cMix mix(LoopFrames(song, rate));
     PlayNotes(song, rate, mix);
     AddRoom(song, rate, mix);
+    RemoveRumble(rate, mix.left);
+    RemoveRumble(rate, mix.right);
     std::vector<float> out(mix.left.size() * 2);
     for (size_t i = 0; i < mix.left.size(); ++i)
     {
