@@ -204,7 +204,7 @@ TEST(SoundDataTest, OneShotEffectsStartAndEndInSilence)
     }
 }
 
-TEST(SoundDataTest, LoopsAreTheirExactLengthAndCloseWithoutAJump)
+TEST(SoundDataTest, LoopsAreTheirExactLengthStartQuietlyAndCloseWithoutAJump)
 {
     std::vector<std::pair<std::string, size_t>> loops;
     for (const cEffectRecipe& recipe : Sources().GetEffects())
@@ -222,6 +222,8 @@ TEST(SoundDataTest, LoopsAreTheirExactLengthAndCloseWithoutAJump)
         const size_t reach = 2048;
         for (int channel = 0; channel < sound.channels; ++channel)
         {
+            // The first time it plays, the loop starts from silence.
+            EXPECT_LT(std::fabs(sound.At(0, channel)), 0.015f) << name << " channel " << channel;
             const float seam = std::fabs(sound.At(0, channel) - sound.At(frames - 1, channel));
             const float nearby = std::max(LargestStep(sound, 0, reach, channel),
                                           LargestStep(sound, frames - reach, frames, channel));

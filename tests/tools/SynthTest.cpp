@@ -4,6 +4,7 @@
 #include "tools/datagen/cEffectSource.h"
 #include "tools/datagen/cEffectSynth.h"
 #include "tools/datagen/cListeningPage.h"
+#include "tools/datagen/cLoopStart.h"
 #include "tools/datagen/cPatchReader.h"
 #include "tools/datagen/cSequencer.h"
 #include "tools/datagen/cSongSource.h"
@@ -364,6 +365,21 @@ TEST(EffectSynthTest, OneShotsStartAndEndAtZeroAndLoopsCloseOnThemselves)
     for (size_t i = 1000; i + 1 < ring.size() - 1000; ++i)
         largest = std::max(largest, std::fabs(ring[i + 1] - ring[i]));
     EXPECT_LE(std::fabs(ring.front() - ring.back()), 1.5f * largest);
+}
+
+TEST(LoopStartTest, TheLoopTurnsToItsQuietestNearbyFrame)
+{
+    // Two channels, twelve frames: frame 2 is quiet in one channel only, frame 6 is quiet and calm in both.
+    const std::vector<float> samples = {0.5f, 0.5f, 0.45f, 0.5f,  0.0f,  0.4f,  0.3f,  0.3f,
+                                        0.2f, 0.2f, 0.05f, 0.05f, 0.01f, 0.02f, 0.1f,  0.1f,
+                                        0.3f, 0.3f, 0.35f, 0.35f, 0.4f,  0.4f,  0.45f, 0.45f};
+    EXPECT_EQ(cLoopStart::QuietestFrame(samples, 2, 6), 6u);
+    EXPECT_EQ(cLoopStart::QuietestFrame(samples, 2, 2), 10u) << "reaching back round the end";
+    std::vector<float> turned = samples;
+    cLoopStart::MoveToQuietest(turned, 2, 6);
+    EXPECT_EQ(turned[0], 0.01f);
+    EXPECT_EQ(turned[1], 0.02f);
+    EXPECT_EQ(turned[turned.size() - 2], 0.05f) << "the frame before it now ends the loop";
 }
 
 TEST(SequencerTest, ThePieceIsACircleOfWholeSteps)

@@ -1,6 +1,7 @@
 // cEffectSynth: renders an effect recipe into mono samples, with its room and its clean edges.
 #include "tools/datagen/cEffectSynth.h"
 
+#include "tools/datagen/cLoopStart.h"
 #include "tools/datagen/cRandomStream.h"
 #include "tools/datagen/cReverb.h"
 #include "tools/datagen/cStateFilter.h"
@@ -20,6 +21,7 @@ std::vector<float> cEffectSynth::Render(const cEffectRecipe& recipe, double rate
     if (fade > 0)
     {
         CloseLoop(length, fade, out);
+        cLoopStart::MoveToQuietest(out, 1, size_t(kLoopStartReach * rate));
         return out;
     }
     FadeEdges(rate, out);

@@ -15,6 +15,8 @@ public:
     // Silence before a one-shot's attack: the encoder smears a sharp attack a little backwards in time,
     // and this keeps that smear from starting the file with a step.
     static constexpr double kLeadInSeconds = 0.003;
+    // A loop may begin this much earlier or later, to start where it is near zero (see cLoopStart).
+    static constexpr double kLoopStartReach = 0.005;
     // Below this the ear hears next to nothing; sounds are cut there.
     static constexpr double kLowestHertz = 30.0;
 

@@ -2,6 +2,7 @@
 #include "tools/datagen/cSequencer.h"
 
 #include "tools/datagen/cEffectSynth.h"
+#include "tools/datagen/cLoopStart.h"
 #include "tools/datagen/cRandomStream.h"
 #include "tools/datagen/cReverb.h"
 #include "tools/datagen/cStateFilter.h"
@@ -169,5 +170,6 @@ std::vector<float> cSequencer::Render(const cSong& song, double rate)
         out[2 * i] = mix.left[i];
         out[2 * i + 1] = mix.right[i];
     }
+    cLoopStart::MoveToQuietest(out, 2, size_t(cEffectSynth::kLoopStartReach * rate));
     return out;
 }

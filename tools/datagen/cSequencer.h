@@ -7,7 +7,8 @@
 #include <vector>
 
 // The piece is rendered as a circle: a note ringing past the end sounds on at the start, and the room
-// is warmed with the end of the piece before the start is played into it, so the loop has no seam.
+// is warmed with the end of the piece before the start is played into it, so the loop has no seam. The
+// loop then begins within a few milliseconds of its first beat, where the sound is near zero.
 class cSequencer
 {
 public:
