@@ -1,6 +1,9 @@
 // cGame: the game's hooks into the engine's start-up, tick and shutdown.
 #include "game/cGame.h"
 
+#include "sound/cSoundChannel.h"
+#include "sound/cSoundManager.h"
+
 cGame::cGame()
 {
     name = "Game";
@@ -13,9 +16,23 @@ void cGame::OnCommand(cCommand& call)
     cQorn::OnCommand(call);
 }
 
-void cGame::InitApplication() {}
+// Until the menus and the world exist, the game greets the player as the main menu will: the title
+// music over the meadow's ambience. After a reset the music goes on (the same piece does not restart).
+void cGame::InitApplication()
+{
+    cSoundManager* sound = GetSoundManager();
+    if (!sound)
+        return;
+    sound->PlayMusic("music/title", 1.0f, cSoundChannel::kTransitionNone, 0.0f, 0);
+    ambience = sound->PlaySound("sfx/ambient_field_01", 1.0f, 0.0f, 1.0f, true);
+}
 
-void cGame::ShutdownApplication() {}
+void cGame::ShutdownApplication()
+{
+    if (ambience)
+        ambience->Stop();
+    ambience = nullptr;
+}
 
 void cGame::Update(float seconds)
 {

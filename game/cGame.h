@@ -3,6 +3,8 @@
 
 #include "engine/cQorn.h"
 
+class cSoundChannel;
+
 class cGame : public cQorn
 {
 public:
@@ -15,4 +17,8 @@ public:
     void RequestQuit() override;
     void RegisterEngineCommands() override;
     void DoJob(cJob& job) override;
+
+private:
+    // The field's looping ambience while the game runs; the world will take it over.
+    cSoundChannel* ambience = nullptr;
 };

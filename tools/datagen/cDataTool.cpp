@@ -9,6 +9,7 @@
 #include "tools/datagen/cLanguageWriter.h"
 #include "tools/datagen/cOutputFolder.h"
 #include "tools/datagen/cScriptWriter.h"
+#include "tools/datagen/cSoundWriter.h"
 #include "tools/datagen/cSourceFile.h"
 
 #include <filesystem>
@@ -44,6 +45,7 @@ bool cDataTool::SetUpWriters(const Paths& paths)
     writers.push_back(std::make_unique<cCharMapWriter>(charset, "Scripts/lang4_chars.qsc"));
     writers.push_back(std::make_unique<cFileCopyWriter>(paths.fontLicence, "Fonts/LICENSE-DejaVu.txt"));
     writers.push_back(std::make_unique<cArtWriter>(paths.sources + "/models"));
+    writers.push_back(std::make_unique<cSoundWriter>(paths.sources + "/audio"));
     return AddFonts(paths);
 }
 
