@@ -22,7 +22,7 @@ public:
     cSdlWindowSystem& operator=(const cSdlWindowSystem&) = delete;
 
     // Starts SDL's video if it has not started; false when it cannot.
-    bool StartVideo();
+    bool StartVideo() override;
 
     bool RegisterWindowClass(const std::string& className) override;
     bool UnregisterWindowClass(const std::string& className) override;

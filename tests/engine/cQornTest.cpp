@@ -113,13 +113,22 @@ TEST_F(EngineTest, StartUpCreatesTheSubsystemsAndTheUserFolderInOrder)
     {
         const ConsoleLine& line = engine.GetConsole()->GetLine(k);
         if (!line.text.IsEmpty())
-            ring.push_back(cConsole::ComposeLine(line.text, line.level, line.moduleName, line.moduleClass).Text());
+            ring.push_back(
+                cConsole::ComposeLine(line.text, line.level, line.moduleName, line.moduleClass).Text());
     }
     const std::vector<std::string> expectedTail = {"Qorn: Config loaded.",
+                                                   "Renderer[RENDERER]: Creating DirectX 9 renderer...",
+                                                   "Renderer[RENDERER]: MaxTextureSize: 4096",
+                                                   "Renderer[RENDERER]: MaxTextureBlendStages: 8",
+                                                   "Renderer[RENDERER]: Initialized.",
+                                                   " ",
                                                    "Screen[SCREEN]: Creating DirectX 9 device...",
                                                    "Screen[SCREEN]: Fullscreen 1920X1200.",
                                                    "Screen[SCREEN]: Trying backbuffer format ARGB32...",
                                                    "Screen[SCREEN]: Device successfully created.",
+                                                   " ",
+                                                   "ResourceManager[RESOURCEMANAGER]: Initialized.",
+                                                   "Renderer[RENDERER]: Device initialized.",
                                                    " ",
                                                    "Qorn: Initialization completed.",
                                                    " ",
@@ -137,7 +146,8 @@ TEST_F(EngineTest, StartUpCreatesTheSubsystemsAndTheUserFolderInOrder)
 
 TEST_F(EngineTest, TheConfigurationRunsAtStartUpAndSetsTheEngine)
 {
-    WriteConfig("screensize 800 600\r\nfullscreen 0\r\nSFXVolume 0.5\r\nMusicVolume 0.25\r\ncustomcursors 0\r\n");
+    WriteConfig(
+        "screensize 800 600\r\nfullscreen 0\r\nSFXVolume 0.5\r\nMusicVolume 0.25\r\ncustomcursors 0\r\n");
     engine.Initialise();
     EXPECT_TRUE(Printed("Qorn: Config file found. Loading..."));
     EXPECT_EQ(engine.screenWidth, 800);
