@@ -67,3 +67,13 @@ private:
 // Prints through the engine's console; does nothing when no console exists yet.
 void ConsolePrint(const cString& text, int level = 0, const cString& moduleName = cString(),
                   const cString& moduleClass = cString());
+
+// The levels of console lines: 0 and 1 print plain, 2 and 3 as "Warning: ", 4 as "Error: ".
+enum ConsoleLevel : int
+{
+    kLogPlain = 0,
+    kLogDetail = 1,
+    kLogWarning = 2,
+    kLogProblem = 3, // a warning about something the program cannot do, as opposed to bad input
+    kLogError = 4,
+};

@@ -1,0 +1,326 @@
+// cBody: construction and destruction, properties and commands, the two frame walks and the connection graph.
+#include "scene/cBody.h"
+
+#include "base/TrackedAllocator.h"
+#include "base/cConsole.h"
+
+namespace
+{
+struct BodyCommandTemplate
+{
+    cBody::eBodyCommand id;
+    const char* text;
+};
+
+// Each template's word is the script command, the rest its default arguments.
+constexpr BodyCommandTemplate kBodyCommands[] = {
+    {cBody::kCommandConnectTo, "ConnectTo entity"},
+    {cBody::kCommandDisconnectFrom, "DisconnectFrom entity"},
+};
+static_assert(sizeof kBodyCommands / sizeof kBodyCommands[0] == cBody::kBodyCommandCount);
+
+const char* const kDefaultMaterial = "SYSTEM/lighted";
+
+cVector VectorOf(const cProperty& property)
+{
+    return {property.Get(0), property.Get(1), property.Get(2)};
+}
+
+void StoreVector(cProperty& property, const cVector& v)
+{
+    property.Set(0, v.x);
+    property.Set(1, v.y);
+    property.Set(2, v.z);
+}
+
+bool IsMaterialProperty(int id)
+{
+    return id >= cBody::kPropertyMaterial0 && id < cBody::kBodyPropertyEnd;
+}
+} // namespace
+
+cBody::cBody()
+{
+    className = "BODY";
+    if (!HasClassCommands())
+        AddBodyCommands();
+    if (cProperty* position = RegisterProperty("Position", kPropertyPosition, 0.0f))
+        StoreVector(*position, GetPosition());
+    if (cProperty* direction = RegisterProperty("Direction", kPropertyDirection, 0.0f))
+        StoreVector(*direction, GetDirection());
+}
+
+cBody::~cBody()
+{
+    const cArray<cBody*> outgoing = Connections;
+    for (cBody* target : outgoing)
+        Disconnect(this, target);
+    const cArray<cBody*> incoming = ConnectedFrom;
+    for (cBody* source : incoming)
+        Disconnect(source, this);
+    DestroyChildren();
+    for (cBodyModel* model : Models)
+        delete model;
+    Models.Clear();
+}
+
+void cBody::DestroyChildren()
+{
+    // Each child takes its own subtree with it.
+    while (children.Count() > 0)
+    {
+        cModule* child = children.At(children.Count() - 1);
+        children.Remove(child);
+        child->parent = nullptr;
+        delete child;
+    }
+    children.Clear();
+}
+
+void cBody::AddBodyCommands()
+{
+    for (const BodyCommandTemplate& command : kBodyCommands)
+        AddCommand(command.id, command.text);
+}
+
+// ---- Properties and commands ----
+
+void cBody::UpdateProperty(cProperty& property)
+{
+    if (property.id == kPropertyPosition)
+    {
+        StoreVector(property, GetPosition());
+        return;
+    }
+    if (property.id == kPropertyDirection)
+    {
+        StoreVector(property, GetDirection());
+        return;
+    }
+    if (IsMaterialProperty(property.id))
+    {
+        if (Models.Count() > 0)
+            property.text = Models[0]->GetMaterialName(property.id - kPropertyMaterial0);
+        return;
+    }
+    cModule::UpdateProperty(property);
+}
+
+void cBody::CommitProperty(cProperty& property)
+{
+    if (property.id == kPropertyPosition)
+    {
+        SetPosition(VectorOf(property));
+        return;
+    }
+    if (property.id == kPropertyDirection)
+    {
+        SetDirection(VectorOf(property));
+        return;
+    }
+    if (IsMaterialProperty(property.id))
+    {
+        if (Models.Count() > 0)
+            Models[0]->SetMaterialByName(property.id - kPropertyMaterial0, property.text);
+        return;
+    }
+    cModule::CommitProperty(property);
+}
+
+void cBody::RegisterMaterialProperties(int slotCount)
+{
+    const int count = slotCount < kMaxMaterialProperties ? slotCount : kMaxMaterialProperties;
+    for (int slot = 0; slot < count; ++slot)
+    {
+        const cString propertyName = cString::Format("Material%d", slot);
+        if (!HasProperty(propertyName))
+            RegisterStringProperty(propertyName.Text(), kPropertyMaterial0 + slot, kDefaultMaterial);
+    }
+}
+
+void cBody::OnCommand(cCommand& call)
+{
+    switch (call.id)
+    {
+    case kCommandConnectTo:
+        Connect(this, FindSibling(call.Argument(0).text));
+        return;
+    case kCommandDisconnectFrom:
+        Disconnect(this, FindSibling(call.Argument(0).text));
+        return;
+    default:
+        cModule::OnCommand(call);
+    }
+}
+
+cBody* cBody::FindSibling(const cString& siblingName) const
+{
+    if (!parent)
+        return nullptr;
+    return dynamic_cast<cBody*>(parent->FindChild(siblingName));
+}
+
+void cBody::Save(cString& output, const cString& indent, bool recursive)
+{
+    if (!saveEnabled)
+        return;
+    for (const cBody* target : Connections)
+    {
+        output += indent;
+        output += "ConnectTo \"";
+        output += target->name;
+        output += "\"\r\n";
+    }
+    cModule::Save(output, indent, recursive);
+}
+
+// ---- Transform ----
+
+void cBody::SetPosition(const cVector& position)
+{
+    LocalMatrix.SetRow(3, position);
+}
+
+void cBody::SetLocalMatrix(const cMatrix& matrix)
+{
+    LocalMatrix = matrix;
+    SetPosition(matrix.GetRow(3));
+}
+
+void cBody::SetDirection(const cVector& direction)
+{
+    cVector forward = direction.IsZero() ? cVector(0, 1, 0) : direction;
+    forward.Normalise();
+    cVector side = cVector(0, 0, -1).Cross(forward);
+    // Facing straight up or down leaves no side axis to derive; any one keeps the rotation whole.
+    if (side.IsZero())
+        side = cVector(1, 0, 0);
+    side.Normalise();
+    const cVector third = forward.Cross(side);
+    LocalMatrix.SetRow(0, side);
+    LocalMatrix.SetRow(1, forward);
+    LocalMatrix.SetRow(2, -third);
+}
+
+// ---- The frame walks ----
+
+void cBody::Update(float step, float animationStep)
+{
+    if (Killed)
+    {
+        if (animationStep > 0.0f)
+            Removable = true;
+        return;
+    }
+    if (Suspended)
+        return;
+    if (Visible && animationStep != 0.0f)
+    {
+        for (cBodyModel* model : Models)
+            model->Update(animationStep);
+    }
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        if (cBody* child = dynamic_cast<cBody*>(children.At(i)))
+            child->Update(step, animationStep);
+    }
+}
+
+void cBody::Render(const cMatrix& parentMatrix, bool queue)
+{
+    if (Killed || Suspended)
+        return;
+    WorldMatrix = LocalMatrix * parentMatrix;
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        if (cBody* child = dynamic_cast<cBody*>(children.At(i)))
+            child->Render(WorldMatrix, queue);
+    }
+    if (!Visible)
+        return;
+    for (cBodyModel* model : Models)
+        model->Render(WorldMatrix, queue);
+}
+
+void cBody::Kill()
+{
+    Killed = true;
+    Visible = false;
+}
+
+cBody* cBody::Spawn(const cString& bodyName)
+{
+    Log("Cannot spawn Body '" + bodyName + "'. Spawn function not implemented.", kLogError);
+    return nullptr;
+}
+
+cBody* cBody::NextActiveChild(bool restart)
+{
+    if (!Visible || Suspended)
+        return nullptr;
+    childCursor = restart ? 0 : childCursor + 1;
+    for (; childCursor < children.Count(); ++childCursor)
+    {
+        cBody* child = dynamic_cast<cBody*>(children.At(childCursor));
+        if (child && child->Visible && !child->Suspended)
+            return child;
+    }
+    return nullptr;
+}
+
+// ---- Models ----
+
+void cBody::AddModel(cBodyModel* model)
+{
+    if (!model)
+        return;
+    // A model has one owner that deletes it: listing it twice, or in two bodies, would delete it twice.
+    if (cBody* previous = model->GetOwner())
+        previous->RemoveModel(model);
+    Models.Add(model);
+    model->SetOwner(this);
+    saveEnabled = true;
+}
+
+void cBody::RemoveModel(cBodyModel* model)
+{
+    for (int index = Models.Find(model); index >= 0; index = Models.Find(model))
+        Models.Remove(index);
+    if (model && model->GetOwner() == this)
+        model->SetOwner(nullptr);
+}
+
+// ---- Connections ----
+
+void cBody::Connect(cBody* from, cBody* to)
+{
+    if (!from || !to || from->Connections.Find(to) >= 0)
+        return;
+    from->Connections.Add(to);
+    to->ConnectedFrom.Add(from);
+}
+
+void cBody::Disconnect(cBody* from, cBody* to)
+{
+    if (!from || !to)
+        return;
+    const int index = from->Connections.Find(to);
+    if (index < 0)
+        return;
+    from->Connections.Remove(index);
+    const int back = to->ConnectedFrom.Find(from);
+    if (back >= 0)
+        to->ConnectedFrom.Remove(back);
+}
+
+void cBody::ConnectBothWays(cBody* a, cBody* b)
+{
+    Connect(a, b);
+    Connect(b, a);
+}
+
+void cBody::DisconnectBothWays(cBody* a, cBody* b)
+{
+    Disconnect(a, b);
+    Disconnect(b, a);
+}
