@@ -3,6 +3,7 @@
 
 #include "graphics/cRenderer.h"
 #include "graphics/cScreen.h"
+#include "scene/cBody.h"
 
 #include <cmath>
 
@@ -74,5 +75,9 @@ void cLayer::Tick(float elapsed)
     const float step = paused ? 0.0f : elapsed;
     if (!updating || !visible)
         return;
-    (void)step;
+    for (int index = 0; index < bodies.Count(); ++index)
+        bodies[index]->Update(step, step);
+    const cMatrix identity;
+    for (int index = 0; index < bodies.Count(); ++index)
+        bodies[index]->Render(identity, true);
 }

@@ -16,6 +16,7 @@
 #include "platform/video/cGraphicsSystem.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cWindowSystem.h"
+#include "scene/cBody.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,6 +331,8 @@ void cRenderer::DrawLayer(cLayer& layer, float elapsed)
         inverseView = layer.View().Inverse();
         layer.Tick(elapsed);
         SendLights(layer);
+        if (layer.DrawsInOrder())
+            DrawInOrder(layer);
         DrawMaterialPass(false);
         DrawMaterialPass(true);
     }
@@ -401,6 +404,28 @@ void cRenderer::SendLights(const cLayer& layer)
         }
         device->LightEnable(uint32_t(index), source != nullptr);
     }
+}
+
+void cRenderer::DrawBodyInOrder(cBody& body)
+{
+    if (!body.IsVisible() || body.IsSuspended())
+        return;
+    for (int index = 0; index < body.GetModelCount(); ++index)
+    {
+        // Models that draw are drawables as well; others (a pure animation, say) have nothing to draw.
+        if (cDrawable* model = dynamic_cast<cDrawable*>(body.GetModel(index)))
+            DrawModel(*model, -1);
+    }
+    for (cBody* child = body.NextActiveChild(true); child; child = body.NextActiveChild(false))
+        DrawBodyInOrder(*child);
+}
+
+void cRenderer::DrawInOrder(const cLayer& layer)
+{
+    states.SetRenderState(RenderState::CullMode, CullNone);
+    for (int index = 0; index < layer.GetBodyCount(); ++index)
+        DrawBodyInOrder(*layer.GetBody(index));
+    states.SetRenderState(RenderState::CullMode, CullCounterClockwise);
 }
 
 void cRenderer::CopyToTarget(cLayer& layer)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+class cBody;
 class cClock;
 class cDrawable;
 class cEditorLink;
@@ -110,6 +111,8 @@ private:
     void SwitchTarget(cRenderSurface* target, uint32_t clearColour);
     void SendFog(const cLayer& layer);
     void SendLights(const cLayer& layer);
+    void DrawInOrder(const cLayer& layer);
+    void DrawBodyInOrder(cBody& body);
     void DrawMaterialPass(bool blended);
     void DrawAllocations(cMaterial& material, bool queueAgain);
     void ApplyMaterial(cMaterial& material, cTexture* const* partTextures);

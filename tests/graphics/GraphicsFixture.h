@@ -16,6 +16,7 @@
 #include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullRenderDevice.h"
 #include "platform/video/cNullWindowSystem.h"
+#include "scene/cBody.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
 
@@ -63,6 +64,24 @@ public:
 
     std::vector<Vertex> vertices;
     uint16_t indices[6] = {0, 1, 2, 3, 2, 1};
+};
+
+// A quad a body owns: rendering places it at the body and queues it, as the graphics models do.
+class cTestModel : public cTestQuad, public cBodyModel
+{
+public:
+    explicit cTestModel(int vertexCount = 4) : cTestQuad(vertexCount) {}
+
+    void Update(float animationStep) override { steps.push_back(animationStep); }
+    void Render(const cMatrix& parent, bool queue) override
+    {
+        worldMatrix = parent;
+        if (queue)
+            QueueAllParts();
+    }
+    bool IsDrawnSolid() const override { return GetOwner() && GetOwner()->GetDrawSolid(); }
+
+    std::vector<float> steps;
 };
 
 // A layer that queues its quads whenever it ticks, standing in for bodies that render their models.

@@ -280,3 +280,58 @@ TEST_F(RendererTest, FogLightsAndTheFrameInProgress)
         EXPECT_NE(std::find(calls.begin(), calls.end(), expected), calls.end()) << expected;
     renderer->RemoveLayer(&layer);
 }
+
+TEST_F(RendererTest, UpdatingLayersQueueTheirBodiesAndInOrderLayersDrawTheTreeBeforeTheMaterials)
+{
+    cMaterial* material = Material("plain", false);
+    cBody parent, second;
+    cBody* child = QNEW cBody;
+    cBody* hiddenChild = QNEW cBody;
+    child->name = "child";
+    hiddenChild->name = "hidden";
+    parent.AddChild(child);
+    parent.AddChild(hiddenChild);
+    hiddenChild->SetVisible(false);
+    cTestModel* models[4] = {QNEW cTestModel(4), QNEW cTestModel(5), QNEW cTestModel(6), QNEW cTestModel(7)};
+    cBody* owners[4] = {&parent, child, &second, hiddenChild};
+    for (int index = 0; index < 4; ++index)
+    {
+        owners[index]->AddModel(models[index]);
+        Use(*models[index], material);
+    }
+    cLayer layer;
+    layer.AddBody(&second);
+    layer.AddBody(&parent);
+    layer.EnableUpdating();
+    renderer->AddLayer(&layer);
+
+    // By material: in the order the parts allocated the material.
+    renderer->RenderFrame(0.25f);
+    std::vector<std::string> draws;
+    for (const std::string& call : FrameOutline())
+    {
+        if (call.rfind("Draw", 0) == 0)
+            draws.push_back(call);
+    }
+    EXPECT_EQ(draws, (std::vector<std::string>{Draw(4), Draw(5), Draw(6)}))
+        << "the hidden body's model is not queued";
+    EXPECT_EQ(models[2]->steps, std::vector<float>{0.25f});
+
+    // In order: the layer's bodies in list order, each before its children; culling off meanwhile.
+    layer.SetDrawInOrder(true);
+    layer.SetPaused(true);
+    renderer->RenderFrame(0.25f);
+    std::vector<std::string> calls;
+    for (const std::string& call : TakeCalls())
+    {
+        if (call.rfind("Draw", 0) == 0 || call.rfind("SetRenderState CullMode", 0) == 0)
+            calls.push_back(call);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"SetRenderState CullMode 1", Draw(6), Draw(4), Draw(5),
+                                               "SetRenderState CullMode 3"}));
+    EXPECT_EQ(models[2]->steps, std::vector<float>{0.25f})
+        << "a paused layer steps by 0, which animates nothing";
+    renderer->RemoveLayer(&layer);
+    for (cTestModel* model : models)
+        manager->ReleaseMaterial(material, model, 0);
+}
