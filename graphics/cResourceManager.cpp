@@ -130,7 +130,7 @@ cMaterial* cResourceManager::CreateMaterial(const cString& materialName)
     Guard guard(ListLock());
     if (materials.Find(materialName))
     {
-        Log("Cannot create material '" + materialName + "'. Name already exists.", 3);
+        Log("Cannot create material '" + materialName + "'. Name already exists.", kLogProblem);
         return nullptr;
     }
     cMaterial* material = QNEW cMaterial;
@@ -150,7 +150,7 @@ void cResourceManager::AddMaterial(cMaterial* material, const cString& materialN
     if (taken)
     {
         ConsolePrint("ResourceManager: Cannot add material '" + materialName + "'. Name already exists.");
-        Log("Cannot add material '" + materialName + "'. Name already exists.", 3);
+        Log("Cannot add material '" + materialName + "'. Name already exists.", kLogProblem);
         material->SetManaged(false);
         return;
     }
@@ -161,7 +161,7 @@ void cResourceManager::LoadMaterial(const cString& materialName)
 {
     if (GetMaterial(materialName, false))
     {
-        Log("Cannot load material '" + materialName + "'. Name already exists.", 3);
+        Log("Cannot load material '" + materialName + "'. Name already exists.", kLogProblem);
         return;
     }
     cFileSystem* fileSystem = cFileSystem::Get();
@@ -172,7 +172,7 @@ void cResourceManager::LoadMaterial(const cString& materialName)
         fileSystem->Close(file);
     if (!found)
     {
-        Log("Material '" + materialName + "' not found.", 3);
+        Log("Material '" + materialName + "' not found.", kLogProblem);
         return;
     }
     cMaterial* material = CreateMaterial(materialName);
@@ -206,17 +206,17 @@ bool cResourceManager::DestroyMaterial(cMaterial* material, bool force)
     Guard guard(ListLock());
     if (!material->IsManaged())
     {
-        Log("Cannot destroy material '" + material->name + "'. Not managed.", 2);
+        Log("Cannot destroy material '" + material->name + "'. Not managed.", kLogWarning);
         return false;
     }
     if (material->Allocations().Count() > 0)
     {
         if (!force)
         {
-            Log("Cannot destroy material '" + material->name + "'. Still allocated.", 3);
+            Log("Cannot destroy material '" + material->name + "'. Still allocated.", kLogProblem);
             return false;
         }
-        Log("Material '" + material->name + "' still allocated. Destroying by force.", 2);
+        Log("Material '" + material->name + "' still allocated. Destroying by force.", kLogWarning);
     }
     RemoveChild(material);
     materials.Remove(material);
@@ -243,7 +243,7 @@ void cResourceManager::AllocateMaterial(cMaterial* material, cDrawable* user, in
     Guard guard(ListLock());
     if (!material->IsManaged())
     {
-        Log("Cannot allocate material '" + material->name + "'. Not managed.", 3);
+        Log("Cannot allocate material '" + material->name + "'. Not managed.", kLogProblem);
         return;
     }
     material->Allocations().Add(cMaterial::Allocation{user, part});
@@ -256,14 +256,14 @@ void cResourceManager::ReleaseMaterial(cMaterial* material, cDrawable* user, int
     Guard guard(ListLock());
     if (!material->IsManaged())
     {
-        Log("Cannot release material '" + material->name + "'. Not managed.", 3);
+        Log("Cannot release material '" + material->name + "'. Not managed.", kLogProblem);
         return;
     }
     cArray<cMaterial::Allocation>& allocations = material->Allocations();
     const int index = allocations.Find(cMaterial::Allocation{user, part});
     if (index < 0)
     {
-        Log("Releasing non-allocated material '" + material->name + "'.", 3);
+        Log("Releasing non-allocated material '" + material->name + "'.", kLogProblem);
         return;
     }
     allocations.Remove(index);
@@ -297,7 +297,7 @@ cTexture* cResourceManager::CreateTexture(const cString& textureName, int size, 
     {
         Log(cString::Format("Cannot create texture '%s'. Size %d, format %d or usage %d is out of range.",
                             textureName.Text(), size, format, usage),
-            3);
+            kLogProblem);
         return nullptr;
     }
     Guard guard(ListLock());
@@ -348,7 +348,7 @@ void cResourceManager::AllocateTexture(cTexture* texture, const cTexture::Alloca
     Guard guard(ListLock());
     if (!texture->IsManaged())
     {
-        Log("Cannot allocate texture '" + texture->name + "'. Not managed.", 3);
+        Log("Cannot allocate texture '" + texture->name + "'. Not managed.", kLogProblem);
         return;
     }
     texture->Allocations().Add(key);
@@ -361,13 +361,13 @@ void cResourceManager::ReleaseTexture(cTexture* texture, const cTexture::Allocat
     Guard guard(ListLock());
     if (!texture->IsManaged())
     {
-        Log("Cannot release texture '" + texture->name + "'. Not managed.", 3);
+        Log("Cannot release texture '" + texture->name + "'. Not managed.", kLogProblem);
         return;
     }
     cArray<cTexture::AllocationKey>& keys = texture->Allocations();
     if (keys.Find(key) < 0)
     {
-        Log("Releasing non-allocated texture '" + texture->name + "'.", 3);
+        Log("Releasing non-allocated texture '" + texture->name + "'.", kLogProblem);
         return;
     }
     for (int index = keys.Find(key); index >= 0; index = keys.Find(key))
@@ -394,7 +394,7 @@ void cResourceManager::DestroyTexture(const cString& textureName, bool force)
         return;
     if (texture->Allocations().Count() > 0 && !force)
     {
-        Log("Cannot destroy texture '" + textureName + "'. Still allocated.", 3);
+        Log("Cannot destroy texture '" + textureName + "'. Still allocated.", kLogProblem);
         return;
     }
     RemoveTexture(texture);
@@ -493,7 +493,7 @@ void cResourceManager::Spawn(const cString& instanceName, const cString& generat
     {
         ConsolePrint("ResourceManager: Cannot spawn generator. Generator class '" + generatorClass +
                          "' not found.",
-                     3);
+                     kLogProblem);
         return;
     }
     cModule* instance = generator->Spawn(instanceName);
@@ -518,7 +518,7 @@ cTexture* cResourceManager::CommandTexture(const cString& textureName)
 {
     cTexture* texture = textures.Find(textureName);
     if (!texture)
-        Log("'Texture '" + textureName + "' not found. ", 3);
+        Log("'Texture '" + textureName + "' not found. ", kLogProblem);
     return texture;
 }
 
@@ -537,7 +537,7 @@ void cResourceManager::OnMaterialCommand(cCommand& call)
         if (cMaterial* material = GetMaterial(first, false))
             DestroyMaterial(material, false);
         else
-            Log("Cannot destroy material '" + first + "'. Material not found.", 3);
+            Log("Cannot destroy material '" + first + "'. Material not found.", kLogProblem);
         return;
     case kDestroyAllMaterials:
         DestroyAllMaterials(false);

@@ -63,7 +63,7 @@ void cTexture::Create(int newFormat, const cString& newName, int newWidth, int n
                       bool withChannels)
 {
     if (renderTexture)
-        Log("Texture already exists. Overwriting.", 2);
+        Log("Texture already exists. Overwriting.", kLogWarning);
     Release();
     if (!newName.IsEmpty() && newName != name)
         SetName(newName);
@@ -173,7 +173,7 @@ void cTexture::CreateChannelData()
 {
     if (channels)
     {
-        Log("ChannelData already exists.", 2);
+        Log("ChannelData already exists.", kLogWarning);
         return;
     }
     channels.reset(QNEW cChannelData(format == kFormatA8 ? 1 : 4, width, height));
@@ -241,7 +241,7 @@ bool cTexture::EnsureChannelsFor(const char* missingMessage)
         return false;
     CreateChannelData();
     ReadChannels();
-    Log(missingMessage, 2);
+    Log(missingMessage, kLogWarning);
     return true;
 }
 
@@ -293,7 +293,7 @@ void cTexture::CopyChannel(cTexture& source, int sourceChannel, cTexture& target
     if (!source.channels->SameSize(*target.channels) && filter != cChannelData::kNearest &&
         filter != cChannelData::kBilinear)
     {
-        source.Log("Copy from '" + source.name + "' failed! Resampling needed.", 3);
+        source.Log("Copy from '" + source.name + "' failed! Resampling needed.", kLogProblem);
         return;
     }
     cChannelData::Copy(*source.channels, sourceChannel, *target.channels, targetChannel,
@@ -339,7 +339,7 @@ bool cTexture::LoadFromQtx(const uint8_t* bytes, int64_t size, const cString& fi
     {
         Log(cString::Format("Cannot load texture '%s'. The file is damaged or larger than %dX%d.",
                             fileName.Text(), maxSide, maxSide),
-            3);
+            kLogProblem);
         return false;
     }
     Create(kFormatArgb32, fileName, fileWidth, fileHeight, newUsage, withChannels);
@@ -393,7 +393,7 @@ bool cTexture::LoadFromJpegData(const uint8_t* bytes, int64_t size, const cStrin
     }
     if (result != cJpegDecoder::eResult::Ok)
     {
-        Log("Cannot load picture '" + newName + "'. " + reason.c_str(), 3);
+        Log("Cannot load picture '" + newName + "'. " + reason.c_str(), kLogProblem);
         return false;
     }
     // Small pictures sit in the top-left corner of a square texture; the rest is transparent white.

@@ -3,8 +3,12 @@
 #include "GraphicsFixture.h"
 
 #include "graphics/cLightSource.h"
+#include "tools/datagen/cImage.h"
+#include "tools/datagen/cTextureWriter.h"
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -334,4 +338,51 @@ TEST_F(RendererTest, UpdatingLayersQueueTheirBodiesAndInOrderLayersDrawTheTreeBe
     renderer->RemoveLayer(&layer);
     for (cTestModel* model : models)
         manager->ReleaseMaterial(material, model, 0);
+}
+
+TEST_F(RendererTest, AWorldLoadOnTheJobThreadBesideTheFramesLeavesTheListsWhole)
+{
+    constexpr int kResources = 8;
+    for (int index = 0; index < kResources; ++index)
+    {
+        const std::string name = std::to_string(index);
+        WriteFile("Data/" + cTextureWriter::FileName("t" + name),
+                  cTextureWriter::Encode(cImage(8, 8, 0xFF808080)));
+        WriteFile("Data/Materials/m" + name + ".qsc", "ClearStage 9\r\n");
+    }
+    cMaterial* always = manager->GetMaterial("SYSTEM/default", false);
+    cTestQuad quad;
+    Use(quad, always);
+    cTestLayer layer;
+    layer.quads = {&quad};
+    renderer->AddLayer(&layer);
+
+    // Loads, binds and purges as a world load does, as fast as it can, while frames are drawn.
+    std::atomic<bool> loading{true};
+    std::thread loader(
+        [&]
+        {
+            for (int round = 0; round < 40; ++round)
+            {
+                for (int index = 0; index < kResources; ++index)
+                {
+                    const std::string name = std::to_string(index);
+                    cMaterial* material = manager->GetMaterial(("m" + name).c_str(), true);
+                    cTexture* texture = manager->GetTexture(("t" + name).c_str(), true);
+                    if (material && texture)
+                        material->SetStageTexture(0, texture);
+                }
+                manager->PurgeUnreferenced();
+            }
+            loading = false;
+        });
+    uint32_t frames = 0;
+    for (; loading || frames < 100; ++frames)
+        renderer->RenderFrame(0.01f);
+    loader.join();
+
+    EXPECT_EQ(manager->GetMaterialCount(), 14) << "everything loaded was purged again";
+    EXPECT_EQ(manager->GetTextureCount(), 0);
+    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), frames);
+    renderer->RemoveLayer(&layer);
 }
