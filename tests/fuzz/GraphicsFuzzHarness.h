@@ -1,0 +1,93 @@
+// The graphics every graphics fuzz target works in: a console, an interpreter, a file system and a renderer
+// on the null device.
+//
+// The working directory is never changed: the file system reads Data/ below wherever the fuzzer runs,
+// which the targets never write. Device limits are kept small so that no input can ask for more
+// memory than a fuzzer allows.
+#pragma once
+
+#include "base/TrackedAllocator.h"
+#include "base/cConsole.h"
+#include "graphics/cMaterial.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cResourceManager.h"
+#include "graphics/cTexture.h"
+#include "platform/cClock.h"
+#include "platform/video/cNullGraphicsSystem.h"
+#include "platform/video/cNullWindowSystem.h"
+#include "script/cFileSystem.h"
+#include "script/cInterpreter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+class cGraphicsFuzzHarness
+{
+public:
+    // The largest texture side the device reports.
+    static constexpr uint32_t kMaxSide = 256;
+
+    cGraphicsFuzzHarness() : renderer(windows)
+    {
+        console.Initialise();
+        interpreter = QNEW cInterpreter;
+        fileSystem = QNEW cFileSystem;
+        root.name = "Game";
+        root.className = "GAME";
+        root.AddChild(interpreter);
+        root.AddChild(fileSystem);
+        interpreter->SetRoot(&root);
+        graphics.SetCaps(DeviceCaps{kMaxSide, kMaxSide, 8, 8, 8});
+        renderer.SetClock(&clock);
+        renderer.Initialise(&graphics);
+        renderer.CreateDevice("fuzz", 64, 64, true);
+        root.AddChild(&renderer);
+    }
+    ~cGraphicsFuzzHarness()
+    {
+        renderer.ShutdownDevice();
+        root.RemoveChild(&renderer);
+        root.RemoveChild(fileSystem);
+        root.RemoveChild(interpreter);
+        delete fileSystem;
+        delete interpreter;
+        console.Shutdown();
+    }
+    cGraphicsFuzzHarness(const cGraphicsFuzzHarness&) = delete;
+    cGraphicsFuzzHarness& operator=(const cGraphicsFuzzHarness&) = delete;
+
+    // The null device records every call; nothing reads the record.
+    void ForgetCalls() { graphics.GetLog()->Clear(); }
+    cResourceManager& Resources() { return *renderer.GetResourceManager(); }
+
+    cConsole console;
+    cModule root;
+    cInterpreter* interpreter = nullptr;
+    cFileSystem* fileSystem = nullptr;
+    cManualClock clock;
+    cNullWindowSystem windows;
+    cNullGraphicsSystem graphics;
+    cRenderer renderer;
+};
+
+// Without libFuzzer: replays the files named on the command line, which is how the kept inputs run
+// as regression tests.
+#ifndef QORN_LIBFUZZER
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        std::ifstream in(argv[i], std::ios::binary);
+        const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
+    }
+    std::printf("replayed %d inputs\n", argc - 1);
+    return 0;
+}
+#endif
