@@ -28,8 +28,8 @@
 class cGraphicsFuzzHarness
 {
 public:
-    // The largest texture side the device reports.
-    static constexpr uint32_t kMaxSide = 256;
+    // The largest texture side the device reports: the smallest the renderer accepts without complaint.
+    static constexpr uint32_t kMaxSide = 512;
 
     cGraphicsFuzzHarness() : renderer(windows)
     {
