@@ -68,7 +68,7 @@ private:
     MaterialStates currentStates;
     MaterialColours currentColours = DefaultColours();
     StageRecord stages[kCachedStages];
-    const StageRecord defaultStage;
+    StageRecord defaultStage;
     cRenderTexture* boundTextures[kCachedStages] = {};
     uint32_t otherStates[size_t(RenderState::Count)] = {};
     bool otherKnown[size_t(RenderState::Count)] = {};
