@@ -153,6 +153,7 @@ void cRenderer::SendCreationStates()
     cRenderDevice* device = GetDevice();
     states.ResetToDefaults();
     vertexFormat = 0;
+    appliedMaterial = nullptr;
     device->SetTextureStageState(0, StageState::TexCoordIndex, 0);
     device->SetTextureStageState(1, StageState::TexCoordIndex, 0);
     states.SetRenderState(RenderState::ZFunc, CompareLessEqual, true);
@@ -329,6 +330,8 @@ void cRenderer::DrawLayer(cLayer& layer, float elapsed)
         device->SetTransform(TransformType::Projection, layer.Projection());
         device->SetTransform(TransformType::View, layer.View());
         inverseView = layer.View().Inverse();
+        // The layer's default states replaced what a material had sent.
+        appliedMaterial = nullptr;
         layer.Tick(elapsed);
         SendLights(layer);
         if (layer.DrawsInOrder())
@@ -444,22 +447,33 @@ void cRenderer::CopyToTarget(cLayer& layer)
 
 void cRenderer::ApplyMaterial(cMaterial& material, cTexture* const* partTextures)
 {
+    // A part's own texture wins over the material's in each stage.
+    cTexture* chosen[kMaterialStages] = {};
+    for (int stage = 0; stage < states.GetStageLimit(); ++stage)
+    {
+        chosen[stage] = partTextures ? partTextures[stage] : nullptr;
+        if (!chosen[stage])
+            chosen[stage] = material.GetStageTexture(stage);
+    }
+    // The parts of one material follow each other in its pass: what was applied last is applied still.
+    if (&material == appliedMaterial && !states.IsAlwaysSend() &&
+        std::equal(std::begin(chosen), std::end(chosen), appliedTextures))
+        return;
     states.SendStates(material.renderStates);
     states.SendColours(material.colours);
     for (int stage = 0; stage < states.GetStageLimit(); ++stage)
     {
-        cTexture* texture = partTextures ? partTextures[stage] : nullptr;
-        if (!texture)
-            texture = material.GetStageTexture(stage);
-        if (!texture)
+        if (!chosen[stage])
         {
             states.SendDefaultStage(stage);
             states.BindTexture(stage, nullptr);
             continue;
         }
         states.SendStage(stage, material.stages[stage]);
-        states.BindTexture(stage, texture->GetRenderTexture());
+        states.BindTexture(stage, chosen[stage]->GetRenderTexture());
     }
+    appliedMaterial = &material;
+    std::copy(std::begin(chosen), std::end(chosen), appliedTextures);
 }
 
 void cRenderer::DrawAllocations(cMaterial& material, bool queueAgain)

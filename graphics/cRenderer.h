@@ -145,6 +145,9 @@ private:
 
     bool wireframe = false;
     uint32_t vertexFormat = 0;
+    // The material and stage textures last applied; null when the states may have changed since.
+    const cMaterial* appliedMaterial = nullptr;
+    cTexture* appliedTextures[kMaterialStages] = {};
     // The camera's inverse, which billboards face, for the layer being drawn.
     cMatrix inverseView;
 };

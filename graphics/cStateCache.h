@@ -54,6 +54,7 @@ public:
 
     // Sends every value as if forced: the measure against which the cache is judged.
     void SetAlwaysSend(bool always) { alwaysSend = always; }
+    bool IsAlwaysSend() const { return alwaysSend; }
 
 private:
     void SendState(eMaterialState state, uint32_t value);
