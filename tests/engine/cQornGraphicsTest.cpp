@@ -90,6 +90,16 @@ TEST_F(EngineGraphicsTest, ALostDeviceSkipsUpdatesAndFramesUntilItIsReset)
     engine.Tick();
     EXPECT_EQ(engine.updates.size(), 2u);
     EXPECT_EQ(Count("Present"), 1u);
+    std::vector<std::string> said;
+    for (const std::string& line : engine.lines)
+    {
+        if (line.rfind("Renderer[RENDERER]: Device", 0) == 0)
+            said.push_back(line);
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"Renderer[RENDERER]: Device initialized.",
+                                              "Renderer[RENDERER]: Device lost.",
+                                              "Renderer[RENDERER]: Device tries to reset...",
+                                              "Renderer[RENDERER]: Device reset."}));
 }
 
 TEST_F(EngineGraphicsTest, ScreenSizeHideAndShowWorkOnTheOpenWindow)

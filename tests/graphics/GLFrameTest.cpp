@@ -4,6 +4,7 @@
 
 #include "graphics/cScreen.h"
 #include "platform/video/cGLGraphicsSystem.h"
+#include "platform/video/cGLRenderDevice.h"
 #include "platform/video/cSdlWindowSystem.h"
 
 #include <cstdlib>
@@ -43,9 +44,48 @@ class GLFrameTest : public GraphicsTest
 {
 protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
+
+    // The back buffer shows the quad: its four texels over the layer's grey.
+    static void ExpectPicture(cRenderDevice& device)
+    {
+        std::unique_ptr<cRenderTexture> copy;
+        ASSERT_EQ(
+            device.CreateTexture(kSize, kSize, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory, copy),
+            RenderResult::Ok);
+        ASSERT_EQ(device.GetRenderTargetData(device.GetBackBuffer(), copy->GetSurfaceLevel(0)),
+                  RenderResult::Ok);
+        LockedRect locked;
+        ASSERT_EQ(copy->LockRect(0, locked, LockReadOnly), RenderResult::Ok);
+        auto pixel = [&](int x, int y)
+        {
+            uint32_t value = 0;
+            std::memcpy(&value,
+                        static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch) +
+                            size_t(x) * 4,
+                        4);
+            return value;
+        };
+        const struct
+        {
+            int x, y;
+            uint32_t rgb;
+            const char* what;
+        } probes[] = {
+            {4, 4, 0x404040, "the layer's clear colour"},
+            {24, 24, 0xFF0000, "opaque red"},
+            {40, 24, 0x20A020, "half green over grey"},
+            {24, 40, 0x0000FF, "opaque blue"},
+            {40, 40, 0x404040, "a transparent texel leaves the background"},
+            {60, 60, 0x404040, "outside the quad"},
+        };
+        for (const auto& probe : probes)
+            EXPECT_TRUE(Near(pixel(probe.x, probe.y), probe.rgb))
+                << probe.what << ": " << std::hex << pixel(probe.x, probe.y);
+        copy->UnlockRect(0);
+    }
 };
 
-TEST_F(GLFrameTest, ATexturedBlendedQuadLandsThroughItsMaterial)
+TEST_F(GLFrameTest, ATexturedBlendedQuadLandsThroughItsMaterialAndAgainAfterADeviceLoss)
 {
     cSdlWindowSystem sdlWindows;
     cGLGraphicsSystem gl;
@@ -53,7 +93,6 @@ TEST_F(GLFrameTest, ATexturedBlendedQuadLandsThroughItsMaterial)
     frameRenderer.SetClock(&clock);
     if (!frameRenderer.Initialise(&gl) || !frameRenderer.CreateDevice("probe", kSize, kSize, true))
         GTEST_SKIP() << "No OpenGL 3.3 device: " << gl.GetError();
-    cRenderDevice* device = frameRenderer.GetDevice();
     ASSERT_EQ(frameRenderer.GetScreen()->GetWidth(), kSize);
     cResourceManager* resources = frameRenderer.GetResourceManager();
 
@@ -76,46 +115,25 @@ TEST_F(GLFrameTest, ATexturedBlendedQuadLandsThroughItsMaterial)
     quad.SetRect(16, 16, 48, 48, 0xFFFFFFFF);
     quad.parts[0].material = material;
     resources->AllocateMaterial(material, &quad, 0);
-
     cPixelLayer layer;
     layer.SetClearColour(0xFF404040);
     layer.quads = {&quad};
     frameRenderer.AddLayer(&layer);
-    frameRenderer.RenderFrame(0.01f);
-    frameRenderer.RemoveLayer(&layer);
 
-    std::unique_ptr<cRenderTexture> copy;
-    ASSERT_EQ(
-        device->CreateTexture(kSize, kSize, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory, copy),
-        RenderResult::Ok);
-    ASSERT_EQ(device->GetRenderTargetData(device->GetBackBuffer(), copy->GetSurfaceLevel(0)),
-              RenderResult::Ok);
-    LockedRect locked;
-    ASSERT_EQ(copy->LockRect(0, locked, LockReadOnly), RenderResult::Ok);
-    auto pixel = [&](int x, int y)
-    {
-        uint32_t value = 0;
-        std::memcpy(
-            &value,
-            static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch) + size_t(x) * 4, 4);
-        return value;
-    };
-    const struct
-    {
-        int x, y;
-        uint32_t rgb;
-        const char* what;
-    } probes[] = {
-        {4, 4, 0x404040, "the layer's clear colour"},
-        {24, 24, 0xFF0000, "opaque red"},
-        {40, 24, 0x20A020, "half green over grey"},
-        {24, 40, 0x0000FF, "opaque blue"},
-        {40, 40, 0x404040, "a transparent texel leaves the background"},
-        {60, 60, 0x404040, "outside the quad"},
-    };
-    for (const auto& probe : probes)
-        EXPECT_TRUE(Near(pixel(probe.x, probe.y), probe.rgb))
-            << probe.what << ": " << std::hex << pixel(probe.x, probe.y);
-    copy->UnlockRect(0);
+    frameRenderer.RenderFrame(0.01f);
+    ExpectPicture(*frameRenderer.GetDevice());
+
+    // Lost, then reset: the frames in between are skipped, then the same picture comes back.
+    static_cast<cGLRenderDevice*>(frameRenderer.GetDevice())->InjectDeviceLoss();
+    TakePrinted();
+    for (int frame = 0; frame < 3; ++frame)
+        frameRenderer.RenderFrame(0.01f);
+    EXPECT_EQ(TakePrinted(), (std::vector<std::string>{"Renderer[RENDERER]: Device lost.",
+                                                       "Renderer[RENDERER]: Device tries to reset...",
+                                                       "Renderer[RENDERER]: Device reset."}));
+    frameRenderer.RenderFrame(0.01f);
+    ExpectPicture(*frameRenderer.GetDevice());
+
+    frameRenderer.RemoveLayer(&layer);
     resources->ReleaseMaterial(material, &quad, 0);
 }
