@@ -149,7 +149,7 @@ protected:
         ASSERT_TRUE(renderer->CreateDevice("Vexmoor", int32_t(clientWidth), int32_t(clientHeight), true));
         game.AddChild(renderer);
         manager = renderer->GetResourceManager();
-        printed.clear();
+        creationLines = TakePrinted();
         creationCalls = Log().Lines();
         Log().Clear();
     }
@@ -215,6 +215,7 @@ protected:
     cRenderer* renderer = nullptr;
     cResourceManager* manager = nullptr;
     std::vector<std::string> printed;
-    // What the device received while the renderer was made.
+    // What the device received and the console printed while the renderer was made.
     std::vector<std::string> creationCalls;
+    std::vector<std::string> creationLines;
 };

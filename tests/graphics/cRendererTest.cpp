@@ -386,3 +386,46 @@ TEST_F(RendererTest, AWorldLoadOnTheJobThreadBesideTheFramesLeavesTheListsWhole)
     EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), frames);
     renderer->RemoveLayer(&layer);
 }
+
+TEST_F(RendererTest, DrawModelClipsDrawsLinesAndOnlyTheQueuedPartsItIsAskedFor)
+{
+    cMaterial* material = Material("plain", false);
+    cTestQuad quad(4);
+    quad.parts.SetCount(2);
+    quad.parts[1] = quad.parts[0];
+    quad.parts[0].material = quad.parts[1].material = material;
+    quad.worldMatrix.SetTranslation(cVector(400.0f, 300.0f, 0.0f));
+    TakeCalls();
+
+    // Part 1 alone; part 0 stays queued for a later draw.
+    quad.QueueAllParts();
+    renderer->DrawModel(quad, 1);
+    EXPECT_TRUE(quad.parts[0].queued);
+    EXPECT_FALSE(quad.parts[1].queued);
+    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 1u);
+
+    // Clipped to a rectangle from the model's place, in interface units of a 640 x 480 screen
+    // (1600 x 1200): left 400 / 1600 x 640 = 160, top 300 / 1200 x 480 = 120.
+    TakeCalls();
+    quad.clipWidth = 800.0f;
+    quad.clipHeight = 600.0f;
+    renderer->DrawModel(quad, -1);
+    std::vector<std::string> calls = TakeCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetRenderState ScissorTestEnable 1"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetScissorRect 160 120 480 360"), calls.end());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), Draw(4)), 1) << "part 0, the one still queued";
+
+    // A clip height of 0 switches clipping off; six indices as lines are three lines.
+    quad.clipHeight = 0.0f;
+    quad.lineList = true;
+    quad.QueueAllParts();
+    renderer->SetWireframe(true);
+    renderer->DrawModel(quad, 0);
+    calls = TakeCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetRenderState ScissorTestEnable 0"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DrawIndexedPrimitiveUP LineList 4 3 16 0x142"),
+              calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetRenderState FillMode 2"), calls.end());
+    renderer->SetWireframe(false);
+    manager->ReleaseMaterial(material, &quad, 0);
+}

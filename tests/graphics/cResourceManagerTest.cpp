@@ -2,6 +2,8 @@
 // blur material.
 #include "GraphicsFixture.h"
 
+#include "graphics/cEditorLink.h"
+#include "graphics/cGenerator.h"
 #include "graphics/cmatBlur.h"
 #include "tools/datagen/cImage.h"
 #include "tools/datagen/cTextureWriter.h"
@@ -360,4 +362,45 @@ TEST_F(ResourceManagerTest, AssignLocalToStageBindsTheMaterialsOwnTexturesOnly)
     EXPECT_EQ(blur->GetStageTexture(0), nullptr);
     EXPECT_EQ(blur->GetRenderTarget()->StageUsers().Count(), 1);
     EXPECT_EQ(blur->FindLocalTexture("output")->StageUsers().Count(), 0);
+}
+
+TEST_F(ResourceManagerTest, GeneratorsSpawnNamedInstancesAndTheEditorGetsTheMaterialList)
+{
+    struct cTreeGenerator : cGenerator
+    {
+        cTreeGenerator() : cGenerator("Tree") {}
+        cModule* Spawn(const cString& instanceName) override
+        {
+            cModule* tree = QNEW cModule;
+            tree->name = instanceName;
+            return tree;
+        }
+    };
+    manager->RegisterGenerator(QNEW cTreeGenerator);
+    Run("Renderer/ResourceManager/Spawn oak Tree");
+    Run("Renderer/ResourceManager/Spawn elm Tree");
+    EXPECT_EQ(manager->GetSpawnedCount(), 2);
+    EXPECT_NE(manager->FindChild("oak"), nullptr);
+    Run("Renderer/ResourceManager/Despawn oak");
+    EXPECT_EQ(manager->FindChild("oak"), nullptr);
+    Run("Renderer/ResourceManager/DespawnAll");
+    EXPECT_EQ(manager->GetSpawnedCount(), 0);
+    EXPECT_EQ(Said("Renderer/ResourceManager/Spawn ash Ash"),
+              std::vector<std::string>{
+                  "Warning: ResourceManager: Cannot spawn generator. Generator class 'Ash' not found."});
+
+    struct cEditor : cEditorLink
+    {
+        void SendToEditor(const char* tag, const void* bytes, int count) override
+        {
+            messages.push_back(std::string(tag) + ":" +
+                               std::string(static_cast<const char*>(bytes), size_t(count)));
+        }
+        std::vector<std::string> messages;
+    } editor;
+    manager->SetEditorLink(&editor);
+    manager->SendMaterialList();
+    ASSERT_EQ(editor.messages.size(), 1u);
+    EXPECT_EQ(editor.messages[0].rfind("materiallist:SYSTEM/blended\r\nSYSTEM/blendedgui\r\n", 0), 0u);
+    EXPECT_EQ(editor.messages[0].substr(editor.messages[0].size() - 17), "SYSTEM/zblended\r\n");
 }

@@ -301,3 +301,18 @@ TEST_F(TextureTest, TexturesOfOtherSizesNeedAFilterAndTheLinearOneInterpolates)
     EXPECT_FLOAT_EQ(At(*wide, cChannelData::kAlpha, 2, 2), 1.0f);
     EXPECT_TRUE(TakePrinted().empty());
 }
+
+TEST_F(TextureTest, TheBrandLogoBesideTheDataFolderIsLoadedWithTheResourceManager)
+{
+    DestroyRenderer();
+    WriteFile("screenbranding/loading.jpg", EncodeJpeg(40, 30, [](int, int) { return 0x2080C0u; }));
+    CreateRenderer();
+    const cTexture* logo = manager->GetTexture("brandlogo", false);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->GetImageWidth(), 40);
+    EXPECT_EQ(logo->GetWidth(), 1024);
+    const std::vector<std::string> created = creationLines;
+    EXPECT_NE(
+        std::find(created.begin(), created.end(), "ResourceManager[RESOURCEMANAGER]: Loading brand logo."),
+        created.end());
+}
