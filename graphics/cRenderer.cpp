@@ -29,6 +29,20 @@ constexpr uint32_t kDeviceWait = 500;
 constexpr int kSmallestTextureLimit = 512;
 constexpr float kInterfaceHeight = 1200.0f;
 
+// What a failed reset reports; any other result is reported by its number.
+struct ResetFailure
+{
+    RenderResult result;
+    const char* line;
+};
+
+const ResetFailure kResetFailures[] = {
+    {RenderResult::DeviceLost, "... device lost."},
+    {RenderResult::DeviceNotReset, "... not reset."},
+    {RenderResult::OutOfVideoMemory, "... out of video memory."},
+    {RenderResult::DriverError, "... driver error."},
+};
+
 struct TextureFormat
 {
     RenderFormat device;
@@ -246,26 +260,18 @@ bool cRenderer::ResetDevice()
 {
     PresentParameters parameters = screen->GetPresentParameters();
     const RenderResult result = GetDevice()->Reset(parameters);
-    switch (result)
-    {
-    case RenderResult::Ok:
+    if (result == RenderResult::Ok)
         return true;
-    case RenderResult::DeviceLost:
-        Log("... device lost.");
-        return false;
-    case RenderResult::DeviceNotReset:
-        Log("... not reset.");
-        return false;
-    case RenderResult::OutOfVideoMemory:
-        Log("... out of video memory.");
-        return false;
-    case RenderResult::DriverError:
-        Log("... driver error.");
-        return false;
-    default:
-        Log(cString::Format("%d", int(result)));
-        return !Failed(result);
+    for (const ResetFailure& failure : kResetFailures)
+    {
+        if (failure.result == result)
+        {
+            Log(failure.line);
+            return false;
+        }
     }
+    Log(cString::Format("%d", int(result)));
+    return !Failed(result);
 }
 
 // ---- Layers ----

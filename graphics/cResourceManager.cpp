@@ -241,11 +241,8 @@ void cResourceManager::AllocateMaterial(cMaterial* material, cDrawable* user, in
     if (!material)
         return;
     Guard guard(ListLock());
-    if (!material->IsManaged())
-    {
-        Log("Cannot allocate material '" + material->name + "'. Not managed.", kLogProblem);
+    if (!CheckManaged(material->IsManaged(), "allocate", "material", material->name))
         return;
-    }
     material->Allocations().Add(cMaterial::Allocation{user, part});
 }
 
@@ -254,11 +251,8 @@ void cResourceManager::ReleaseMaterial(cMaterial* material, cDrawable* user, int
     if (!material)
         return;
     Guard guard(ListLock());
-    if (!material->IsManaged())
-    {
-        Log("Cannot release material '" + material->name + "'. Not managed.", kLogProblem);
+    if (!CheckManaged(material->IsManaged(), "release", "material", material->name))
         return;
-    }
     cArray<cMaterial::Allocation>& allocations = material->Allocations();
     const int index = allocations.Find(cMaterial::Allocation{user, part});
     if (index < 0)
@@ -267,6 +261,15 @@ void cResourceManager::ReleaseMaterial(cMaterial* material, cDrawable* user, int
         return;
     }
     allocations.Remove(index);
+}
+
+// False, after "Cannot <action> <kind> '<name>'. Not managed.", for what the manager does not own.
+bool cResourceManager::CheckManaged(bool managed, const char* action, const char* kind,
+                                    const cString& resourceName)
+{
+    if (!managed)
+        Log(cString("Cannot ") + action + " " + kind + " '" + resourceName + "'. Not managed.", kLogProblem);
+    return managed;
 }
 
 // ---- Textures ----
@@ -346,11 +349,8 @@ void cResourceManager::AllocateTexture(cTexture* texture, const cTexture::Alloca
     if (!texture)
         return;
     Guard guard(ListLock());
-    if (!texture->IsManaged())
-    {
-        Log("Cannot allocate texture '" + texture->name + "'. Not managed.", kLogProblem);
+    if (!CheckManaged(texture->IsManaged(), "allocate", "texture", texture->name))
         return;
-    }
     texture->Allocations().Add(key);
 }
 
@@ -359,11 +359,8 @@ void cResourceManager::ReleaseTexture(cTexture* texture, const cTexture::Allocat
     if (!texture)
         return;
     Guard guard(ListLock());
-    if (!texture->IsManaged())
-    {
-        Log("Cannot release texture '" + texture->name + "'. Not managed.", kLogProblem);
+    if (!CheckManaged(texture->IsManaged(), "release", "texture", texture->name))
         return;
-    }
     cArray<cTexture::AllocationKey>& keys = texture->Allocations();
     if (keys.Find(key) < 0)
     {

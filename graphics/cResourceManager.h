@@ -103,6 +103,7 @@ private:
     static void RegisterCommands(cResourceManager& first);
     void LoadBrandLogo();
     void RemoveTexture(cTexture* texture);
+    bool CheckManaged(bool managed, const char* action, const char* kind, const cString& resourceName);
     // The texture a command names, or null after "'Texture '<name>' not found. ".
     cTexture* CommandTexture(const cString& textureName);
     void OnTextureCommand(cCommand& call);
