@@ -253,6 +253,11 @@ TEST_F(ResourceManagerTest, TextureCommandsAndTheirMessages)
     EXPECT_FLOAT_EQ(sky->GetChannelData()->Plane(cChannelData::kAlpha)[0], 0.25f);
     EXPECT_FLOAT_EQ(sky->GetChannelData()->Plane(cChannelData::kRed)[0], 255.0f / 256.0f);
     EXPECT_EQ(manager->GetTexture("ground", false), nullptr) << "no file, no texture";
+    // A material may share a texture's name: each stays findable under it.
+    Run("Renderer/ResourceManager/CreateMaterial sky");
+    EXPECT_EQ(manager->GetTexture("sky", false), sky);
+    ASSERT_NE(manager->GetMaterial("sky", false), nullptr);
+    EXPECT_EQ(manager->GetMaterial("sky", false)->name, "sky");
 
     // A texture made by a command is not managed: nothing can allocate it.
     cTestQuad quad;
