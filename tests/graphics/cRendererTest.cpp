@@ -342,14 +342,8 @@ TEST_F(RendererTest, UpdatingLayersQueueTheirBodiesAndInOrderLayersDrawTheTreeBe
 
 TEST_F(RendererTest, AWorldLoadOnTheJobThreadBesideTheFramesLeavesTheListsWhole)
 {
-    constexpr int kResources = 8;
-    for (int index = 0; index < kResources; ++index)
-    {
-        const std::string name = std::to_string(index);
-        WriteFile("Data/" + cTextureWriter::FileName("t" + name),
-                  cTextureWriter::Encode(cImage(8, 8, 0xFF808080)));
-        WriteFile("Data/Materials/m" + name + ".qsc", "ClearStage 9\r\n");
-    }
+    WriteFile("Data/" + cTextureWriter::FileName("ground"), cTextureWriter::Encode(cImage(8, 8, 0xFF808080)));
+    WriteFile("Data/Materials/rock.qsc", "ClearStage 9\r\n");
     cMaterial* always = manager->GetMaterial("SYSTEM/default", false);
     cTestQuad quad;
     Use(quad, always);
@@ -357,21 +351,24 @@ TEST_F(RendererTest, AWorldLoadOnTheJobThreadBesideTheFramesLeavesTheListsWhole)
     layer.quads = {&quad};
     renderer->AddLayer(&layer);
 
-    // Loads, binds and purges as a world load does, as fast as it can, while frames are drawn.
+    // Creates, loads, binds and purges as a world load does, as fast as it can, while frames walk the
+    // same lists.
     std::atomic<bool> loading{true};
     std::thread loader(
         [&]
         {
-            for (int round = 0; round < 40; ++round)
+            for (int round = 0; round < 1000; ++round)
             {
-                for (int index = 0; index < kResources; ++index)
+                for (int index = 0; index < 16; ++index)
                 {
-                    const std::string name = std::to_string(index);
-                    cMaterial* material = manager->GetMaterial(("m" + name).c_str(), true);
-                    cTexture* texture = manager->GetTexture(("t" + name).c_str(), true);
+                    const std::string name = "m" + std::to_string(index);
+                    cMaterial* material = manager->CreateMaterial(name.c_str());
+                    cTexture* texture = manager->CreateTexture(name.c_str(), 4, cTexture::kFormatArgb32,
+                                                               cTexture::kUsageNormal, false);
                     if (material && texture)
                         material->SetStageTexture(0, texture);
                 }
+                manager->GetMaterial("rock", true)->SetStageTexture(1, manager->GetTexture("ground", true));
                 manager->PurgeUnreferenced();
             }
             loading = false;
@@ -381,7 +378,7 @@ TEST_F(RendererTest, AWorldLoadOnTheJobThreadBesideTheFramesLeavesTheListsWhole)
         renderer->RenderFrame(0.01f);
     loader.join();
 
-    EXPECT_EQ(manager->GetMaterialCount(), 14) << "everything loaded was purged again";
+    EXPECT_EQ(manager->GetMaterialCount(), 14) << "everything made was purged again";
     EXPECT_EQ(manager->GetTextureCount(), 0);
     EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), frames);
     renderer->RemoveLayer(&layer);
