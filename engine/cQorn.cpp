@@ -10,11 +10,11 @@
 #include "platform/audio/cSdlAudioDevice.h"
 #include "platform/cClock.h"
 #include "platform/cInstanceGuard.h"
+#include "sound/cSoundManager.h"
 #include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullWindowSystem.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cWindow.h"
-#include "sound/cSoundManager.h"
 
 #include <string>
 

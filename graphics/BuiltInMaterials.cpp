@@ -1,5 +1,4 @@
-// BuiltInMaterials: the table of built-in materials; every setting a row leaves out keeps the material's
-// default.
+// BuiltInMaterials: the table of built-in materials; every setting a row leaves out keeps the material's default.
 #include "graphics/BuiltInMaterials.h"
 
 #include "base/TrackedAllocator.h"

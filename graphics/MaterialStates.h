@@ -1,5 +1,4 @@
-// MaterialStates: the render-state block, the colours and the texture-stage record a material sets and the
-// renderer caches.
+// MaterialStates: the render-state block, the colours and the texture-stage record a material sets and the renderer caches.
 #pragma once
 
 #include "base/cMatrix.h"

@@ -1,5 +1,4 @@
-// cDrawable: geometry as the renderer draws it: vertices, parts with their indices, material, textures and
-// queue marks, and the world placement.
+// cDrawable: geometry as the renderer draws it: vertices, parts with their indices, material, textures and queue marks, and the world placement.
 #pragma once
 
 #include "base/cArray.h"

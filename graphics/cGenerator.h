@@ -1,5 +1,4 @@
-// cGenerator: a registered prototype of which the resource manager spawns named instances ("Spawn",
-// "Despawn").
+// cGenerator: a registered prototype of which the resource manager spawns named instances ("Spawn", "Despawn").
 #pragma once
 
 #include "base/cSearchable.h"

@@ -1,5 +1,4 @@
-// cJpegDecoder: libjpeg-turbo's IJG interface with an error manager whose exit routine jumps back instead of
-// ending the program.
+// cJpegDecoder: libjpeg-turbo's IJG interface with an error manager whose exit routine jumps back instead of ending the program.
 #include "graphics/cJpegDecoder.h"
 
 #include <csetjmp>

@@ -1,5 +1,4 @@
-// cJpegDecoder: a JPEG picture in memory decoded to 8-bit RGB rows; corrupt, truncated or oversized pictures
-// fail without ending the program.
+// cJpegDecoder: a JPEG picture in memory decoded to 8-bit RGB rows; corrupt, truncated or oversized pictures fail without ending the program.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// cMaterial: the stage bindings with their bookkeeping on the textures, local textures and the MATERIAL
-// commands.
+// cMaterial: the stage bindings with their bookkeeping on the textures, local textures and the MATERIAL commands.
 #include "graphics/cMaterial.h"
 
 #include "base/TrackedAllocator.h"

@@ -1,5 +1,4 @@
-// cMaterial: a render-state block, colours and eight texture stages; the renderer draws geometry material by
-// material.
+// cMaterial: a render-state block, colours and eight texture stages; the renderer draws geometry material by material.
 #pragma once
 
 #include "base/cArray.h"

@@ -1,5 +1,4 @@
-// cRenderer: capabilities, device creation and shutdown, the lost-device state machine, the layer list and
-// the frame.
+// cRenderer: capabilities, device creation and shutdown, the lost-device state machine, the layer list and the frame.
 #include "graphics/cRenderer.h"
 
 #include "base/FatalMessage.h"

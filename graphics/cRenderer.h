@@ -1,5 +1,4 @@
-// cRenderer: owns the screen, the device and the resource manager, keeps the layers and draws one frame per
-// tick through cached states.
+// cRenderer: owns the screen, the device and the resource manager, keeps the layers and draws one frame per tick through cached states.
 #pragma once
 
 #include "base/cArray.h"

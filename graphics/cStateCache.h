@@ -1,5 +1,4 @@
-// cStateCache: the render states, colours, texture stages and textures last sent to the device, so that
-// unchanged values are not sent again.
+// cStateCache: the render states, colours, texture stages and textures last sent to the device, so that unchanged values are not sent again.
 #pragma once
 
 #include "graphics/MaterialStates.h"

@@ -1,5 +1,4 @@
-// cTexture: an image as a device texture, a lockable copy of its pixels and optional float channel data,
-// loaded from .qtx or JPEG.
+// cTexture: an image as a device texture, a lockable copy of its pixels and optional float channel data, loaded from .qtx or JPEG.
 #pragma once
 
 #include "base/cArray.h"

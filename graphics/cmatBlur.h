@@ -1,5 +1,4 @@
-// cmatBlur: a material that makes its own texture each frame by blurring, with feedback, the picture copied
-// into its render target.
+// cmatBlur: a material that makes its own texture each frame by blurring, with feedback, the picture copied into its render target.
 #pragma once
 
 #include "graphics/cMaterial.h"

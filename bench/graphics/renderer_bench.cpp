@@ -1,5 +1,4 @@
-// Cost of the renderer's frame: 500 draws over 20 materials and 2 layers on the null device, against every
-// state sent unconditionally and the same draws sent straight to the device.
+// Cost of the renderer's frame: 500 draws over 20 materials and 2 layers on the null device, against every state sent unconditionally and the same draws sent straight to the device.
 //
 // Prints the device calls of one frame and the best time of a run of frames for each way, then the
 // goal lines: how many times fewer state calls the cache sends than the unconditional frame, and the

@@ -1,5 +1,4 @@
-// Tests of the engine's graphics: the renderer at start-up and reset, the black frame, time in the
-// background.
+// Tests of the engine's graphics: the renderer at start-up and reset, the black frame, time in the background.
 #include "VideoEngineFixture.h"
 
 #include "graphics/cScreen.h"

@@ -1,5 +1,4 @@
-// The graphics every graphics fuzz target works in: a console, an interpreter, a file system and a renderer
-// on the null device.
+// The graphics every graphics fuzz target works in: a console, an interpreter, a file system and a renderer on the null device.
 //
 // The working directory is never changed: the file system reads Data/ below wherever the fuzzer runs,
 // which the targets never write. Device limits are kept small so that no input can ask for more

@@ -1,5 +1,4 @@
-// Fuzz target for material files: the input runs as a material's script, then a frame is drawn and the
-// resources are purged.
+// Fuzz target for material files: the input runs as a material's script, then a frame is drawn and the resources are purged.
 //
 // A material file may reach the resource manager ("../CreateTexture ...") and its textures, so the
 // commands of both are fuzzed too. Every input starts from a fresh device and resource manager.

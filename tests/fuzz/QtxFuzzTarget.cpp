@@ -1,5 +1,4 @@
-// Fuzz target for the .qtx reader: the input is a texture file, loaded as each kind of texture, its channel
-// data edited and written back.
+// Fuzz target for the .qtx reader: the input is a texture file, loaded as each kind of texture, its channel data edited and written back.
 #include "GraphicsFuzzHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,5 +1,4 @@
-// Fuzz target for the script runtime: the input is split into a script line, a script file and a language
-// table.
+// Fuzz target for the script runtime: the input is split into a script line, a script file and a language table.
 //
 // Built as a libFuzzer target with -DQORN_FUZZ=ON (clang); otherwise as a driver that replays the
 // inputs given on its command line, which is how the kept crash inputs run as regression tests.
@@ -80,8 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* firstCut = static_cast<const uint8_t*>(std::memchr(data, 0xFE, size));
     const uint8_t* lineEnd = firstCut ? firstCut : end;
     const uint8_t* fileStart = firstCut ? firstCut + 1 : end;
-    const uint8_t* secondCut =
-        static_cast<const uint8_t*>(std::memchr(fileStart, 0xFE, size_t(end - fileStart)));
+    const uint8_t* secondCut = static_cast<const uint8_t*>(std::memchr(fileStart, 0xFE, size_t(end - fileStart)));
     const uint8_t* fileEnd = secondCut ? secondCut : end;
     const uint8_t* tableStart = secondCut ? secondCut + 1 : end;
 

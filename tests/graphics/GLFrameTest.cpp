@@ -1,5 +1,4 @@
-// One frame of the renderer on the OpenGL device (SDL's offscreen driver): a textured, blended quad drawn
-// through a material, probed pixel by pixel.
+// One frame of the renderer on the OpenGL device (SDL's offscreen driver): a textured, blended quad drawn through a material, probed pixel by pixel.
 #include "GraphicsFixture.h"
 
 #include "graphics/cScreen.h"

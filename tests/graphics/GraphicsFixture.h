@@ -1,5 +1,4 @@
-// A renderer on the null window and device in a scratch folder, with the console, interpreter and file system
-// it works with.
+// A renderer on the null window and device in a scratch folder, with the console, interpreter and file system it works with.
 #pragma once
 
 #include "base/TrackedAllocator.h"

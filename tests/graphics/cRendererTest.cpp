@@ -1,5 +1,4 @@
-// Tests of the renderer on the null device: forced states, the lost-device cycle, layer order, passes and
-// targets.
+// Tests of the renderer on the null device: forced states, the lost-device cycle, layer order, passes and targets.
 #include "GraphicsFixture.h"
 
 #include "graphics/cLightSource.h"

@@ -1,5 +1,4 @@
-// Tests of textures: the .qtx file through the data tool's writer, damaged headers, the JPEG import and
-// channel data.
+// Tests of textures: the .qtx file through the data tool's writer, damaged headers, the JPEG import and channel data.
 #include "GraphicsFixture.h"
 #include "JpegWriter.h"
 
