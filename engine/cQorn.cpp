@@ -2,7 +2,9 @@
 #include "engine/cQorn.h"
 
 #include "base/TrackedAllocator.h"
-#include "engine/cScreen.h"
+#include "engine/cWindowProcedure.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cScreen.h"
 #include "platform/OSPaths.h"
 #include "platform/PlatformLog.h"
 #include "platform/audio/cNullAudioDevice.h"
@@ -176,69 +178,57 @@ void cQorn::CreateGraphics()
         windowSystem = ownWindowSystem = QNEW cNullWindowSystem;
     if (!graphicsSystem)
         graphicsSystem = ownGraphicsSystem = QNEW cNullGraphicsSystem;
-    // The screen is the renderer's once the renderer exists; until then the engine holds it.
-    screen = QNEW cScreen(*windowSystem);
-    screen->Initialise(graphicsSystem);
-    if (!screen->Create(applicationName, screenWidth, screenHeight, 32, windowed))
+    renderer = QNEW cRenderer(*windowSystem);
+    renderer->SetClock(clock);
+    renderer->SetScreenHost(this);
+    renderer->SetEditorLink(this);
+    if (!renderer->Initialise(graphicsSystem) ||
+        !renderer->CreateDevice(applicationName, screenWidth, screenHeight, windowed))
     {
         // The box has told why; without a device nothing can be drawn.
         exitCode = 1;
         RequestQuit();
     }
+    AddChild(renderer);
     graphicsCreated = true;
 }
 
 void cQorn::DestroyGraphics()
 {
-    if (screen)
+    if (renderer)
     {
-        screen->Destroy();
-        delete screen;
-        screen = nullptr;
+        renderer->ShutdownDevice();
+        RemoveChild(renderer);
+        delete renderer;
+        renderer = nullptr;
     }
     graphicsCreated = false;
 }
 
+cScreen* cQorn::GetScreen() const
+{
+    return renderer ? renderer->GetScreen() : nullptr;
+}
+
 cRenderDevice* cQorn::GetDevice() const
 {
-    return screen ? screen->GetDevice() : nullptr;
+    return renderer ? renderer->GetDevice() : nullptr;
 }
 
 bool cQorn::IsDeviceUsable() const
 {
-    if (!screen)
-        return true;
-    cRenderDevice* device = screen->GetDevice();
-    return device && device->TestCooperativeLevel() == RenderResult::Ok;
+    return !renderer || renderer->IsDeviceUsable();
+}
+
+void cQorn::OnWindowDestroyed()
+{
+    cWindowProcedure::ForgetMouseTracking();
 }
 
 bool cQorn::IsWindowInFront() const
 {
     const cWindow* window = cScreen::GetMainWindow();
     return !window || (window->IsInFront() && !window->IsMinimised());
-}
-
-void cQorn::DrawFrame()
-{
-    cRenderDevice* device = GetDevice();
-    if (!device)
-        return;
-    const RenderResult level = device->TestCooperativeLevel();
-    if (level == RenderResult::DeviceNotReset)
-    {
-        PresentParameters parameters = screen->GetPresentParameters();
-        device->Reset(parameters);
-        return;
-    }
-    if (level != RenderResult::Ok)
-        return;
-    device->Clear(ClearTarget | ClearZBuffer, 0xFF000000, 1.0f);
-    device->BeginScene();
-    device->EndScene();
-    device->Present();
-    // The in-memory device records every call; nobody reads the record of the engine's own.
-    if (ownGraphicsSystem)
-        ownGraphicsSystem->GetLog()->Clear();
 }
 
 void cQorn::CreateSoundManager()
@@ -284,8 +274,8 @@ void cQorn::OnCommand(cCommand& call)
     case kScreenSize:
         screenWidth = call.Argument(0).IntegerValue();
         screenHeight = call.Argument(1).IntegerValue();
-        if (screen)
-            screen->Resize(screenWidth, screenHeight);
+        if (renderer)
+            renderer->Resize(screenWidth, screenHeight);
         return;
     case kFullScreen:
         windowed = call.Argument(0).value == 0.0f;
@@ -379,7 +369,11 @@ bool cQorn::Tick()
     {
         if (IsDeviceUsable())
             Update(float(elapsed));
-        DrawFrame();
+        if (renderer)
+            renderer->RenderFrame(float(elapsed));
+        // The in-memory device records every call; nobody reads the record of the engine's own.
+        if (ownGraphicsSystem)
+            ownGraphicsSystem->GetLog()->Clear();
         if (IsDeviceUsable() && jobHandler->HasPendingJobs())
             SleepMilliseconds(jobHandler->idleSleep);
         if (soundManager)

@@ -3,6 +3,8 @@
 
 #include "base/cConsole.h"
 #include "base/cConsoleHost.h"
+#include "graphics/cEditorLink.h"
+#include "graphics/cScreenHost.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
 #include "script/cJobHandler.h"
@@ -20,10 +22,11 @@ class cSoundManager;
 class cNullGraphicsSystem;
 class cNullWindowSystem;
 class cRenderDevice;
+class cRenderer;
 class cScreen;
 class cWindowSystem;
 
-class cQorn : public cModule, public cWorker, public cConsoleHost
+class cQorn : public cModule, public cWorker, public cConsoleHost, public cScreenHost, public cEditorLink
 {
 public:
     enum eEngineCommand
@@ -62,7 +65,7 @@ public:
     void CreateGraphics();
     void DestroyGraphics();
     // Sends a tagged message to the external editor; nothing happens when none runs.
-    void SendToEditor(const char* tag, const void* bytes, int count);
+    void SendToEditor(const char* tag, const void* bytes, int count) override;
 
     // Set-up before Initialise: the clock the tick measures with (the system clock by default),
     // the guard against a second running copy (none by default), and a stream that mirrors
@@ -100,11 +103,12 @@ public:
     int GetExitCode() const { return exitCode; }
     cWindowSystem* GetWindowSystem() const { return windowSystem; }
     cGraphicsSystem* GetGraphicsSystem() const { return graphicsSystem; }
-    cScreen* GetScreen() const { return screen; }
+    cRenderer* GetRenderer() const { return renderer; }
+    cScreen* GetScreen() const;
     cRenderDevice* GetDevice() const;
     cInputSink* GetInputSink() const { return inputSink; }
-    // Whether the per-tick update may run: the rendering device can draw (always when there is
-    // no screen at all).
+    // Whether the per-tick update may run: the renderer holds its back buffer (always when there
+    // is no renderer at all).
     bool IsDeviceUsable() const;
     // Whether time passes for the application: the main window is in front and not minimised
     // (always when there is no window).
@@ -116,6 +120,10 @@ public:
     cString GetCurrentModuleName() override;
     void ExecuteInput(const cString& line) override;
     void OnLinePrinted(const cString& composedLine) override;
+
+    // cScreenHost
+    bool IsWindowVisible() const override { return windowVisible; }
+    void OnWindowDestroyed() override;
 
     bool shutDownDone = false;
     bool quitRequested = false;
@@ -154,8 +162,6 @@ protected:
     void DestroySoundManager();
     void Reset();
     void PrintQorn(const char* text);
-    // Until the renderer draws the layers: a black frame, and a reset after a lost device.
-    void DrawFrame();
     // Another start of the program asked this one to show its window in front.
     void BringToFront();
 
@@ -171,7 +177,7 @@ private:
     cNullWindowSystem* ownWindowSystem = nullptr;
     cGraphicsSystem* graphicsSystem = nullptr;
     cNullGraphicsSystem* ownGraphicsSystem = nullptr;
-    cScreen* screen = nullptr;
+    cRenderer* renderer = nullptr;
     cInputSink* inputSink = nullptr;
     cString userPath;
     float lastElapsed = 0.0f;

@@ -4,7 +4,7 @@
 #include "base/cConsole.h"
 #include "engine/cInputSink.h"
 #include "engine/cQorn.h"
-#include "engine/cScreen.h"
+#include "graphics/cScreen.h"
 #include "platform/video/cWindow.h"
 #include "platform/video/cWindowSystem.h"
 

@@ -70,10 +70,14 @@ void KeepGraphicsDriverLoaded()
 }
 } // namespace
 
-bool cSdlWindowSystem::StartVideo()
+bool cSdlWindowSystem::StartVideo(const std::string& className)
 {
     if (videoStarted)
         return true;
+    // The class name is what window managers group and match the program's windows by (a class
+    // the user set in the environment wins). SDL reads it once, when its video starts.
+    SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 0);
     // Our own handlers end the program through the close path; SDL must not take SIGINT/SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Without the automatic capture, leaving the window with a button held tells us so.
@@ -115,14 +119,7 @@ bool cSdlWindowSystem::RegisterWindowClass(const std::string& className)
 {
     if (classes.count(className))
         return false;
-    // The class name is what window managers group and match the program's windows by (a class
-    // the user set in the environment wins). SDL reads it once, when its video starts.
-    if (!videoStarted)
-    {
-        SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
-        SDL_setenv("SDL_VIDEO_X11_WMCLASS", className.c_str(), 0);
-    }
-    if (!StartVideo())
+    if (!StartVideo(className))
         return false;
     classes.insert(className);
     return true;

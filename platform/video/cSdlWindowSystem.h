@@ -24,7 +24,7 @@ public:
     // Starts SDL's video if it has not started; false when it cannot. Without a display SDL would
     // fall back to a driver that shows nothing; that driver is used only when asked for by name
     // (SDL_VIDEODRIVER=offscreen), otherwise the display counts as missing.
-    bool StartVideo();
+    bool StartVideo(const std::string& className) override;
 
     bool RegisterWindowClass(const std::string& className) override;
     bool UnregisterWindowClass(const std::string& className) override;

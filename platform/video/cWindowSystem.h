@@ -25,6 +25,11 @@ class cWindowSystem
 public:
     virtual ~cWindowSystem() = default;
 
+    // Connects to the display if that has not happened; false when it cannot. Graphics systems may
+    // need the connection before the first window exists. className is the class the program's
+    // windows will be known by; systems that read it once, when they connect, take it here.
+    virtual bool StartVideo(const std::string& className) { return true; }
+
     // The class the main window is made of; false when the window system is unusable.
     virtual bool RegisterWindowClass(const std::string& className) = 0;
     virtual bool UnregisterWindowClass(const std::string& className) = 0;

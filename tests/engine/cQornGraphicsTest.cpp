@@ -1,7 +1,7 @@
-// Tests of the engine's graphics: the screen at start-up and reset, the black frame, time in the background.
+// Tests of the engine's graphics: the renderer at start-up and reset, the black frame, time in the background.
 #include "VideoEngineFixture.h"
 
-#include "engine/cScreen.h"
+#include "graphics/cScreen.h"
 #include "platform/cInstanceGuard.h"
 #include "platform/video/cNullRenderDevice.h"
 
@@ -70,18 +70,35 @@ TEST_F(EngineGraphicsTest, ALostDeviceSkipsUpdatesAndFramesUntilItIsReset)
     engine.Initialise();
     ASSERT_NE(Device(), nullptr);
     Device()->LoseDevice();
+    // The frame finds the loss; the update before it still ran.
     clock.Advance(0.1);
     engine.Tick();
-    EXPECT_TRUE(engine.updates.empty());
+    EXPECT_EQ(engine.updates.size(), 1u);
+    EXPECT_TRUE(Printed("Renderer[RENDERER]: Device lost."));
+    clock.Advance(0.1);
+    engine.Tick();
+    EXPECT_EQ(engine.updates.size(), 1u);
     EXPECT_EQ(Count("Present"), 0u);
 
     Device()->AllowReset();
     engine.Tick();
     EXPECT_EQ(Count("Reset"), 1u);
+    EXPECT_EQ(Count("Present"), 0u) << "the frame of the reset is skipped too";
+    EXPECT_EQ(engine.updates.size(), 1u);
     clock.Advance(0.1);
     engine.Tick();
-    EXPECT_EQ(engine.updates.size(), 1u);
+    EXPECT_EQ(engine.updates.size(), 2u);
     EXPECT_EQ(Count("Present"), 1u);
+    std::vector<std::string> said;
+    for (const std::string& line : engine.lines)
+    {
+        if (line.rfind("Renderer[RENDERER]: Device", 0) == 0)
+            said.push_back(line);
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"Renderer[RENDERER]: Device initialized.",
+                                              "Renderer[RENDERER]: Device lost.",
+                                              "Renderer[RENDERER]: Device tries to reset...",
+                                              "Renderer[RENDERER]: Device reset."}));
 }
 
 TEST_F(EngineGraphicsTest, ScreenSizeHideAndShowWorkOnTheOpenWindow)

@@ -118,10 +118,18 @@ TEST_F(EngineTest, StartUpCreatesTheSubsystemsAndTheUserFolderInOrder)
             ring.push_back(cConsole::ComposeLine(line.text, line.level, line.moduleName, line.moduleClass).Text());
     }
     const std::vector<std::string> expectedTail = {"Qorn: Config loaded.",
+                                                   "Renderer[RENDERER]: Creating DirectX 9 renderer...",
+                                                   "Renderer[RENDERER]: MaxTextureSize: 4096",
+                                                   "Renderer[RENDERER]: MaxTextureBlendStages: 8",
+                                                   "Renderer[RENDERER]: Initialized.",
+                                                   " ",
                                                    "Screen[SCREEN]: Creating DirectX 9 device...",
                                                    "Screen[SCREEN]: Fullscreen 1920X1200.",
                                                    "Screen[SCREEN]: Trying backbuffer format ARGB32...",
                                                    "Screen[SCREEN]: Device successfully created.",
+                                                   " ",
+                                                   "ResourceManager[RESOURCEMANAGER]: Initialized.",
+                                                   "Renderer[RENDERER]: Device initialized.",
                                                    " ",
                                                    "Qorn: Initialization completed.",
                                                    " ",

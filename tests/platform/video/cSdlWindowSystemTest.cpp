@@ -107,7 +107,7 @@ protected:
 
 TEST_F(SdlWindowSystemTest, OpensTheMainWindowForOpenGl)
 {
-    ASSERT_TRUE(system.StartVideo()) << SDL_GetError();
+    ASSERT_TRUE(system.StartVideo("QornEngine")) << SDL_GetError();
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_Window* native = static_cast<SDL_Window*>(window->GetNativeHandle());
     EXPECT_STREQ(SDL_GetWindowTitle(native), "Vexmoor");

@@ -10,6 +10,7 @@
 
 class cGraphicsSystem;
 class cRenderDevice;
+class cScreenHost;
 class cWindow;
 class cWindowSystem;
 
@@ -18,12 +19,19 @@ class cScreen : public cModule
 public:
     // The class of the main window, by which a second start of the program finds it.
     static constexpr const char* kWindowClassName = "QornEngine";
+    // What a player who started the game without a desktop is told.
+    static constexpr const char* kNoDisplayText =
+        "No display found. The game shows its window on an X11 or Wayland desktop; "
+        "to run it without one, set SDL_VIDEODRIVER=offscreen.";
 
     explicit cScreen(cWindowSystem& windows);
     ~cScreen() override;
 
     // Hands over the graphics system the devices are made with (owned by the caller).
     void Initialise(cGraphicsSystem* graphicsSystem);
+    // Who is asked whether windows open visible and told when one is destroyed (not owned; none by
+    // default: windows open visible).
+    void SetHost(cScreenHost* newHost) { host = newHost; }
     // Makes the window and the device, destroying a previous window first. Returns the device
     // (owned by the screen), or null after the failure was shown in a "Fatal Error!" box.
     cRenderDevice* Create(const cString& title, int32_t newWidth, int32_t newHeight, int32_t newBitsPerPixel,
@@ -77,6 +85,7 @@ private:
     void CloseWindowAndClass();
 
     cWindowSystem& windows;
+    cScreenHost* host = nullptr;
     cWindow* window = nullptr;
     bool classRegistered = false;
 

@@ -1,5 +1,5 @@
 // Tests of the screen on the null window and device: size rules, creation chain, fallbacks and failures.
-#include "engine/cScreen.h"
+#include "graphics/cScreen.h"
 
 #include "base/cConsole.h"
 #include "platform/MessageBox.h"

@@ -1,10 +1,9 @@
 // cScreen: the size rules, the window, the presentation parameters and the twelve-step device creation chain.
-#include "engine/cScreen.h"
+#include "graphics/cScreen.h"
 
 #include "base/FatalMessage.h"
 #include "base/cConsole.h"
-#include "engine/cQorn.h"
-#include "engine/cWindowProcedure.h"
+#include "graphics/cScreenHost.h"
 #include "platform/video/cGraphicsSystem.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cWindow.h"
@@ -53,11 +52,6 @@ const ChainStep kCreationChain[] = {
     {eBackBuffer::Desktop, true, RenderFormat::D16,
      "Trying backbuffer format DESKTOP with 16 bit depth buffer and software processing..."},
 };
-
-// What a player who started the game without a desktop is told.
-const char* const kNoDisplayText =
-    "No display found. The game shows its window on an X11 or Wayland desktop; "
-    "to run it without one, set SDL_VIDEODRIVER=offscreen.";
 
 // The full-screen width that falls back to 800 x 600 before trying a window.
 constexpr int32_t kWideModeWidth = 960;
@@ -218,14 +212,13 @@ DisplayMode cScreen::ReadDesktopMode()
 
 bool cScreen::OpenWindow(const cString& title, int32_t clientWidth, int32_t clientHeight, bool fullScreen)
 {
-    const cQorn* engine = cQorn::Get();
     WindowDescription description;
     description.className = kWindowClassName;
     description.title = title.IsEmpty() ? "" : title.Text();
     description.width = clientWidth;
     description.height = clientHeight;
     description.fullScreen = fullScreen;
-    description.visible = !engine || engine->windowVisible;
+    description.visible = !host || host->IsWindowVisible();
     window = windows.CreateWindow(description);
     if (!window)
         return false;
@@ -314,7 +307,8 @@ void cScreen::Destroy()
     width = 0;
     height = 0;
     bitsPerPixel = 0;
-    cWindowProcedure::ForgetMouseTracking();
+    if (host)
+        host->OnWindowDestroyed();
 }
 
 void cScreen::Resize(int32_t newWidth, int32_t newHeight)
