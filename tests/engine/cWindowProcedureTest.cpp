@@ -3,6 +3,10 @@
 
 #include "VideoEngineFixture.h"
 
+#include "base/TrackedAllocator.h"
+#include "tests/ui/RecordingHandler.h"
+#include "ui/cInterface.h"
+
 namespace
 {
 WindowMessage Message(eWindowMessage type, uint64_t wParam = 0, int64_t lParam = 0)
@@ -26,7 +30,20 @@ protected:
         window = windows.GetWindow();
     }
 
+    // An element over the top-left part of the screen that reports to handler.
+    cInterfaceObject* Box()
+    {
+        cInterfaceObject* box = QNEW cInterfaceObject;
+        box->SetName("Box");
+        box->SetSize(800, 800);
+        box->SetMouseTransparent(false);
+        box->SetHandler(&handler);
+        engine.GetInterface()->AddElement(box);
+        return box;
+    }
+
     cNullWindow* window = nullptr;
+    cRecordingHandler handler;
 };
 } // namespace
 
@@ -100,20 +117,41 @@ TEST_F(WindowProcedureTest, AnEditorLineRunsAndQuitEndsTheLoopAfterTheTick)
 
 TEST_F(WindowProcedureTest, InputGoesToTheInterfaceAndActivationTakesTheKeyboardAgain)
 {
-    cWindowProcedure::Dispatch(Message(eWindowMessage::Activate, 1));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(-5, 300)));
+    // 1024 x 768 pixels are 1600 x 1200 interface units.
+    cInterfaceObject* box = Box();
+    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(64, 128)));
+    engine.Tick();
     cWindowProcedure::Dispatch(Message(eWindowMessage::LeftButtonDown));
     cWindowProcedure::Dispatch(Message(eWindowMessage::LeftButtonUp));
+    engine.Tick();
+    // A second press within half a second would be a double click.
+    clock.Advance(1.0);
+    engine.Tick();
     cWindowProcedure::Dispatch(Message(eWindowMessage::MiddleButtonDown));
     cWindowProcedure::Dispatch(Message(eWindowMessage::MiddleButtonUp));
+    engine.Tick();
     cWindowProcedure::Dispatch(Message(eWindowMessage::MouseWheel, uint64_t(uint16_t(-120)) << 16));
     cWindowProcedure::Dispatch(Message(eWindowMessage::Character, 0xE9));
     cWindowProcedure::Dispatch(Message(eWindowMessage::Character, 8));
-    EXPECT_EQ(input.calls, (std::vector<std::string>{"acquire", "move -5 300", "down 0", "up 0", "down 1",
-                                                     "up 1", "wheel 65416", "char 233", "char 8"}));
+    EXPECT_EQ(handler.Take(),
+              (std::vector<std::string>{"Box enter", "Box move 100 200", "Box down 0", "Box up 0",
+                                        "Box click 0", "Box down 1", "Box up 1", "Box click 1",
+                                        "Box wheel -120", "Box character 233", "Box character 8"}));
+
+    // In the background the keyboard cannot be read; activation takes it again.
+    window->inFront = false;
+    windows.SetKey(30, true);
+    engine.Tick();
+    window->inFront = true;
+    engine.Tick();
+    EXPECT_TRUE(handler.Take().empty());
+    cWindowProcedure::Dispatch(Message(eWindowMessage::Activate, 1));
+    engine.Tick();
+    EXPECT_EQ(handler.Take(), (std::vector<std::string>{"Box key down 30"}));
+    delete box;
 
     // Without the interface, input is the system's.
-    engine.SetInputSink(nullptr);
+    engine.DestroyGraphics();
     const size_t passedBefore = windows.defaultProcessed.size();
     cWindowProcedure::Dispatch(Message(eWindowMessage::LeftButtonDown));
     cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove));
@@ -122,11 +160,18 @@ TEST_F(WindowProcedureTest, InputGoesToTheInterfaceAndActivationTakesTheKeyboard
 
 TEST_F(WindowProcedureTest, LeavingWithTheRightButtonHeldReleasesIt)
 {
+    cInterfaceObject* box = Box();
+    handler.recordMoves = false;
     cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(10, 10)));
+    engine.Tick();
     cWindowProcedure::Dispatch(Message(eWindowMessage::RightButtonDown));
+    engine.Tick();
     cWindowProcedure::Dispatch(Message(eWindowMessage::MouseLeave));
-    EXPECT_EQ(input.calls, (std::vector<std::string>{"move 10 10", "down 2", "up 2"}));
+    engine.Tick();
+    EXPECT_EQ(handler.Take(),
+              (std::vector<std::string>{"Box enter", "Box down 2", "Box up 2", "Box click 2"}));
     EXPECT_FALSE(cWindowProcedure::IsMouseTracked());
+    delete box;
 }
 
 TEST_F(WindowProcedureTest, CustomCursorsHideTheSystemCursorOverTheWindowOnly)
