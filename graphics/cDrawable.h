@@ -1,4 +1,5 @@
-// cDrawable: geometry as the renderer draws it: vertices, parts with their indices, material, textures and queue marks, and the world placement.
+// cDrawable: geometry as the renderer draws it: vertices, parts with their indices, material, textures and
+// queue marks, and the world placement.
 #pragma once
 
 #include "base/cArray.h"
@@ -70,4 +71,9 @@ public:
     // view axis.
     bool billboard = false;
     float billboardAngle = 0.0f;
+    // What lets the device keep the geometry between frames: the same id and version promise the
+    // same vertex and index bytes as at the last draw. Version 0 promises nothing, and the geometry
+    // is sent with every draw.
+    uint64_t geometryId = 0;
+    uint32_t geometryVersion = 0;
 };
