@@ -1,5 +1,4 @@
-// cDrawable: geometry as the renderer draws it: vertices, parts with their indices, material, textures and
-// queue marks, and the world placement.
+// cDrawable: geometry as the renderer draws it: vertices, parts with their indices, material, textures and queue marks, and the world placement.
 #pragma once
 
 #include "base/cArray.h"
@@ -36,6 +35,25 @@ public:
         kPositionColour = 0,              // x y z, colour: 16 bytes
         kPositionColourTexture = 1,       // x y z, colour, u v: 24 bytes
         kPositionNormalColourTexture = 4, // x y z, nx ny nz, colour, u v: 36 bytes
+    };
+    // The vertex records of the three formats.
+    struct ColourVertex
+    {
+        float x, y, z;
+        uint32_t colour;
+    };
+    struct TexturedVertex
+    {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    struct LitVertex
+    {
+        float x, y, z;
+        float nx, ny, nz;
+        uint32_t colour;
+        float u, v;
     };
     // The device's vertex format flags and the stride of a format index; 0 for the unused ones.
     static uint32_t FormatFlags(int formatIndex);

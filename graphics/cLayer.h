@@ -1,5 +1,4 @@
-// cLayer: a render layer: camera, fog, lights, an optional render target and the bodies the renderer draws in
-// it, in the order of its sort key.
+// cLayer: a render layer: camera, fog, lights, an optional render target and the bodies the renderer draws in it, in the order of its sort key.
 #pragma once
 
 #include "base/cArray.h"

@@ -1,5 +1,4 @@
-// cModel: the geometry blocks, the parts with their material and texture allocations, and the frame's render
-// step.
+// cModel: the geometry blocks, the parts with their material and texture allocations, and the frame's render step.
 #include "graphics/cModel.h"
 
 #include "base/TrackedAllocator.h"
@@ -152,25 +151,41 @@ uint32_t* cModel::Indices32(int part)
     return IsPart(part) ? reinterpret_cast<uint32_t*>(parts[part].indexData) : nullptr;
 }
 
-bool cModel::PrepareGeometry(int vertexCount, int indexCount)
+bool cModel::PrepareGeometry(int64_t vertexCount, int64_t indexCount)
 {
     GeometryChanged();
-    const int32_t stride = int32_t(FormatStride(vertexFormat));
-    const int32_t vertexNeed = std::max(vertexCount, 0) * stride;
-    const int32_t indexNeed = std::max(indexCount, 0) * IndexSize();
-    if (vertexNeed == 0 || indexNeed == 0)
+    // Past what 16 bits can number, the indices are written in 32 bits.
+    indexFormat = vertexCount > kMaxShortIndexedVertices ? 1 : 0;
+    const int64_t vertexNeed = std::max<int64_t>(vertexCount, 0) * FormatStride(vertexFormat);
+    const int64_t indexNeed = std::max<int64_t>(indexCount, 0) * IndexSize();
+    if (vertexNeed == 0 || indexNeed == 0 || vertexNeed > kMaxBlockBytes || indexNeed > kMaxBlockBytes)
     {
         vertexBytes = 0;
         parts[0].indexBytes = 0;
         return false;
     }
     if (vertexCapacity < vertexNeed)
-        SetVertexCount(vertexCount);
-    vertexBytes = std::min(vertexNeed, vertexCapacity);
+        SetVertexCount(int(vertexCount));
+    vertexBytes = std::min(int32_t(vertexNeed), vertexCapacity);
     if (parts[0].indexCapacity < indexNeed)
-        ReserveIndices(0, indexCount);
-    parts[0].indexBytes = std::min(indexNeed, parts[0].indexCapacity);
+        ReserveIndices(0, int(indexCount));
+    parts[0].indexBytes = std::min(int32_t(indexNeed), parts[0].indexCapacity);
     return true;
+}
+
+void cModel::WriteIndex(int position, uint32_t value)
+{
+    if (indexFormat == 1)
+        Indices32(0)[position] = value;
+    else
+        Indices16(0)[position] = uint16_t(value);
+}
+
+void cModel::WriteQuadIndices()
+{
+    const uint16_t quad[6] = {0, 1, 2, 3, 2, 1};
+    for (int index = 0; index < 6; ++index)
+        WriteIndex(index, quad[index]);
 }
 
 void cModel::ReleasePartResources(int partIndex)
@@ -267,6 +282,8 @@ void cModel::SetPartTexture(int part, int stage, cTexture* texture)
     parts[part].textures[stage] = texture;
     if (texture && texture->IsManaged() && resources)
         resources->AllocateTexture(texture, key);
+    // Geometry may depend on the texture (a sprite fits its coordinates to the image).
+    dirty = true;
 }
 
 void cModel::SetPartTextureByName(int part, int stage, const cString& textureName)

@@ -1,5 +1,4 @@
-// cModel: the drawable unit bodies own: one vertex block shared by its parts, each part an index list with
-// its material and stage textures.
+// cModel: the drawable unit bodies own: one vertex block shared by its parts, each part an index list with its material and stage textures.
 #pragma once
 
 #include "base/cMatrix.h"
@@ -102,10 +101,19 @@ public:
     int GetIndexFormat() const { return indexFormat; }
 
 protected:
-    // For Build: makes room for the geometry as the primitives do (a block grows only when too small;
-    // the used sizes are the smaller of need and capacity) and raises the version. False when there is
-    // nothing to draw (both used sizes are then 0).
-    bool PrepareGeometry(int vertexCount, int indexCount);
+    // Geometry larger than this (in bytes per block) is not made: the primitive draws nothing.
+    static constexpr int64_t kMaxBlockBytes = int64_t(1) << 30;
+    static constexpr int64_t kMaxShortIndexedVertices = 65536;
+
+    // For Build: makes room for the geometry of part 0 as the primitives do (a block grows only when
+    // too small; the used sizes are the smaller of need and capacity) and raises the version. The
+    // indices are 16-bit unless the vertices are too many to number so. False when there is nothing
+    // to draw (both used sizes are then 0).
+    bool PrepareGeometry(int64_t vertexCount, int64_t indexCount);
+    // Index position of part 0, in the index format.
+    void WriteIndex(int position, uint32_t value);
+    // The quad's two triangles 0 1 2 and 3 2 1 (clockwise on screen in a y-down space) into part 0.
+    void WriteQuadIndices();
     // Vertex i of the block, as the caller's record type.
     template <typename Vertex>
     Vertex* VertexAt(int index)
