@@ -3,7 +3,7 @@
 
 #include "base/TrackedAllocator.h"
 #include "ui/cElementHost.h"
-#include "ui/cFlatQuad.h"
+#include "graphics/cRectangle.h"
 
 #include <cmath>
 #include <limits>
@@ -23,7 +23,9 @@ void cFader::CreateModels()
 {
     if (!rectangle)
     {
-        rectangle = QNEW cFlatQuad;
+        rectangle = QNEW cRectangle;
+        rectangle->SetYDown(true);
+        rectangle->SetPartMaterialByName(0, kInterfaceMaterial);
         rectangle->SetColour(0xFFFFFFFF);
         AddModel(rectangle);
     }
@@ -46,7 +48,7 @@ void cFader::Layout()
         const float width = host ? float(host->GetWidth()) : Size.x;
         const uint32_t alpha = uint32_t(std::lround(float(Color >> 24) * Opacity));
         rectangle->SetColour((alpha << 24) | (Color & 0x00FFFFFF));
-        rectangle->SetRect(0.0f, 0.0f, width, kInterfaceHeight);
+        rectangle->SetSize(width, kInterfaceHeight);
     }
     cInterfaceObject::Layout();
 }

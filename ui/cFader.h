@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class cFlatQuad;
+class cRectangle;
 
 // The interface keeps three at different depths (BottomFader under every element, MiddleFader above
 // the ordinary ones, TopFader above everything). A fader's life is the cycle clear, covering, covered,
@@ -40,7 +40,7 @@ public:
     int GetState() const { return State; }
     float GetOpacity() const { return Opacity; }
     float GetSpeed() const { return Speed; }
-    cFlatQuad* GetRectangle() const { return rectangle; }
+    cRectangle* GetRectangle() const { return rectangle; }
 
 private:
     void StartFade(int state, float seconds);
@@ -50,5 +50,5 @@ private:
     // Opacity change per second; infinite for a fade of no length.
     float Speed = 1.0f;
     int State = kClear;
-    cFlatQuad* rectangle = nullptr;
+    cRectangle* rectangle = nullptr;
 };

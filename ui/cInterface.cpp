@@ -158,35 +158,17 @@ int32_t cInterface::GetWidth() const
 void cInterface::FollowScreenWidth()
 {
     const int32_t width = GetWidth();
-    if (width == projectedWidth)
+    // Without a screen the last space stays.
+    if (width == projectedWidth || width <= 0)
         return;
-    SetFlatProjection(width);
+    projectedWidth = width;
+    SetOrthographic(float(width), kHeight, 0.0f, 0.0f);
     // The covers span the whole screen.
     for (cFader* fader : {TopFader, MiddleFader, BottomFader})
     {
         if (fader)
             fader->SetSize(float(width), kHeight);
     }
-}
-
-void cInterface::SetFlatProjection(int32_t width)
-{
-    if (width <= 0)
-        return;
-    projectedWidth = width;
-    // Orthographic, (0, 0) at the top-left corner and y downward; depth 0 at z = -1000, 1 at z = 1000.
-    const float right = float(width);
-    cMatrix& flat = Projection();
-    flat = cMatrix::Zero();
-    flat.m[0][0] = 2.0f / right;
-    flat.m[1][1] = -2.0f / kHeight;
-    flat.m[2][2] = 1.0f / 2000.0f;
-    flat.m[3][0] = -1.0f;
-    flat.m[3][1] = 1.0f;
-    flat.m[3][2] = 0.5f;
-    flat.m[3][3] = 1.0f;
-    View() = cMatrix();
-    SetProjectionMode(kOrthographic);
 }
 
 // ---- Commands ----
@@ -624,13 +606,7 @@ void cInterface::AddElement(cInterfaceObject* element)
 void cInterface::SortElements()
 {
     // Stable, so that elements of equal key keep the order they were added in (later ones on top).
-    std::vector<cBody*> order;
-    for (int index = 0; index < GetBodyCount(); ++index)
-        order.push_back(GetBody(index));
-    std::stable_sort(order.begin(), order.end(),
+    cArray<cBody*>& elements = Bodies();
+    std::stable_sort(elements.begin(), elements.end(),
                      [](const cBody* a, const cBody* b) { return a->sortKey < b->sortKey; });
-    while (GetBodyCount() > 0)
-        RemoveBody(GetBody(GetBodyCount() - 1));
-    for (cBody* body : order)
-        AddBody(body);
 }

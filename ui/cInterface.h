@@ -145,7 +145,6 @@ public:
 
 private:
     static void RegisterCommands(cInterface& first);
-    void SetFlatProjection(int32_t width);
     void FollowScreenWidth();
     cFader* CreateFader(const char* faderName, int key);
     void CreatePointer();

@@ -2,7 +2,8 @@
 #include "ui/cInterfaceObject.h"
 
 #include "ui/cElementHost.h"
-#include "ui/cFlatQuad.h"
+#include "graphics/cRectangle.h"
+#include "graphics/cSprite.h"
 
 namespace
 {
@@ -100,8 +101,11 @@ void cInterfaceObject::Layout()
     {
         for (int index = 0; index < GetModelCount(); ++index)
         {
-            if (cFlatQuad* quad = dynamic_cast<cFlatQuad*>(GetModel(index)))
-                quad->SetSize(Size.x, Size.y);
+            cBodyModel* model = GetModel(index);
+            if (cRectangle* rectangle = dynamic_cast<cRectangle*>(model))
+                rectangle->SetSize(Size.x, Size.y);
+            else if (cSprite* sprite = dynamic_cast<cSprite*>(model))
+                sprite->SetSize(Size.x, Size.y);
         }
     }
     Dirty = false;

@@ -33,6 +33,8 @@ class cInterfaceObject : public cBody
 {
 public:
     static constexpr int kDefaultSortKey = 1000;
+    // The material of every model of the interface's own elements.
+    static constexpr const char* kInterfaceMaterial = "SYSTEM/blendedgui";
     // The ids of "IPosition" and "Size".
     enum eInterfaceProperty
     {

@@ -2,8 +2,12 @@
 #include "ui/cMousePointer.h"
 
 #include "base/TrackedAllocator.h"
+#include "graphics/cMaterial.h"
+#include "graphics/cRectangle.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cResourceManager.h"
+#include "graphics/cSprite.h"
 #include "graphics/cTexture.h"
-#include "ui/cFlatQuad.h"
 
 cMousePointer::cMousePointer()
 {
@@ -17,9 +21,17 @@ void cMousePointer::CreateModels()
 {
     if (!mark)
     {
-        mark = QNEW cFlatQuad;
+        mark = QNEW cRectangle;
+        mark->SetYDown(true);
+        mark->SetPartMaterialByName(0, kInterfaceMaterial);
         AddModel(mark);
-        image = QNEW cFlatQuad;
+        // The picture's top-left corner lies up and left of the hot spot.
+        image = QNEW cSprite;
+        image->SetYDown(true);
+        image->SetAnchored(true);
+        image->DisableBillboard();
+        image->SetPartMaterialByName(0, kInterfaceMaterial);
+        image->SetPosition(-kHotSpotX, -kHotSpotY, 0.0f);
         AddModel(image);
     }
     Dirty = true;
@@ -39,11 +51,13 @@ void cMousePointer::SetImage(const cString& textureName)
     imageName = textureName;
     if (!image)
         CreateModels();
-    const cTexture* texture = image->SetTextureByName(textureName);
+    cRenderer* renderer = cRenderer::Get();
+    cResourceManager* resources = renderer ? renderer->GetResourceManager() : nullptr;
+    cTexture* texture = resources ? resources->GetTexture(textureName, true) : nullptr;
     if (!texture)
         return;
-    image->SetRect(-kHotSpotX, -kHotSpotY, kImageScale * float(texture->GetWidth()),
-                   kImageScale * float(texture->GetHeight()));
+    image->SetPartTexture(0, 0, texture);
+    image->SetSize(kImageScale * float(texture->GetWidth()), kImageScale * float(texture->GetHeight()));
     hasImage = true;
     Dirty = true;
 }
@@ -58,7 +72,7 @@ void cMousePointer::Layout()
 {
     if (mark)
     {
-        mark->SetRect(0.0f, 0.0f, kMarkSize, kMarkSize);
+        mark->SetSize(kMarkSize, kMarkSize);
         mark->SetColour((PointerColor & 0x00FFFFFF) | 0x40000000);
         mark->SetVisible(!hasImage);
         image->SetVisible(hasImage);

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-class cFlatQuad;
+class cRectangle;
+class cSprite;
 
 // The interface places it at the cursor with size (0, 0) whenever the mouse moves, shows it while the
 // engine's custom cursors are on, and switches its picture while a button is held. Without a picture
@@ -34,13 +35,13 @@ public:
     const cString& GetImageName() const { return imageName; }
     void SetPointerColor(uint32_t argb);
     uint32_t GetPointerColor() const { return PointerColor; }
-    cFlatQuad* GetImageQuad() const { return image; }
-    cFlatQuad* GetMarkQuad() const { return mark; }
+    cSprite* GetImage() const { return image; }
+    cRectangle* GetMark() const { return mark; }
 
 private:
     uint32_t PointerColor = 0xFF8080FF;
     bool hasImage = false;
     cString imageName;
-    cFlatQuad* mark = nullptr;
-    cFlatQuad* image = nullptr;
+    cRectangle* mark = nullptr;
+    cSprite* image = nullptr;
 };

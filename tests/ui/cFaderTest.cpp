@@ -1,7 +1,8 @@
 // Tests of the faders over simulated time and of the pointer the interface drives.
 #include "InterfaceFixture.h"
 
-#include "ui/cFlatQuad.h"
+#include "graphics/cRectangle.h"
+#include "graphics/cSprite.h"
 
 #include <functional>
 
@@ -135,7 +136,7 @@ TEST_F(InterfaceTest, ThePointerFollowsTheMouseShowsWithCustomCursorsAndChangesW
     ui->MouseUp(0);
     EXPECT_EQ(std::string(pointer->GetImageName().Text()), "GUI/gizmos/cursor_v1_a");
     Tick();
-    EXPECT_TRUE(pointer->GetMarkQuad()->IsVisible());
+    EXPECT_TRUE(pointer->GetMark()->IsVisible());
 
     // With the held picture present it shows at 1.3 times its size around the hot spot; the missing
     // normal picture then leaves it in place.
@@ -147,11 +148,11 @@ TEST_F(InterfaceTest, ThePointerFollowsTheMouseShowsWithCustomCursorsAndChangesW
     ui->MouseUp(0);
     Tick();
     EXPECT_TRUE(pointer->HasImage());
-    cFlatQuad* image = pointer->GetImageQuad();
-    EXPECT_EQ(image->GetTexture(), manager->GetTexture("GUI/gizmos/cursor_v1_b", false));
-    EXPECT_EQ(image->GetX(), -16.0f);
-    EXPECT_EQ(image->GetY(), -26.0f);
+    cSprite* image = pointer->GetImage();
+    EXPECT_EQ(image->GetPartTexture(0, 0), manager->GetTexture("GUI/gizmos/cursor_v1_b", false));
+    EXPECT_EQ(image->GetLocalMatrix().GetTranslation(), cVector(-16, -26, 0));
     EXPECT_FLOAT_EQ(image->GetWidth(), 41.6f);
+    EXPECT_FLOAT_EQ(image->GetHeight(), 41.6f);
     EXPECT_TRUE(image->IsVisible());
-    EXPECT_FALSE(pointer->GetMarkQuad()->IsVisible());
+    EXPECT_FALSE(pointer->GetMark()->IsVisible());
 }

@@ -1,7 +1,7 @@
 // Tests of interface objects: defaults, their properties beside the body's, the move animation and drawing.
 #include "InterfaceFixture.h"
 
-#include "ui/cFlatQuad.h"
+#include "graphics/cRectangle.h"
 
 TEST_F(InterfaceTest, AnElementStartsAsATransparentFullScreenRectangle)
 {
@@ -97,7 +97,7 @@ TEST_F(InterfaceTest, DrawingLaysOutDirtyElementsAndPlacesNestedBodiesAtTheSumOf
 {
     cInterfaceObject* parent = Element("Parent", 100, 50, 400, 300);
     cInterfaceObject* child = Element("Child", 10, 20, 40, 30, parent);
-    cFlatQuad* quad = QNEW cFlatQuad;
+    cRectangle* quad = QNEW cRectangle;
     child->AddModel(quad);
     child->SetFitModels(true);
     child->CreateModels();
