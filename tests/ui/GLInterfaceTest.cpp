@@ -35,7 +35,13 @@ TEST_F(GLInterfaceTest, ElementsLandWhereTheirUnitsSayUnderTheFadersCover)
     cRenderer frameRenderer(sdlWindows);
     frameRenderer.SetClock(&clock);
     if (!frameRenderer.Initialise(&gl) || !frameRenderer.CreateDevice("probe", 160, 120, true))
+    {
+        // ./run.sh test sets QORN_REQUIRE_GL: there a missing OpenGL is a fault, not a skip.
+        const char* required = std::getenv("QORN_REQUIRE_GL");
+        if (required && required[0] && std::strcmp(required, "0") != 0)
+            FAIL() << "No OpenGL 3.3 device: " << gl.GetError() << " (QORN_REQUIRE_GL is set)";
         GTEST_SKIP() << "No OpenGL 3.3 device: " << gl.GetError();
+    }
     cInterface* ui = QNEW cInterface;
     ui->Create(nullptr);
     ASSERT_EQ(ui->GetWidth(), 1600);
