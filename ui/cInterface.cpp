@@ -486,12 +486,7 @@ void cInterface::KeyDown(int scanCode)
             CloseConsole();
         return;
     }
-    if (Focused)
-    {
-        Focused->OnKeyDown(scanCode);
-        return;
-    }
-    DeliverToTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyDown(scanCode); });
+    DeliverToFocusOrTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyDown(scanCode); });
 }
 
 void cInterface::KeyUp(int scanCode)
@@ -501,12 +496,7 @@ void cInterface::KeyUp(int scanCode)
         ConsoleKeys[scanCode] = false;
     if (tookPress || IsConsoleOpen())
         return;
-    if (Focused)
-    {
-        Focused->OnKeyUp(scanCode);
-        return;
-    }
-    DeliverToTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyUp(scanCode); });
+    DeliverToFocusOrTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyUp(scanCode); });
 }
 
 void cInterface::CharInput(int character)
@@ -518,12 +508,7 @@ void cInterface::CharInput(int character)
             cConsole::Get()->OnKey(character);
         return;
     }
-    if (Focused)
-    {
-        Focused->OnChar(character);
-        return;
-    }
-    DeliverToTopLevel([character](cInterfaceObject* element) { element->OnChar(character); });
+    DeliverToFocusOrTopLevel([character](cInterfaceObject* element) { element->OnChar(character); });
 }
 
 bool cInterface::IsKeyDown(int scanCode) const
@@ -538,8 +523,13 @@ void cInterface::AcquireKeyboard()
 }
 
 template <typename Deliver>
-void cInterface::DeliverToTopLevel(Deliver deliver)
+void cInterface::DeliverToFocusOrTopLevel(Deliver deliver)
 {
+    if (Focused)
+    {
+        deliver(Focused);
+        return;
+    }
     // The list may change under the calls; the bottom fader, first in the list, gets nothing.
     std::vector<cBody*> snapshot;
     for (int index = 0; index < GetBodyCount(); ++index)

@@ -156,10 +156,10 @@ private:
     void MoveFocusToPressed();
     void CloseConsole();
     bool HasElement(const cBody* body) const;
-    // Calls deliver on every top-level element from the last down to the second, skipping those that
-    // an earlier call destroyed.
+    // Calls deliver on the focused element alone, or else on every top-level element from the last
+    // down to the second, skipping those that an earlier call destroyed.
     template <typename Deliver>
-    void DeliverToTopLevel(Deliver deliver);
+    void DeliverToFocusOrTopLevel(Deliver deliver);
 
     cInterfaceHost* host = nullptr;
     bool created = false;

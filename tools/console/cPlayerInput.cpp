@@ -26,15 +26,6 @@ bool ReadExactly(const std::string& arguments, T* values, int count)
     return !(words >> rest);
 }
 
-WindowMessage Simple(eWindowMessage type, uint64_t wParam = 0, int64_t lParam = 0)
-{
-    WindowMessage message;
-    message.type = type;
-    message.wParam = wParam;
-    message.lParam = lParam;
-    return message;
-}
-
 // One code point of UTF-8 at text[index], advancing index; a byte that starts no valid sequence stands
 // for itself.
 uint32_t NextCodePoint(const std::string& text, size_t& index)
@@ -106,7 +97,7 @@ bool cPlayerInput::Mouse(const std::string& arguments)
     const double y = std::round(position[1] * screen->GetHeight() / cInterface::kHeight);
     if (!(std::fabs(x) <= 32767.0 && std::fabs(y) <= 32767.0))
         return false;
-    windows.PostMessage(Simple(eWindowMessage::MouseMove, 0, MakePointParameter(int(x), int(y))));
+    windows.PostMessage(MakeWindowMessage(eWindowMessage::MouseMove, 0, MakePointParameter(int(x), int(y))));
     return true;
 }
 
@@ -120,9 +111,9 @@ bool cPlayerInput::Button(const std::string& arguments, bool down, bool up)
     if (!ReadExactly(arguments, &button, 1) || button < 0 || button > 2)
         return false;
     if (down)
-        windows.PostMessage(Simple(kDown[button]));
+        windows.PostMessage(MakeWindowMessage(kDown[button]));
     if (up)
-        windows.PostMessage(Simple(kUp[button]));
+        windows.PostMessage(MakeWindowMessage(kUp[button]));
     return true;
 }
 
@@ -142,7 +133,7 @@ bool cPlayerInput::Key(const std::string& arguments, bool& quit)
 void cPlayerInput::Type(const std::string& text)
 {
     for (char16_t unit : TypedUnits(text))
-        windows.PostMessage(Simple(eWindowMessage::Character, unit));
+        windows.PostMessage(MakeWindowMessage(eWindowMessage::Character, unit));
 }
 
 std::u16string cPlayerInput::TypedUnits(const std::string& text)
