@@ -2,8 +2,8 @@
 #include "ui/cFader.h"
 
 #include "base/TrackedAllocator.h"
-#include "ui/cElementHost.h"
 #include "graphics/cRectangle.h"
+#include "ui/cElementHost.h"
 
 #include <cmath>
 #include <limits>

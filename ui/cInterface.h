@@ -1,7 +1,7 @@
 // cInterface: the one interface layer: elements, mouse and keys as element events, focus, faders, pointer.
 #pragma once
 
-#include "base/cMatrix.h"
+#include "base/cVector.h"
 #include "graphics/cLayer.h"
 #include "ui/cElementHost.h"
 #include "ui/cInterfaceObject.h"
@@ -26,11 +26,12 @@ class cWindowSystem;
 //   keys in the order they were added): BottomFader 0, ordinary elements 1000, MiddleFader 3000, the
 //   console view 3500, the pointer 4000, TopFader 6000. They are drawn in that order and hit-tested
 //   from the other end; the focused element is hit-tested first.
-// - Events: the window procedure records presses, releases and moves as they come; the tick delivers
-//   them once per frame, in the order down, up, double click or click, drag, drag over, drop. A press
-//   and release within one frame give down, up and click in one tick. Wheel turns and typed characters
-//   are delivered at once. A click needs press and release on the same element; a press on a disabled
-//   element is refused with a sound and delivers nothing.
+// - Events: the window procedure records presses, releases and moves as they come (a press lands on
+//   what lies under the cursor where the last tick placed it); the tick delivers them once per frame,
+//   in the order down, up, double click or click, drag, drag over, drop. A press and release within
+//   one frame give down, up and click in one tick. Wheel turns and typed characters are delivered at
+//   once. A click needs press and release on the same element; a press on a disabled element is
+//   refused with a sound and delivers nothing.
 // - Keys: the keyboard is polled once a tick; changes go out in scan-code order, to the focused element
 //   alone, or else to every top-level element but the first. The console key (scan code 41, left of
 //   1) opens and closes the console; while it is open keys go nowhere and characters go to its input

@@ -1,9 +1,9 @@
 // cInterfaceObject: properties, hit testing, the default events, dragging, the move animation and drawing.
 #include "ui/cInterfaceObject.h"
 
-#include "ui/cElementHost.h"
 #include "graphics/cRectangle.h"
 #include "graphics/cSprite.h"
+#include "ui/cElementHost.h"
 
 namespace
 {
