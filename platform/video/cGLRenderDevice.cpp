@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -649,7 +650,7 @@ RenderResult cGLRenderDevice::SetTransform(TransformType type, const cMatrix& ma
 
 RenderResult cGLRenderDevice::SetMaterial(const RenderMaterial& material)
 {
-    FlushBatch();
+    FlushBatchIf(std::memcmp(&material, &states.material, sizeof material) != 0);
     states.material = material;
     states.Touch();
     return RenderResult::Ok;
@@ -657,37 +658,39 @@ RenderResult cGLRenderDevice::SetMaterial(const RenderMaterial& material)
 
 RenderResult cGLRenderDevice::SetLight(uint32_t index, const RenderLight& light)
 {
-    FlushBatch();
+    FlushBatchIf(index >= kMaxLights || std::memcmp(&light, &states.GetLight(index), sizeof light) != 0);
     return states.SetLight(index, light) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::LightEnable(uint32_t index, bool enable)
 {
-    FlushBatch();
+    FlushBatchIf(states.IsLightEnabled(index) != enable);
     return states.EnableLight(index, enable) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetRenderState(RenderState state, uint32_t value)
 {
-    FlushBatch();
+    FlushBatchIf(state >= RenderState::Count || states.GetRenderState(state) != value);
     return states.SetRenderState(state, value) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetTexture(uint32_t stage, cRenderTexture* texture)
 {
-    FlushBatch();
+    FlushBatchIf(states.GetTexture(stage) != texture);
     return states.SetTexture(stage, texture) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value)
 {
-    FlushBatch();
+    FlushBatchIf(stage >= kMaxTextureStages || state >= StageState::Count ||
+                 states.GetStageState(stage, state) != value);
     return states.SetStageState(stage, state, value) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value)
 {
-    FlushBatch();
+    FlushBatchIf(sampler >= kMaxTextureStages || state >= SamplerState::Count ||
+                 states.GetSamplerState(sampler, state) != value);
     if (!states.SetSamplerState(sampler, state, value))
     {
         return RenderResult::InvalidCall;
@@ -699,7 +702,7 @@ RenderResult cGLRenderDevice::SetSamplerState(uint32_t sampler, SamplerState sta
 
 RenderResult cGLRenderDevice::SetScissorRect(const RenderRect& rect)
 {
-    FlushBatch();
+    FlushBatchIf(std::memcmp(&rect, &states.scissor, sizeof rect) != 0);
     states.scissor = rect;
     states.Touch();
     return RenderResult::Ok;
@@ -707,7 +710,7 @@ RenderResult cGLRenderDevice::SetScissorRect(const RenderRect& rect)
 
 RenderResult cGLRenderDevice::SetViewport(const RenderViewport& viewport)
 {
-    FlushBatch();
+    FlushBatchIf(std::memcmp(&viewport, &states.viewport, sizeof viewport) != 0);
     if (viewport.x + viewport.width > renderTarget->GetWidth() ||
         viewport.y + viewport.height > renderTarget->GetHeight())
     {
@@ -720,7 +723,7 @@ RenderResult cGLRenderDevice::SetViewport(const RenderViewport& viewport)
 
 RenderResult cGLRenderDevice::SetFVF(uint32_t format)
 {
-    FlushBatch();
+    FlushBatchIf(format != states.vertexFormat);
     if (VertexStride(format) == 0)
     {
         return RenderResult::InvalidCall;
@@ -870,6 +873,14 @@ RenderResult cGLRenderDevice::DrawKeptIndexedPrimitive(const KeptGeometry& kept,
         return added ? RenderResult::Ok : RenderResult::InvalidCall;
     }
     return DrawNow(kept, source, type, false);
+}
+
+void cGLRenderDevice::FlushBatchIf(bool stateChanges)
+{
+    if (stateChanges)
+    {
+        FlushBatch();
+    }
 }
 
 void cGLRenderDevice::FlushBatch()

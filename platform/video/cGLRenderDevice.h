@@ -117,8 +117,9 @@ private:
     void ApplyBlendState();
     int BindStageTextures();
     bool IsMinimisedFullScreen() const;
-    // Draws what was gathered, with the states it was gathered under.
+    // Draws what was gathered, with the states it was gathered under; setters call it before a change.
     void FlushBatch();
+    void FlushBatchIf(bool stateChanges);
     // inWorldSpace: the vertices are in world space already, the world transform is not applied.
     RenderResult DrawNow(const KeptGeometry& kept, const cGLGeometryCache::Source& source, PrimitiveType type,
                          bool inWorldSpace);
