@@ -599,7 +599,9 @@ RenderResult cGLRenderDevice::GetRenderTargetData(cRenderSurface* source, cRende
         return RenderResult::DeviceLost;
     }
     MakeCurrent();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(source));
+    // Bound for drawing as well: with only the read binding, the software driver was seen to hand back
+    // the picture of a frame before the last.
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(source));
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     {
