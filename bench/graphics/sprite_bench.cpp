@@ -17,6 +17,7 @@
 #include "graphics/cTexture.h"
 #include "platform/cClock.h"
 #include "platform/video/cGLGraphicsSystem.h"
+#include "platform/video/cGLRenderDevice.h"
 #include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullWindowSystem.h"
 #include "platform/video/cSdlWindowSystem.h"
@@ -31,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,10 +72,13 @@ void Paint(cTexture& texture, int index)
 class cSpriteScene
 {
 public:
-    cSpriteScene(cWindowSystem& windows, cGraphicsSystem& graphics, int count) : renderer(windows)
+    // A window would be shrunk to fit the desktop; full screen the back buffer has the size asked for.
+    cSpriteScene(cWindowSystem& windows, cGraphicsSystem& graphics, int count, bool fullScreen)
+        : renderer(windows)
     {
         renderer.SetClock(&clock);
-        ready = renderer.Initialise(&graphics) && renderer.CreateDevice("bench", kWidth, kHeight, true);
+        ready =
+            renderer.Initialise(&graphics) && renderer.CreateDevice("bench", kWidth, kHeight, !fullScreen);
         if (!ready)
             return;
         cResourceManager& resources = *renderer.GetResourceManager();
@@ -147,7 +152,7 @@ double NullFrameTime(int count)
 {
     cNullWindowSystem windows;
     cNullGraphicsSystem graphics;
-    cSpriteScene scene(windows, graphics, count);
+    cSpriteScene scene(windows, graphics, count, false);
     scene.Frame();
     const int framesPerRun = std::max(3, 20000 / count);
     return BestFrameTime(
@@ -228,6 +233,15 @@ public:
     }
 
     bool IsReady() const { return context != nullptr; }
+
+    // The picture of the last frame, ARGB, top row first (the shader drew it upside down for GL).
+    std::vector<uint32_t> ReadPicture()
+    {
+        SDL_GL_MakeCurrent(window, context);
+        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+        glReadPixels(0, 0, kWidth, kHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
 
     void Frame()
     {
@@ -355,13 +369,54 @@ private:
     std::vector<size_t> indexCounts;
 };
 
+// The back buffer's picture, ARGB, top row first.
+std::vector<uint32_t> ReadBackBuffer(cRenderDevice& device)
+{
+    std::vector<uint32_t> pixels;
+    std::unique_ptr<cRenderTexture> copy;
+    if (Failed(device.CreateTexture(kWidth, kHeight, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory,
+                                    copy)) ||
+        Failed(device.GetRenderTargetData(device.GetBackBuffer(), copy->GetSurfaceLevel(0))))
+        return pixels;
+    LockedRect locked;
+    if (Failed(copy->LockRect(0, locked, LockReadOnly)))
+        return pixels;
+    pixels.resize(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(&pixels[size_t(y) * kWidth],
+                    static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
+                    size_t(kWidth) * 4);
+    copy->UnlockRect(0);
+    return pixels;
+}
+
+// Pixels whose channels differ by more than 8 of 255, and pixels that are not black.
+void ComparePictures(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& plain, int& differing,
+                     int& lit)
+{
+    differing = 0;
+    lit = 0;
+    for (size_t i = 0; i < ours.size() && i < plain.size(); ++i)
+    {
+        lit += (ours[i] & 0xFFFFFF) != 0;
+        for (int shift = 0; shift < 24; shift += 8)
+        {
+            if (std::abs(int((ours[i] >> shift) & 0xFF) - int((plain[i] >> shift) & 0xFF)) > 8)
+            {
+                ++differing;
+                break;
+            }
+        }
+    }
+}
+
 // The renderer's frame and the plain loop on OpenGL, alternating rounds; false without OpenGL.
 bool CompareWithRawLoop(int count, double& rendererSeconds, double& rawSeconds)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     cSdlWindowSystem windows;
     cGLGraphicsSystem graphics;
-    cSpriteScene scene(windows, graphics, count);
+    cSpriteScene scene(windows, graphics, count, true);
     if (!scene.IsReady())
     {
         std::printf("no OpenGL 3.3 device: %s\n", graphics.GetError().c_str());
@@ -377,6 +432,22 @@ bool CompareWithRawLoop(int count, double& rendererSeconds, double& rawSeconds)
         std::printf("no OpenGL 3.3 context for the plain loop: %s\n", SDL_GetError());
         return false;
     }
+    // Both draw the same picture, and the device gathers the sprites into a few GL draws.
+    cGLRenderDevice& device = *static_cast<cGLRenderDevice*>(scene.Renderer().GetDevice());
+    const uint64_t draws = device.GetGLDrawCount();
+    const uint64_t gathered = device.GetGatheredDrawCount();
+    scene.Frame();
+    std::printf("OpenGL, one frame of the renderer: %llu GL draws holding %llu draws of the renderer\n",
+                static_cast<unsigned long long>(device.GetGLDrawCount() - draws),
+                static_cast<unsigned long long>(device.GetGatheredDrawCount() - gathered));
+    const std::vector<uint32_t> ours = ReadBackBuffer(device);
+    raw.Frame();
+    int differing = 0;
+    int lit = 0;
+    ComparePictures(ours, raw.ReadPicture(), differing, lit);
+    std::printf("OpenGL, the pictures: %d pixels lit by the renderer, %d differ from the plain loop's\n", lit,
+                differing);
+
     auto rendererFrame = [&]
     {
         scene.Frame();
