@@ -3,7 +3,7 @@
 #pragma once
 
 #include "tools/datagen/cBlockFile.h"
-#include "tools/datagen/cModel.h"
+#include "tools/datagen/cBuiltModel.h"
 
 #include <string>
 
@@ -15,6 +15,6 @@ class cPropBuilder
 {
 public:
     // The model, or false with the fault (file and line) in error.
-    static bool Build(const cBlockFile& file, const cBlockFile::Block& block, cModel& model,
+    static bool Build(const cBlockFile& file, const cBlockFile::Block& block, cBuiltModel& model,
                       std::string& error);
 };
