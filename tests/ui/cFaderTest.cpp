@@ -1,6 +1,7 @@
 // Tests of the faders over simulated time and of the pointer the interface drives.
 #include "InterfaceFixture.h"
 
+#include "graphics/cRadialPoly.h"
 #include "graphics/cRectangle.h"
 #include "graphics/cSprite.h"
 
@@ -19,7 +20,8 @@ TEST_F(InterfaceTest, EveryStartFadesInFromBlackInTwoSeconds)
         EXPECT_FALSE(clear->IsVisible());
     }
 
-    // Through the renderer's frames: the fader and the pointer's mark are drawn while the fade runs.
+    // Through the renderer's frames: the fader and the pointer's arrow and disc are drawn while the fade
+    // runs.
     TakeCalls();
     for (int frame = 0; frame < 100; ++frame)
         renderer->RenderFrame(0.01f);
@@ -28,7 +30,7 @@ TEST_F(InterfaceTest, EveryStartFadesInFromBlackInTwoSeconds)
     EXPECT_EQ(top->GetRectangle()->GetCornerColour(3), 0x80000000u);
     EXPECT_EQ(top->GetRectangle()->GetWidth(), 1600.0f);
     EXPECT_EQ(top->GetRectangle()->GetHeight(), 1200.0f);
-    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 200u);
+    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 300u);
 
     for (int frame = 0; frame < 101; ++frame)
         renderer->RenderFrame(0.01f);
@@ -36,7 +38,7 @@ TEST_F(InterfaceTest, EveryStartFadesInFromBlackInTwoSeconds)
     EXPECT_FALSE(top->IsVisible());
     TakeCalls();
     renderer->RenderFrame(0.01f);
-    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 1u) << "only the pointer";
+    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 2u) << "only the pointer";
 }
 
 TEST_F(InterfaceTest, FadersCoverAndUncoverAtTheirSpeeds)
@@ -136,7 +138,8 @@ TEST_F(InterfaceTest, ThePointerFollowsTheMouseShowsWithCustomCursorsAndChangesW
     ui->MouseUp(0);
     EXPECT_EQ(std::string(pointer->GetImageName().Text()), "GUI/gizmos/cursor_v1_a");
     Tick();
-    EXPECT_TRUE(pointer->GetMark()->IsVisible());
+    EXPECT_TRUE(pointer->GetArrow()->IsVisible());
+    EXPECT_TRUE(pointer->GetRing()->IsVisible());
 
     // With the held picture present it shows at 1.3 times its size around the hot spot; the missing
     // normal picture then leaves it in place.
@@ -154,5 +157,6 @@ TEST_F(InterfaceTest, ThePointerFollowsTheMouseShowsWithCustomCursorsAndChangesW
     EXPECT_FLOAT_EQ(image->GetWidth(), 41.6f);
     EXPECT_FLOAT_EQ(image->GetHeight(), 41.6f);
     EXPECT_TRUE(image->IsVisible());
-    EXPECT_FALSE(pointer->GetMark()->IsVisible());
+    EXPECT_FALSE(pointer->GetArrow()->IsVisible());
+    EXPECT_FALSE(pointer->GetRing()->IsVisible());
 }
