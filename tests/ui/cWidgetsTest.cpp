@@ -3,6 +3,10 @@
 #include "QtxFile.h"
 
 #include "graphics/cLine.h"
+#include "platform/audio/cNullAudioDevice.h"
+#include "sound/cSoundChannel.h"
+#include "sound/cSoundData.h"
+#include "sound/cSoundManager.h"
 #include "graphics/cRectangle.h"
 #include "graphics/cShape.h"
 #include "graphics/cSprite.h"
@@ -12,6 +16,9 @@
 #include "ui/cText.h"
 #include "ui/cTextModel.h"
 #include "ui/ciImagePanel.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace
 {
@@ -417,4 +424,52 @@ TEST_F(InterfaceTest, FontsAreLookedUpWithTheSuffixForTheTextureSizeAndFallBackT
     Run("Renderer/ResourceManager/DestroyTexture Fonts/big_cn");
     EXPECT_EQ(manager->GetTexture("Fonts/big_cn", false), big->GetTexture());
     EXPECT_EQ(ui->FindFont("nothing", false), ui->GetFont(0));
+}
+
+namespace
+{
+// The engine's part in a button's sounds: the interface's sounds go to the sound manager.
+class cSoundManagerHost : public cInterfaceHost
+{
+public:
+    explicit cSoundManagerHost(cSoundManager& sound) : manager(sound) {}
+    void PlayInterfaceSound(const cString& soundName, float volume) override { manager.PlaySound(soundName, volume); }
+
+private:
+    cSoundManager& manager;
+};
+} // namespace
+
+TEST_F(WidgetTest, AButtonsSoundsPlayOnTheSilentSoundDevice)
+{
+    // The game's own effects, made by the data tool.
+    std::filesystem::create_directories(folder / "Data");
+    std::filesystem::create_directory_symlink(QORN_TEST_AUDIO, folder / "Data/Audio");
+    cNullAudioDevice* device = QNEW cNullAudioDevice;
+    cSoundManager sound;
+    sound.Create(device);
+    sound.SetSfxVolume(1.0f);
+    cSoundManagerHost host(sound);
+    ui->SetHost(&host);
+
+    Button("Play", 100, 100, cButton::kPush);
+    MoveMouse(150, 120);
+    Tick();
+    ui->MouseDown(0);
+    Tick();
+    std::vector<std::string> playing;
+    for (int index = 1; index < cSoundManager::kChannelCount; ++index)
+    {
+        const cSoundChannel* channel = sound.GetChannel(index);
+        if (channel->IsPlaying() && channel->GetSound())
+            playing.push_back(std::string(channel->GetSound()->name.Text()) + " " +
+                              cRecordingHandler::Number(channel->GetVolume()));
+    }
+    EXPECT_EQ(playing, (std::vector<std::string>{"sfx/menu_mouseover_01 1", "sfx/menu_buttonclick_02 0.7"}));
+    // The device mixes more than silence.
+    std::vector<int16_t> mixed(2 * 4410);
+    device->Pull(mixed.data(), 4410);
+    EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](int16_t sample) { return sample != 0; }));
+    ui->SetHost(this);
+    sound.Destroy();
 }
