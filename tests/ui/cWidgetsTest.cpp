@@ -3,13 +3,13 @@
 #include "QtxFile.h"
 
 #include "graphics/cLine.h"
+#include "graphics/cRectangle.h"
+#include "graphics/cShape.h"
+#include "graphics/cSprite.h"
 #include "platform/audio/cNullAudioDevice.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundData.h"
 #include "sound/cSoundManager.h"
-#include "graphics/cRectangle.h"
-#include "graphics/cShape.h"
-#include "graphics/cSprite.h"
 #include "ui/cButton.h"
 #include "ui/cFont.h"
 #include "ui/cPanel.h"
@@ -433,7 +433,10 @@ class cSoundManagerHost : public cInterfaceHost
 {
 public:
     explicit cSoundManagerHost(cSoundManager& sound) : manager(sound) {}
-    void PlayInterfaceSound(const cString& soundName, float volume) override { manager.PlaySound(soundName, volume); }
+    void PlayInterfaceSound(const cString& soundName, float volume) override
+    {
+        manager.PlaySound(soundName, volume);
+    }
 
 private:
     cSoundManager& manager;
