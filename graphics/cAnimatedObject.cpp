@@ -1,0 +1,303 @@
+// cAnimatedObject: loading models and animations in both forms, the node tree they become, and its render walk.
+#include "graphics/cAnimatedObject.h"
+
+#include "base/TrackedAllocator.h"
+#include "base/cConsole.h"
+#include "graphics/EulerRotation.h"
+#include "graphics/ModelFileData.h"
+#include "graphics/cAnimationFile.h"
+#include "graphics/cModelBinaryFormat.h"
+#include "graphics/cModelTextReader.h"
+#include "script/cFileSystem.h"
+
+namespace
+{
+// The turn that stands a model up from its file's frame (y up) into the world's (-z up).
+constexpr float kStandUpAngle = -1.5707964f;
+
+cString ModelPath(const cString& name, const char* extension)
+{
+    return "Models/" + name + extension;
+}
+
+// A file of the file system, read whole, closed when it goes.
+class cReadFile
+{
+public:
+    explicit cReadFile(const cString& path)
+        : fileSystem(cFileSystem::Get()), file(fileSystem ? fileSystem->Open(path) : nullptr)
+    {
+    }
+    ~cReadFile()
+    {
+        if (fileSystem)
+            fileSystem->Close(file);
+    }
+    cReadFile(const cReadFile&) = delete;
+    cReadFile& operator=(const cReadFile&) = delete;
+
+    bool Exists() const { return fileSystem && fileSystem->Exists(file) && file->loaded; }
+    const uint8_t* Data() const { return file->GetData(); }
+    int Size() const { return file->GetSize(); }
+
+private:
+    cFileSystem* fileSystem;
+    cFS_File* file;
+};
+
+// Writes the binary form beside a text form and deletes the text; false, after one warning, when either
+// cannot be done (the text then stays).
+bool ReplaceTextForm(const cModule& log, const cString& textPath, const cString& binaryPath,
+                     const std::vector<uint8_t>& bytes)
+{
+    cFileSystem* fileSystem = cFileSystem::Get();
+    if (!fileSystem || !fileSystem->Replace(binaryPath, bytes.data(), int(bytes.size())))
+    {
+        log.Log("Cannot write '" + binaryPath + "'. '" + textPath + "' stays and is read again next time.",
+                kLogWarning);
+        return false;
+    }
+    if (!fileSystem->Delete(textPath))
+    {
+        log.Log("Cannot delete '" + textPath + "'. It is read again next time.", kLogWarning);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+cAnimatedObject::cAnimatedObject()
+{
+    className = "ANIMATEDOBJECT";
+    saveEnabled = false;
+    if (!HasClassCommands())
+        AddBodyCommands();
+}
+
+cAnimatedObject::~cAnimatedObject()
+{
+    ClearModel();
+}
+
+// ---- Loading ----
+
+bool cAnimatedObject::LoadModel(const cString& modelName, float scale, uint32_t tint)
+{
+    // A model loaded before goes first, so that its nodes neither stay drawn nor leak.
+    if (Nodes.Count() > 0)
+        ClearModel();
+    cString dotted;
+    for (int i = 0; i < modelName.Length(); ++i)
+        dotted += (modelName[i] == '/' || modelName[i] == '\\') ? '.' : modelName[i];
+    SetName(dotted);
+    saveEnabled = true;
+    ModelScale = scale;
+    ModelFileData model;
+    if (!ReadModelFile(modelName, model))
+    {
+        saveEnabled = false;
+        return false;
+    }
+    ScaleAndTint(model, tint);
+    BuildNodes(model);
+    EulerRotation(LocalMatrix, {kStandUpAngle, 0.0f, 0.0f});
+    Bind();
+    return true;
+}
+
+bool cAnimatedObject::ReadModelFile(const cString& modelName, ModelFileData& model)
+{
+    const cString textPath = ModelPath(modelName, ".q3dt");
+    {
+        cReadFile text(textPath);
+        if (text.Exists())
+        {
+            ConvertTextModel(modelName, text.Data(), text.Size(), model);
+            return true;
+        }
+    }
+    const cString binaryPath = ModelPath(modelName, ".q3d");
+    cReadFile binary(binaryPath);
+    if (!binary.Exists())
+    {
+        Log("Cannot find model '" + modelName + "'.", kLogProblem);
+        return false;
+    }
+    return cModelBinaryFormat::Decode(binary.Data(), binary.Size(), binaryPath, *this, model);
+}
+
+void cAnimatedObject::ConvertTextModel(const cString& modelName, const uint8_t* bytes, int size,
+                                       ModelFileData& model)
+{
+    const cString textPath = ModelPath(modelName, ".q3dt");
+    cModelTextReader::Read(bytes, size, textPath, *this, model);
+    ReplaceTextForm(*this, textPath, ModelPath(modelName, ".q3d"), cModelBinaryFormat::Encode(model));
+}
+
+void cAnimatedObject::ScaleAndTint(ModelFileData& model, uint32_t tint) const
+{
+    for (ModelNode& node : model.nodes)
+    {
+        node.local.SetTranslation(node.local.GetTranslation() * ModelScale);
+        if (!node.hasMesh)
+            continue;
+        for (ModelVertex& vertex : node.mesh.vertices)
+        {
+            vertex.position *= ModelScale;
+            if ((vertex.colour & 0x00FFFFFF) == 0x00FFFFFF)
+                vertex.colour = (vertex.colour & 0xFF000000) | (tint & 0x00FFFFFF);
+        }
+        for (ModelSkinVertex& skinVertex : node.mesh.skinVertices)
+            skinVertex.position *= ModelScale;
+    }
+}
+
+void cAnimatedObject::BuildNodes(const ModelFileData& model)
+{
+    for (const ModelNode& record : model.nodes)
+    {
+        cBone* node = QNEW cBone;
+        node->name = record.name;
+        node->SetLocalMatrix(record.local);
+        Nodes.Add(node);
+    }
+    for (int i = 0; i < Nodes.Count(); ++i)
+    {
+        const ModelNode& record = model.nodes[size_t(i)];
+        if (record.attached)
+            (record.parent < 0 ? static_cast<cBone*>(this) : Nodes[record.parent])->AddChild(Nodes[i]);
+        if (record.hasMesh)
+            AttachMesh(*Nodes[i], record.mesh);
+    }
+}
+
+void cAnimatedObject::AttachMesh(cBone& node, const ModelMesh& mesh)
+{
+    node.saveEnabled = true;
+}
+
+void cAnimatedObject::Bind()
+{
+    Render(cMatrix::Identity(), false);
+    Render(cMatrix::Identity(), false);
+    Update(1.0f, 0.0f);
+}
+
+bool cAnimatedObject::LoadAnimation(const cString& animationName, int slot, bool loop)
+{
+    if (slot < 0 || slot >= kMaxAnimationSlots)
+    {
+        Log(cString::Format("Cannot load animation '%s' into slot %d. Slots run from 0 to %d.",
+                            animationName.Text(), slot, kMaxAnimationSlots - 1),
+            kLogProblem);
+        return false;
+    }
+    if (!ReadAnimationFile(animationName, slot))
+        return false;
+    for (cBone* node : Nodes)
+    {
+        if (AnimationTrack* track = node->FindTrack(slot))
+            track->Loop = loop;
+    }
+    return true;
+}
+
+bool cAnimatedObject::ReadAnimationFile(const cString& animationName, int slot)
+{
+    const cString textPath = ModelPath(animationName, ".qant");
+    const cString binaryPath = ModelPath(animationName, ".qan");
+    {
+        cReadFile text(textPath);
+        if (text.Exists())
+        {
+            cAnimationFile::ReadText(text.Data(), text.Size(), Nodes, slot);
+            ReplaceTextForm(*this, textPath, binaryPath, cAnimationFile::Encode(Nodes, slot));
+            return true;
+        }
+    }
+    cReadFile binary(binaryPath);
+    if (!binary.Exists())
+    {
+        Log("Cannot find animation '" + animationName + "'.", kLogProblem);
+        return false;
+    }
+    return cAnimationFile::Decode(binary.Data(), binary.Size(), binaryPath, *this, Nodes, slot);
+}
+
+void cAnimatedObject::ClearModel()
+{
+    saveEnabled = false;
+    // Nodes out of the tree first, each with the nodes attached below it; then the tree itself.
+    cArray<cBone*> outside;
+    for (cBone* node : Nodes)
+    {
+        if (!node->GetParent())
+            outside.Add(node);
+    }
+    for (cBone* node : outside)
+        delete node;
+    for (int i = children.Count() - 1; i >= 0; --i)
+    {
+        if (cBone* node = dynamic_cast<cBone*>(children.At(i)))
+        {
+            RemoveChild(node);
+            delete node;
+        }
+    }
+    Nodes.Clear();
+}
+
+// ---- Queries and settings ----
+
+cBone* cAnimatedObject::FindNode(const cString& nodeName) const
+{
+    for (cBone* node : Nodes)
+    {
+        if (node->name == nodeName)
+            return node;
+    }
+    return nullptr;
+}
+
+void cAnimatedObject::SetMeshMaterial(const cString& materialName)
+{
+    for (cBone* node : Nodes)
+    {
+        for (int m = 0; m < node->GetModelCount(); ++m)
+        {
+            cBodyModel* mesh = node->GetModel(m);
+            for (int slot = 0; slot < mesh->GetMaterialSlotCount(); ++slot)
+                mesh->SetMaterialByName(slot, materialName);
+        }
+    }
+}
+
+// ---- Rendering ----
+
+void cAnimatedObject::Render(const cMatrix& parentMatrix, bool queue)
+{
+    if (Killed || Suspended)
+        return;
+    WorldMatrix = LocalMatrix * parentMatrix;
+    // Every node is placed before any mesh is drawn, so a skinned mesh follows this frame's bones
+    // wherever they hang in the tree.
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        if (cBone* node = dynamic_cast<cBone*>(children.At(i)))
+            node->Pose(WorldMatrix, cMatrix::Identity());
+    }
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        cModule* child = children.At(i);
+        if (cBone* node = dynamic_cast<cBone*>(child))
+            node->RenderModels(queue);
+        else if (cBody* body = dynamic_cast<cBody*>(child))
+            body->Render(WorldMatrix, queue);
+    }
+    if (Visible)
+    {
+        for (int i = 0; i < GetModelCount(); ++i)
+            GetModel(i)->Render(WorldMatrix, queue);
+    }
+    CaptureBind();
+}

@@ -1,0 +1,88 @@
+// cBone: a node of an animated model: a body whose local matrix its animation tracks drive, one track per animation slot.
+#pragma once
+
+#include "base/cArray.h"
+#include "base/cMatrix.h"
+#include "graphics/AnimationTrack.h"
+#include "scene/cBody.h"
+
+#include <cstdint>
+
+// Nodes form a tree under their animated object. What callers must know:
+//
+// - SkeletonMatrix is the node's transform relative to its animated object (LocalMatrix times the parent
+//   node's SkeletonMatrix; the object's own is the identity). InverseBindMatrix is the inverse of the
+//   SkeletonMatrix the first render found; a skinned mesh moves a vertex by the inverse bind matrix,
+//   then the current skeleton matrix of each bone it follows.
+// - Animation slots are small numbers (the bugs use 0 walk, 1 idle, 2 attack, 3 special attack, 4 hurt,
+//   5 special move). A node may have a track for any of them; playing a slot the node has no track for
+//   leaves the node where it is.
+// - Playing, stopping and speed calls act on the node's children first, then on the node, so calling
+//   them on the animated object drives the whole model. The queries look at the node first, then at its
+//   children in child order.
+// - Switching slots with PlayAnimation blends the two poses over the blend time, then the new slot is
+//   current.
+class cBone : public cBody
+{
+public:
+    // The largest slot number plus one; a slot beyond it is refused.
+    static constexpr int kMaxAnimationSlots = 64;
+
+    cBone();
+    ~cBone() override;
+
+    // Advances the tracks and poses the node (both steps 0: nothing), then its models and child nodes.
+    void Update(float step, float animationStep) override;
+    // Places the node and its subtree, then renders the models of the subtree with this frame's matrices.
+    void Render(const cMatrix& parentMatrix, bool queue) override;
+
+    void PlayAnimation(int slot, float blendSeconds);
+    void SetAnimation(int slot);
+    void StopAnimation();
+    void SetAnimationSpeed(int slot, float speed);
+    // The slot being blended in, else the current slot; -1 for none.
+    int GetCurrentAnimation() const { return NextTrack >= 0 ? NextTrack : CurrentTrack; }
+    // The time of the current animation's track on this node, else on the first child that has one;
+    // -1 when no node has one.
+    float GetAnimationTime() const;
+    // The same search for the loops done: a one-shot animation has ended once it is 1 or more.
+    int GetLoopsDone() const;
+
+    // The slot's track, made when missing; null for a slot out of range.
+    AnimationTrack* GetTrack(int slot);
+    // The slot's track, or null.
+    AnimationTrack* FindTrack(int slot) const;
+
+    const cMatrix& GetInverseBindMatrix() const { return InverseBindMatrix; }
+    const cMatrix& GetSkeletonMatrix() const { return SkeletonMatrix; }
+    bool IsBindCaptured() const { return BindCaptured; }
+    int GetBlendingSlot() const { return NextTrack; }
+    int GetPlayingSlot() const { return CurrentTrack; }
+
+    // The two halves of Render, which the animated object runs over all its nodes in turn. Pose computes
+    // SkeletonMatrix and WorldMatrix for the node and its subtree and takes the bind matrices the first
+    // time; RenderModels renders the models of the subtree (children first) at their nodes' world
+    // matrices, and bodies other than nodes below it as bodies render.
+    void Pose(const cMatrix& parentWorld, const cMatrix& parentSkeleton);
+    void RenderModels(bool queue);
+
+protected:
+    void CaptureBind();
+
+private:
+    // Advances the current (and blending) tracks by the step and poses LocalMatrix from them.
+    void Animate(float animationStep);
+    // The starting of a slot's track that PlayAnimation and SetAnimation share.
+    void StartTrack(int slot);
+    template <typename Action>
+    void ForEachChildNode(Action action) const;
+
+    cMatrix InverseBindMatrix;
+    cMatrix SkeletonMatrix;
+    bool BindCaptured = false;
+    cArray<AnimationTrack*> Tracks{16};
+    int32_t CurrentTrack = -1;
+    int32_t NextTrack = -1;
+    float BlendTime = 0.0f;
+    float BlendElapsed = 0.0f;
+};
