@@ -22,6 +22,9 @@ const VertexFormat kVertexFormats[8] = {
     {0x242, 0},
     {0x252, 0},
 };
+
+static_assert(sizeof(cDrawable::ColourVertex) == 16 && sizeof(cDrawable::TexturedVertex) == 24 &&
+              sizeof(cDrawable::LitVertex) == 36);
 } // namespace
 
 uint32_t cDrawable::FormatFlags(int formatIndex)

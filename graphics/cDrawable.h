@@ -36,6 +36,25 @@ public:
         kPositionColourTexture = 1,       // x y z, colour, u v: 24 bytes
         kPositionNormalColourTexture = 4, // x y z, nx ny nz, colour, u v: 36 bytes
     };
+    // The vertex records of the three formats.
+    struct ColourVertex
+    {
+        float x, y, z;
+        uint32_t colour;
+    };
+    struct TexturedVertex
+    {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    struct LitVertex
+    {
+        float x, y, z;
+        float nx, ny, nz;
+        uint32_t colour;
+        float u, v;
+    };
     // The device's vertex format flags and the stride of a format index; 0 for the unused ones.
     static uint32_t FormatFlags(int formatIndex);
     static uint32_t FormatStride(int formatIndex);
@@ -70,4 +89,9 @@ public:
     // view axis.
     bool billboard = false;
     float billboardAngle = 0.0f;
+    // What lets the device keep the geometry between frames: the same id and version promise the
+    // same vertex and index bytes as at the last draw. Version 0 promises nothing, and the geometry
+    // is sent with every draw.
+    uint64_t geometryId = 0;
+    uint32_t geometryVersion = 0;
 };

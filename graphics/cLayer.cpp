@@ -1,6 +1,8 @@
 // cLayer: the camera's projection, the render and copy targets, fog and the per-frame tick of the bodies.
 #include "graphics/cLayer.h"
 
+#include "base/TrackedAllocator.h"
+#include "base/cSearchableList.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cScreen.h"
 #include "scene/cBody.h"
@@ -29,6 +31,26 @@ void cLayer::SetPerspective(float fieldOfView, float aspect, float nearPlane, fl
     projection.m[3][2] = -nearPlane * farPlane / (farPlane - nearPlane);
 }
 
+void cLayer::SetOrthographic(float width, float height, float originX, float originY)
+{
+    if (width == 0.0f || height == 0.0f)
+        return;
+    const float left = -originX;
+    const float right = width - originX;
+    const float top = -originY;
+    const float bottom = height - originY;
+    projection = cMatrix::Zero();
+    projection.m[0][0] = 2.0f / (right - left);
+    projection.m[1][1] = 2.0f / (top - bottom);
+    projection.m[2][2] = 1.0f / 2000.0f;
+    projection.m[3][0] = (left + right) / (left - right);
+    projection.m[3][1] = (top + bottom) / (bottom - top);
+    projection.m[3][2] = 0.5f;
+    projection.m[3][3] = 1.0f;
+    view = cMatrix();
+    projectionMode = kOrthographic;
+}
+
 void cLayer::SetCopyTarget(cTexture* texture)
 {
     targetTexture = texture;
@@ -48,6 +70,20 @@ void cLayer::RemoveBody(cBody* body)
         if (bodies[index] == body)
             bodies.Remove(index);
     }
+}
+
+cBody* cLayer::AddModel(cBodyModel* model)
+{
+    cBody* body = QNEW cBody;
+    body->saveEnabled = true;
+    body->AddModel(model);
+    bodies.Add(body);
+    return body;
+}
+
+void cLayer::SortBodies()
+{
+    SortByKey(bodies);
 }
 
 void cLayer::SetLinearFog(float start, float end, uint32_t colour)

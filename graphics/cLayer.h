@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class cBody;
+class cBodyModel;
 class cLightSource;
 class cTexture;
 
@@ -40,6 +41,10 @@ public:
 
     // Left-handed perspective; a degenerate depth range or field of view keeps the matrix.
     void SetPerspective(float fieldOfView, float aspect, float nearPlane, float farPlane);
+    // A flat layer width x height units with y growing downward, (originX, originY) at the top left of
+    // the screen, depth 0 at z = -1000 and 1 at z = +1000; the view becomes the identity and the
+    // projection stays until changed (projection mode 1). A zero width or height keeps the matrices.
+    void SetOrthographic(float width, float height, float originX, float originY);
     // The renderer copies the back buffer into texture after the layer (null: no copy).
     void SetCopyTarget(cTexture* texture);
     // The renderer draws the layer into texture, a render target (null: the back buffer).
@@ -50,6 +55,12 @@ public:
     void RemoveBody(cBody* body);
     int GetBodyCount() const { return bodies.Count(); }
     cBody* GetBody(int index) const { return bodies[index]; }
+    // A new plain body holding the model, appended to the bodies. The caller owns the body.
+    cBody* AddModel(cBodyModel* model);
+    // The bodies in the order they are ticked and drawn, for owners that keep them sorted.
+    cArray<cBody*>& Bodies() { return bodies; }
+    // Ascending sort key of the bodies; equal keys may change places.
+    void SortBodies();
 
     cTexture* GetTargetTexture() const { return targetTexture; }
     bool CopiesToTarget() const { return copyToTarget; }

@@ -4,6 +4,7 @@
 #include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
 #include "graphics/BuiltInMaterials.h"
+#include "graphics/cDrawable.h"
 #include "graphics/cEditorLink.h"
 #include "graphics/cGenerator.h"
 #include "graphics/cMaterial.h"
@@ -216,6 +217,14 @@ bool cResourceManager::DestroyMaterial(cMaterial* material, bool force)
             return false;
         }
         Log("Material '" + material->name + "' still allocated. Destroying by force.", kLogWarning);
+        // The parts that drew with it must not reach it once it is gone.
+        for (const cMaterial::Allocation& allocation : material->Allocations())
+        {
+            cDrawable* user = allocation.user;
+            if (user && allocation.part >= 0 && allocation.part < user->parts.Count() &&
+                user->parts[allocation.part].material == material)
+                user->parts[allocation.part].material = nullptr;
+        }
     }
     RemoveChild(material);
     materials.Remove(material);
