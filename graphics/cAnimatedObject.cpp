@@ -8,12 +8,17 @@
 #include "graphics/cAnimationFile.h"
 #include "graphics/cModelBinaryFormat.h"
 #include "graphics/cModelTextReader.h"
+#include "graphics/cSkin.h"
 #include "script/cFileSystem.h"
+
+#include <cstring>
 
 namespace
 {
 // The turn that stands a model up from its file's frame (y up) into the world's (-z up).
 constexpr float kStandUpAngle = -1.5707964f;
+// Every loaded mesh starts with it; SetMeshMaterial and the mesh node's "Material" properties change it.
+const char* const kMeshMaterial = "SYSTEM/blendedlighted";
 
 cString ModelPath(const cString& name, const char* extension)
 {
@@ -173,12 +178,86 @@ void cAnimatedObject::BuildNodes(const ModelFileData& model)
 
 void cAnimatedObject::AttachMesh(cBone& node, const ModelMesh& mesh)
 {
+    cSkin* skin = QNEW cSkin;
+    const int vertexCount = int(mesh.vertices.size());
+    skin->SetVertexCount(vertexCount);
+    skin->vertexBytes = vertexCount * int32_t(sizeof(ModelVertex));
+    if (vertexCount > 0)
+        std::memcpy(skin->vertexData, mesh.vertices.data(), mesh.vertices.size() * sizeof(ModelVertex));
+    for (size_t p = 0; p < mesh.parts.size(); ++p)
+    {
+        const ModelPart& part = mesh.parts[p];
+        const int indexCount = int(part.indices.size());
+        skin->SetIndexCount(int(p), indexCount, true);
+        if (indexCount > 0)
+            std::memcpy(skin->Indices16(int(p)), part.indices.data(), part.indices.size() * sizeof(uint16_t));
+        if (!part.texture.IsEmpty())
+            skin->SetPartTextureByName(int(p), 0, part.texture);
+    }
+    skin->GeometryChanged();
+    node.AddModel(skin);
     node.saveEnabled = true;
+    skin->SetMaterialAll(kMeshMaterial);
+    node.RegisterMaterialProperties(skin->GetMaterialSlotCount());
+    if (mesh.skinned)
+        AttachSkinning(*skin, mesh);
+}
+
+void cAnimatedObject::AttachSkinning(cSkin& skin, const ModelMesh& mesh)
+{
+    for (const ModelSkinVertex& vertex : mesh.skinVertices)
+    {
+        const int index = skin.AddSkinVertex(vertex.position.x, vertex.position.y, vertex.position.z);
+        skin.SetSkinNormal(index, vertex.normal);
+    }
+    for (int32_t bone : mesh.bones)
+        skin.AddBone(bone >= 0 && bone < Nodes.Count() ? Nodes[bone] : nullptr);
+    if (mesh.bones.empty())
+        return;
+    skin.EnableSkinning();
+    // Slots are given back from the last, which is where influences added one by one settle first, so
+    // each influence lands in the slot it had.
+    for (size_t v = 0; v < mesh.skinVertices.size(); ++v)
+    {
+        for (int slot = 3; slot >= 0; --slot)
+        {
+            const ModelInfluence& influence = mesh.skinVertices[v].influences[slot];
+            const bool known = influence.bone >= 0 && size_t(influence.bone) < mesh.bones.size();
+            const int32_t node = known ? mesh.bones[size_t(influence.bone)] : -1;
+            skin.AddInfluence(int(v), node >= 0 && node < Nodes.Count() ? Nodes[node] : nullptr,
+                              influence.weight);
+        }
+    }
+}
+
+template <typename Action>
+void cAnimatedObject::ForEachMesh(Action action) const
+{
+    for (cBone* node : Nodes)
+    {
+        for (int m = 0; m < node->GetModelCount(); ++m)
+        {
+            if (cSkin* skin = dynamic_cast<cSkin*>(node->GetModel(m)))
+                action(*skin);
+        }
+    }
 }
 
 void cAnimatedObject::Bind()
 {
+    // The nodes take their bind pose while the skinned meshes are hidden; then the meshes bind to it.
+    cArray<cSkin*> skinned;
+    ForEachMesh(
+        [&](cSkin& skin)
+        {
+            if (skin.IsSkinning() && skin.IsVisible())
+                skinned.Add(&skin);
+        });
+    for (cSkin* skin : skinned)
+        skin->SetVisible(false);
     Render(cMatrix::Identity(), false);
+    for (cSkin* skin : skinned)
+        skin->SetVisible(true);
     Render(cMatrix::Identity(), false);
     Update(1.0f, 0.0f);
 }
@@ -261,15 +340,12 @@ cBone* cAnimatedObject::FindNode(const cString& nodeName) const
 
 void cAnimatedObject::SetMeshMaterial(const cString& materialName)
 {
-    for (cBone* node : Nodes)
-    {
-        for (int m = 0; m < node->GetModelCount(); ++m)
-        {
-            cBodyModel* mesh = node->GetModel(m);
-            for (int slot = 0; slot < mesh->GetMaterialSlotCount(); ++slot)
-                mesh->SetMaterialByName(slot, materialName);
-        }
-    }
+    ForEachMesh([&](cSkin& skin) { skin.SetMaterialAll(materialName); });
+}
+
+void cAnimatedObject::SetSkinUpdateInterval(int interval)
+{
+    ForEachMesh([&](cSkin& skin) { skin.SetUpdateInterval(interval); });
 }
 
 // ---- Rendering ----

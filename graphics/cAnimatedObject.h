@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class cSkin;
 struct ModelFileData;
 struct ModelMesh;
 
@@ -48,6 +49,9 @@ public:
     float GetModelScale() const { return ModelScale; }
     // Gives every mesh of the model that material.
     void SetMeshMaterial(const cString& materialName);
+    // Skinned meshes skin themselves only every n-th frame (n >= 2); their placement still follows
+    // every frame.
+    void SetSkinUpdateInterval(int interval);
 
 private:
     // The file read in either form; false when there is none or it cannot be read.
@@ -57,6 +61,10 @@ private:
     void ScaleAndTint(ModelFileData& model, uint32_t tint) const;
     void BuildNodes(const ModelFileData& model);
     void AttachMesh(cBone& node, const ModelMesh& mesh);
+    // The bone list and the influences of a skinned mesh, once every node exists.
+    void AttachSkinning(cSkin& skin, const ModelMesh& mesh);
+    template <typename Action>
+    void ForEachMesh(Action action) const;
     // Renders twice without drawing, so that every node takes its bind pose and the meshes bind to it.
     void Bind();
     bool ReadAnimationFile(const cString& animationName, int slot);

@@ -4,6 +4,7 @@
 #include "base/cArray.h"
 #include "base/cMatrix.h"
 #include "graphics/AnimationTrack.h"
+#include "graphics/cSkinBone.h"
 #include "scene/cBody.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@
 //   children in child order.
 // - Switching slots with PlayAnimation blends the two poses over the blend time, then the new slot is
 //   current.
-class cBone : public cBody
+class cBone : public cBody, public cSkinBone
 {
 public:
     // The largest slot number plus one; a slot beyond it is refused.
@@ -53,8 +54,9 @@ public:
     // The slot's track, or null.
     AnimationTrack* FindTrack(int slot) const;
 
-    const cMatrix& GetInverseBindMatrix() const { return InverseBindMatrix; }
-    const cMatrix& GetSkeletonMatrix() const { return SkeletonMatrix; }
+    // cSkinBone
+    const cMatrix& GetInverseBindMatrix() const override { return InverseBindMatrix; }
+    const cMatrix& GetSkeletonMatrix() const override { return SkeletonMatrix; }
     bool IsBindCaptured() const { return BindCaptured; }
     int GetBlendingSlot() const { return NextTrack; }
     int GetPlayingSlot() const { return CurrentTrack; }

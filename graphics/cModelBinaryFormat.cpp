@@ -81,9 +81,9 @@ bool cDecoder::Run()
 {
     int32_t count = 0;
     if (!in.Int32(count))
-        return Fail(-1, "the file has no node count.");
+        return Fail(-1, "The file has no node count.");
     if (!in.Holds(count, kSmallestNode))
-        return Fail(-1, "the node count does not fit the file.");
+        return Fail(-1, "The node count does not fit the file.");
     model.nodes.resize(size_t(count));
     for (int i = 0; i < count; ++i)
     {
