@@ -213,7 +213,16 @@ void cFirstPass::OnTexture()
     if (!Mesh())
         return;
     const cString path = line.Text(0);
-    const cString texture = path.Mid(kTexturePrefixLength);
+    cString texture = path.Mid(kTexturePrefixLength);
+    // The binary form ends a name at its first zero byte; the text form does the same, so both agree.
+    for (int i = 0; i < texture.Length(); ++i)
+    {
+        if (texture[i] == '\0')
+        {
+            texture = texture.Left(i);
+            break;
+        }
+    }
     if (texture.Length() >= cModelBinaryFormat::kTextureNameBytes)
     {
         LogProblem(log, "use the texture '" + texture + "'", fileName,
