@@ -135,6 +135,6 @@ void AnimationTrack::Sample()
 const cMatrix& AnimationTrack::TrackMatrix()
 {
     Sample();
-    Matrix = PoseMatrix(SampledRotation, SampledTranslation);
+    Matrix = EulerPoseMatrix(SampledRotation, SampledTranslation);
     return Matrix;
 }

@@ -28,7 +28,7 @@ inline void EulerRotation(cMatrix& matrix, const cVector& angles)
 }
 
 // The identity with the rotation of the angles and the translation in row 3.
-inline cMatrix PoseMatrix(const cVector& angles, const cVector& translation)
+inline cMatrix EulerPoseMatrix(const cVector& angles, const cVector& translation)
 {
     cMatrix matrix;
     EulerRotation(matrix, angles);

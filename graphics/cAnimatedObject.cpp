@@ -91,10 +91,7 @@ bool cAnimatedObject::LoadModel(const cString& modelName, float scale, uint32_t 
     // A model loaded before goes first, so that its nodes neither stay drawn nor leak.
     if (Nodes.Count() > 0)
         ClearModel();
-    cString dotted;
-    for (int i = 0; i < modelName.Length(); ++i)
-        dotted += (modelName[i] == '/' || modelName[i] == '\\') ? '.' : modelName[i];
-    SetName(dotted);
+    SetName(ObjectName(modelName));
     saveEnabled = true;
     ModelScale = scale;
     ModelFileData model;
@@ -105,9 +102,18 @@ bool cAnimatedObject::LoadModel(const cString& modelName, float scale, uint32_t 
     }
     ScaleAndTint(model, tint);
     BuildNodes(model);
+    BuildPoseOrder();
     EulerRotation(LocalMatrix, {kStandUpAngle, 0.0f, 0.0f});
     Bind();
     return true;
+}
+
+cString cAnimatedObject::ObjectName(const cString& modelName)
+{
+    cString dotted;
+    for (int i = 0; i < modelName.Length(); ++i)
+        dotted += (modelName[i] == '/' || modelName[i] == '\\') ? '.' : modelName[i];
+    return dotted;
 }
 
 bool cAnimatedObject::ReadModelFile(const cString& modelName, ModelFileData& model)
@@ -324,6 +330,8 @@ void cAnimatedObject::ClearModel()
         }
     }
     Nodes.Clear();
+    PoseOrder.Clear();
+    RootNodes = 0;
 }
 
 // ---- Queries and settings ----
@@ -348,32 +356,98 @@ void cAnimatedObject::SetSkinUpdateInterval(int interval)
     ForEachMesh([&](cSkin& skin) { skin.SetUpdateInterval(interval); });
 }
 
-// ---- Rendering ----
+// ---- The frame walks ----
+
+void cAnimatedObject::BuildPoseOrder()
+{
+    PoseOrder.Clear();
+    RootNodes = AddPoseEntries(*this, -1);
+    for (int entry = 0; entry < PoseOrder.Count(); ++entry)
+    {
+        const int nodeChildren = AddPoseEntries(*PoseOrder[entry].node, entry);
+        PoseOrder[entry].nodeChildren = nodeChildren;
+    }
+}
+
+int cAnimatedObject::AddPoseEntries(const cModule& owner, int parentEntry)
+{
+    int count = 0;
+    for (int i = 0; i < owner.children.Count(); ++i)
+    {
+        if (cBone* node = dynamic_cast<cBone*>(owner.children.At(i)))
+        {
+            PoseOrder.Add(PoseEntry{node, parentEntry, 0});
+            ++count;
+        }
+    }
+    return count;
+}
+
+void cAnimatedObject::Update(float step, float animationStep)
+{
+    // A tree put together by hand rather than loaded is walked as nodes walk it.
+    if (PoseOrder.Count() == 0)
+    {
+        cBone::Update(step, animationStep);
+        return;
+    }
+    if (step == 0.0f && animationStep == 0.0f)
+        return;
+    Animate(animationStep);
+    UpdateOwn(step, animationStep, RootNodes);
+    for (const PoseEntry& entry : PoseOrder)
+    {
+        entry.node->Animate(animationStep);
+        entry.node->UpdateOwn(step, animationStep, entry.nodeChildren);
+    }
+}
+
+void cAnimatedObject::RenderNodes(bool queue)
+{
+    Hidden.SetCount(PoseOrder.Count());
+    for (int i = 0; i < PoseOrder.Count(); ++i)
+    {
+        const PoseEntry& entry = PoseOrder[i];
+        cBone& node = *entry.node;
+        Hidden[i] = (entry.parent >= 0 && Hidden[entry.parent]) || node.Killed || node.Suspended;
+        if (Hidden[i])
+            continue;
+        if (entry.parent < 0)
+        {
+            node.SkeletonMatrix = node.LocalMatrix;
+            node.WorldMatrix = node.LocalMatrix * WorldMatrix;
+        }
+        else
+        {
+            const cBone& above = *PoseOrder[entry.parent].node;
+            node.SkeletonMatrix = node.LocalMatrix * above.SkeletonMatrix;
+            node.WorldMatrix = node.LocalMatrix * above.WorldMatrix;
+        }
+        node.CaptureBind();
+    }
+    for (int i = 0; i < PoseOrder.Count(); ++i)
+    {
+        if (!Hidden[i])
+            PoseOrder[i].node->RenderOwn(queue, PoseOrder[i].nodeChildren);
+    }
+}
 
 void cAnimatedObject::Render(const cMatrix& parentMatrix, bool queue)
 {
     if (Killed || Suspended)
         return;
     WorldMatrix = LocalMatrix * parentMatrix;
+    if (PoseOrder.Count() > 0)
+    {
+        RenderNodes(queue);
+        RenderOwn(queue, RootNodes);
+        CaptureBind();
+        return;
+    }
     // Every node is placed before any mesh is drawn, so a skinned mesh follows this frame's bones
     // wherever they hang in the tree.
-    for (int i = 0; i < children.Count(); ++i)
-    {
-        if (cBone* node = dynamic_cast<cBone*>(children.At(i)))
-            node->Pose(WorldMatrix, cMatrix::Identity());
-    }
-    for (int i = 0; i < children.Count(); ++i)
-    {
-        cModule* child = children.At(i);
-        if (cBone* node = dynamic_cast<cBone*>(child))
-            node->RenderModels(queue);
-        else if (cBody* body = dynamic_cast<cBody*>(child))
-            body->Render(WorldMatrix, queue);
-    }
-    if (Visible)
-    {
-        for (int i = 0; i < GetModelCount(); ++i)
-            GetModel(i)->Render(WorldMatrix, queue);
-    }
+    ForEachChildNode([&](cBone& node) { node.Pose(WorldMatrix, cMatrix::Identity()); });
+    ForEachChildNode([&](cBone& node) { node.RenderModels(queue); });
+    RenderOwn(queue, -1);
     CaptureBind();
 }

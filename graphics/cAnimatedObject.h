@@ -20,7 +20,9 @@ struct ModelMesh;
 // animation's translations are made for the scale its model is loaded at.
 //
 // Nodes are numbered in file order (Nodes); binary animations match their tracks to nodes by that
-// number, text animations by name.
+// number, text animations by name. The tree of a loaded model stays as it was loaded: the object walks
+// its nodes in one flat pass, parents before children, rather than down the module tree (bodies that
+// callers hang below nodes are still updated and rendered with them).
 class cAnimatedObject : public cBone
 {
 public:
@@ -30,6 +32,8 @@ public:
     cAnimatedObject();
     ~cAnimatedObject() override;
 
+    // Animates every node (both steps 0: nothing).
+    void Update(float step, float animationStep) override;
     // Places the nodes with this frame's animation, then draws their meshes.
     void Render(const cMatrix& parentMatrix, bool queue) override;
 
@@ -41,6 +45,8 @@ public:
     bool LoadAnimation(const cString& animationName, int slot, bool loop);
     // Deletes every node and forgets the model.
     void ClearModel();
+    // The name a model file gives its object: the file name with every slash turned into a dot.
+    static cString ObjectName(const cString& modelName);
 
     // The first node of that exact name, or null.
     cBone* FindNode(const cString& nodeName) const;
@@ -68,7 +74,25 @@ private:
     // Renders twice without drawing, so that every node takes its bind pose and the meshes bind to it.
     void Bind();
     bool ReadAnimationFile(const cString& animationName, int slot);
+    // The loaded tree in the order the flat pass takes it.
+    void BuildPoseOrder();
+    int AddPoseEntries(const cModule& owner, int parentEntry);
+    // The flat render pass: every node placed, then every mesh drawn.
+    void RenderNodes(bool queue);
+
+    // A node of the loaded tree: its parent's entry (-1: the object) and how many of its children are
+    // nodes.
+    struct PoseEntry
+    {
+        cBone* node;
+        int32_t parent;
+        int32_t nodeChildren;
+    };
 
     float ModelScale = 1.0f;
     cArray<cBone*> Nodes{16};
+    cArray<PoseEntry> PoseOrder{16};
+    int32_t RootNodes = 0;
+    // Per entry during a render: the node or one above it is killed or suspended.
+    cArray<uint8_t> Hidden{16};
 };

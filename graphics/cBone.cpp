@@ -34,16 +34,6 @@ cBone::~cBone()
     Tracks.Clear();
 }
 
-template <typename Action>
-void cBone::ForEachChildNode(Action action) const
-{
-    for (int i = 0; i < children.Count(); ++i)
-    {
-        if (cBone* child = dynamic_cast<cBone*>(children.At(i)))
-            action(*child);
-    }
-}
-
 // ---- Tracks ----
 
 AnimationTrack* cBone::GetTrack(int slot)
@@ -179,7 +169,7 @@ void cBone::Animate(float animationStep)
     next->Sample();
     const cVector rotation = current->SampledRotation * (1.0f - f) + next->SampledRotation * f;
     const cVector translation = current->SampledTranslation * (1.0f - f) + next->SampledTranslation * f;
-    LocalMatrix = PoseMatrix(rotation, translation);
+    LocalMatrix = EulerPoseMatrix(rotation, translation);
     if (f >= 1.0f)
     {
         CurrentTrack = NextTrack;
@@ -200,6 +190,43 @@ void cBone::Update(float step, float animationStep)
         if (cBody* child = dynamic_cast<cBody*>(children.At(i)))
             child->Update(step, animationStep);
     }
+}
+
+void cBone::UpdateOwn(float step, float animationStep, int nodeChildren)
+{
+    for (int i = 0; i < GetModelCount(); ++i)
+        GetModel(i)->Update(animationStep);
+    if (children.Count() == nodeChildren)
+        return;
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        cModule* child = children.At(i);
+        if (!dynamic_cast<cBone*>(child))
+        {
+            if (cBody* body = dynamic_cast<cBody*>(child))
+                body->Update(step, animationStep);
+        }
+    }
+}
+
+void cBone::RenderOwn(bool queue, int nodeChildren)
+{
+    if (children.Count() != nodeChildren)
+    {
+        for (int i = 0; i < children.Count(); ++i)
+        {
+            cModule* child = children.At(i);
+            if (!dynamic_cast<cBone*>(child))
+            {
+                if (cBody* body = dynamic_cast<cBody*>(child))
+                    body->Render(WorldMatrix, queue);
+            }
+        }
+    }
+    if (!Visible)
+        return;
+    for (int i = 0; i < GetModelCount(); ++i)
+        GetModel(i)->Render(WorldMatrix, queue);
 }
 
 void cBone::CaptureBind()
@@ -224,18 +251,8 @@ void cBone::RenderModels(bool queue)
 {
     if (Killed || Suspended)
         return;
-    for (int i = 0; i < children.Count(); ++i)
-    {
-        cModule* child = children.At(i);
-        if (cBone* node = dynamic_cast<cBone*>(child))
-            node->RenderModels(queue);
-        else if (cBody* body = dynamic_cast<cBody*>(child))
-            body->Render(WorldMatrix, queue);
-    }
-    if (!Visible)
-        return;
-    for (int i = 0; i < GetModelCount(); ++i)
-        GetModel(i)->Render(WorldMatrix, queue);
+    ForEachChildNode([&](cBone& child) { child.RenderModels(queue); });
+    RenderOwn(queue, -1);
 }
 
 void cBone::Render(const cMatrix& parentMatrix, bool queue)

@@ -61,23 +61,37 @@ public:
     int GetBlendingSlot() const { return NextTrack; }
     int GetPlayingSlot() const { return CurrentTrack; }
 
-    // The two halves of Render, which the animated object runs over all its nodes in turn. Pose computes
-    // SkeletonMatrix and WorldMatrix for the node and its subtree and takes the bind matrices the first
-    // time; RenderModels renders the models of the subtree (children first) at their nodes' world
-    // matrices, and bodies other than nodes below it as bodies render.
-    void Pose(const cMatrix& parentWorld, const cMatrix& parentSkeleton);
-    void RenderModels(bool queue);
-
 protected:
     void CaptureBind();
 
 private:
+    // The animated object drives the nodes it loaded in one flat pass instead of the walks below.
+    friend class cAnimatedObject;
+
+    // The two halves of Render. Pose computes SkeletonMatrix and WorldMatrix for the node and its subtree
+    // and takes the bind matrices the first time; RenderModels renders the models of the subtree
+    // (children first) at their nodes' world matrices, and bodies other than nodes below it as bodies
+    // render. Every node is placed before any mesh is drawn, so that a skinned mesh follows this frame's
+    // bones wherever they hang in the tree.
+    void Pose(const cMatrix& parentWorld, const cMatrix& parentSkeleton);
+    void RenderModels(bool queue);
     // Advances the current (and blending) tracks by the step and poses LocalMatrix from them.
     void Animate(float animationStep);
+    // What a node does for itself after its pose: its models, and the children that are not nodes (a node
+    // with as many children as nodeChildren has none of those).
+    void UpdateOwn(float step, float animationStep, int nodeChildren);
+    void RenderOwn(bool queue, int nodeChildren);
     // The starting of a slot's track that PlayAnimation and SetAnimation share.
     void StartTrack(int slot);
     template <typename Action>
-    void ForEachChildNode(Action action) const;
+    void ForEachChildNode(Action action) const
+    {
+        for (int i = 0; i < children.Count(); ++i)
+        {
+            if (cBone* child = dynamic_cast<cBone*>(children.At(i)))
+                action(*child);
+        }
+    }
 
     cMatrix InverseBindMatrix;
     cMatrix SkeletonMatrix;

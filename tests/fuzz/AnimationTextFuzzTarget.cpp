@@ -1,4 +1,5 @@
-// Fuzz target for text animations (.qant): the input is read into the sample model, must give the same keys through the binary form, and is played.
+// Fuzz target for text animations (.qant): the input is read into the sample model, must give the same keys
+// through the binary form, and is played.
 #include "ModelFuzzHarness.h"
 
 #include "graphics/cAnimationFile.h"
@@ -23,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         const AnimationTrack* a = nodes[i]->FindTrack(1);
         const AnimationTrack* b = others[i]->FindTrack(1);
+        const size_t keyBytes = sizeof(AnimationKey) * size_t(a->GetKeyCount());
         if (a->GetKeyCount() != b->GetKeyCount() ||
-            std::memcmp(a->GetKeys().Data(), b->GetKeys().Data(),
-                        sizeof(AnimationKey) * size_t(a->GetKeyCount())))
+            (keyBytes && std::memcmp(a->GetKeys().Data(), b->GetKeys().Data(), keyBytes)))
             std::abort();
     }
     cAnimationFile::ReadText(data, int(size), nodes, 0);

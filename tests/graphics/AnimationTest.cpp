@@ -59,8 +59,8 @@ protected:
         object->Render(cMatrix::Identity(), true);
     }
     // The poses slot 0 gives at time t.
-    static cMatrix UpperAt(float t) { return PoseMatrix({0, 0, kHalfPi * t / 2}, {t, 0, 0}); }
-    static cMatrix LowerAt(float t) { return PoseMatrix({}, {0, 1 + t, 0}); }
+    static cMatrix UpperAt(float t) { return EulerPoseMatrix({0, 0, kHalfPi * t / 2}, {t, 0, 0}); }
+    static cMatrix LowerAt(float t) { return EulerPoseMatrix({}, {0, 1 + t, 0}); }
 
     cAnimatedObject* object = nullptr;
     cBone* upper = nullptr;
@@ -131,13 +131,13 @@ TEST_F(AnimationTest, PlayingAnotherSlotBlendsOverTheBlendTimeThenMakesItCurrent
     object->PlayAnimation(1, 0.5f);
     EXPECT_EQ(upper->GetBlendingSlot(), 1);
     // Half way: half of slot 0 at 1.25 seconds, half of slot 1's still pose.
-    const cMatrix blended = PoseMatrix({0, 0, 0.5f * kHalfPi * 1.25f / 2}, {0.5f * 1.25f, 0, 2.5f});
+    const cMatrix blended = EulerPoseMatrix({0, 0, 0.5f * kHalfPi * 1.25f / 2}, {0.5f * 1.25f, 0, 2.5f});
     ExpectNear(upper->GetLocalMatrix(), blended, "half blended");
     EXPECT_NEAR(upper->GetAnimationTime(), 0.25f, 1e-5f);
     Advance(0.25f);
     EXPECT_EQ(upper->GetPlayingSlot(), 1);
     EXPECT_EQ(upper->GetBlendingSlot(), -1);
-    ExpectNear(upper->GetLocalMatrix(), PoseMatrix({}, {0, 0, 5}), "slot 1");
+    ExpectNear(upper->GetLocalMatrix(), EulerPoseMatrix({}, {0, 0, 5}), "slot 1");
     // "lower" has no track for slot 1: it took it over at once and stays where slot 0 left it.
     EXPECT_EQ(lower->GetPlayingSlot(), 1);
     EXPECT_EQ(lower->GetBlendingSlot(), -1);
@@ -151,7 +151,7 @@ TEST_F(AnimationTest, ABlendOfNoLengthCompletesAtTheNextUpdate)
     object->PlayAnimation(1, 0.0f);
     Advance(0.1f);
     EXPECT_EQ(upper->GetPlayingSlot(), 1);
-    ExpectNear(upper->GetLocalMatrix(), PoseMatrix({}, {0, 0, 5}), "slot 1");
+    ExpectNear(upper->GetLocalMatrix(), EulerPoseMatrix({}, {0, 0, 5}), "slot 1");
 }
 
 TEST_F(AnimationTest, ANodeComesBackToLifeWhenASlotItHasFollowsOneItLacks)
@@ -185,8 +185,8 @@ TEST_F(AnimationTest, SpeedAndStopActOnTheTracksThatExist)
 
 TEST_F(AnimationTest, TheBindPoseIsTakenAtTheFirstRenderOnly)
 {
-    upper->SetLocalMatrix(PoseMatrix({0, 0, kHalfPi}, {1, 2, 3}));
-    lower->SetLocalMatrix(PoseMatrix({}, {0, 4, 0}));
+    upper->SetLocalMatrix(EulerPoseMatrix({0, 0, kHalfPi}, {1, 2, 3}));
+    lower->SetLocalMatrix(EulerPoseMatrix({}, {0, 4, 0}));
     object->Render(cMatrix::Identity(), false);
     const cMatrix bind = lower->GetSkeletonMatrix();
     ExpectNear(lower->GetInverseBindMatrix() * bind, cMatrix::Identity(), "inverse bind");
@@ -198,12 +198,12 @@ TEST_F(AnimationTest, TheBindPoseIsTakenAtTheFirstRenderOnly)
 
 TEST_F(AnimationTest, NodesTakeTheObjectsPlacementInTheWorld)
 {
-    object->SetLocalMatrix(PoseMatrix({}, {10, 0, 0}));
+    object->SetLocalMatrix(EulerPoseMatrix({}, {10, 0, 0}));
     object->SetAnimation(0);
-    const cMatrix parent = PoseMatrix({0, 0, kHalfPi}, {0, 0, -7});
+    const cMatrix parent = EulerPoseMatrix({0, 0, kHalfPi}, {0, 0, -7});
     object->Update(1.0f, 1.0f);
     object->Render(parent, true);
-    const cMatrix objectWorld = PoseMatrix({}, {10, 0, 0}) * parent;
+    const cMatrix objectWorld = EulerPoseMatrix({}, {10, 0, 0}) * parent;
     ExpectNear(lower->GetWorldMatrix(), LowerAt(1.0f) * UpperAt(1.0f) * objectWorld, "world");
     ExpectNear(lower->GetSkeletonMatrix(), LowerAt(1.0f) * UpperAt(1.0f), "skeleton");
 }

@@ -84,6 +84,12 @@ const std::string kWave = ModelFileTest::Lines({
     "0 9 9 9",
 });
 
+// Equal bytes; empty blocks (whose pointers may be null) are equal.
+bool SameBytes(const void* a, const void* b, size_t count)
+{
+    return count == 0 || std::memcmp(a, b, count) == 0;
+}
+
 void ExpectNear(const cMatrix& actual, const cMatrix& expected, const std::string& what)
 {
     for (int row = 0; row < 4; ++row)
@@ -110,8 +116,7 @@ void ExpectSameRecord(const ModelFileData& a, const ModelFileData& b)
         const ModelMesh& m = x.mesh;
         const ModelMesh& n = y.mesh;
         ASSERT_EQ(m.vertices.size(), n.vertices.size());
-        EXPECT_EQ(0,
-                  std::memcmp(m.vertices.data(), n.vertices.data(), m.vertices.size() * sizeof(ModelVertex)));
+        EXPECT_TRUE(SameBytes(m.vertices.data(), n.vertices.data(), m.vertices.size() * sizeof(ModelVertex)));
         ASSERT_EQ(m.parts.size(), n.parts.size());
         for (size_t p = 0; p < m.parts.size(); ++p)
         {
@@ -121,8 +126,8 @@ void ExpectSameRecord(const ModelFileData& a, const ModelFileData& b)
         EXPECT_EQ(m.skinned, n.skinned);
         EXPECT_EQ(m.bones, n.bones);
         ASSERT_EQ(m.skinVertices.size(), n.skinVertices.size());
-        EXPECT_EQ(0, std::memcmp(m.skinVertices.data(), n.skinVertices.data(),
-                                 m.skinVertices.size() * sizeof(ModelSkinVertex)));
+        EXPECT_TRUE(SameBytes(m.skinVertices.data(), n.skinVertices.data(),
+                              m.skinVertices.size() * sizeof(ModelSkinVertex)));
     }
 }
 
@@ -144,7 +149,7 @@ void ExpectSameModel(const cAnimatedObject& a, const cAnimatedObject& b)
         if (!m)
             continue;
         ASSERT_EQ(m->vertexBytes, n->vertexBytes);
-        EXPECT_EQ(0, std::memcmp(m->vertexData, n->vertexData, size_t(m->vertexBytes)));
+        EXPECT_TRUE(SameBytes(m->vertexData, n->vertexData, size_t(m->vertexBytes)));
         ASSERT_EQ(m->GetPartCount(), n->GetPartCount());
         for (int p = 0; p < m->GetPartCount(); ++p)
         {
@@ -168,9 +173,9 @@ TEST_F(ModelFileTest, TheTextFormReadsIntoTheEnginesFrameAndTheBinaryFormKeepsEv
     EXPECT_TRUE(TakePrinted().empty());
     ASSERT_EQ(text.nodes.size(), 3u);
     const ModelNode& body = text.nodes[0];
-    EXPECT_EQ(body.local, PoseMatrix({}, {-1, 2, 3}));
+    EXPECT_EQ(body.local, EulerPoseMatrix({}, {-1, 2, 3}));
     EXPECT_EQ(text.nodes[1].parent, 0);
-    ExpectNear(text.nodes[1].local, PoseMatrix({kHalfPi, 0, 0}, {0, 4, 0}), "hand");
+    ExpectNear(text.nodes[1].local, EulerPoseMatrix({kHalfPi, 0, 0}, {0, 4, 0}), "hand");
     const ModelVertex& first = body.mesh.vertices[0];
     EXPECT_EQ(first.position, cVector(-1, 2, 3));
     EXPECT_EQ(first.normal, cVector(-1, 0, 0));
@@ -218,8 +223,8 @@ TEST_F(ModelFileTest, ATextModelIsConvertedOnceAndTheBinaryFormLoadsTheSameModel
     EXPECT_EQ(ParentOfNode(*first, body), -1);
     EXPECT_EQ(ParentOfNode(*first, hand), 0);
     // Rest positions and vertices are scaled, rotations are not; the object stands up.
-    ExpectNear(hand->GetLocalMatrix(), PoseMatrix({kHalfPi, 0, 0}, {0, 8, 0}), "hand");
-    ExpectNear(first->GetLocalMatrix(), PoseMatrix({-kHalfPi, 0, 0}, {}), "object");
+    ExpectNear(hand->GetLocalMatrix(), EulerPoseMatrix({kHalfPi, 0, 0}, {0, 8, 0}), "hand");
+    ExpectNear(first->GetLocalMatrix(), EulerPoseMatrix({-kHalfPi, 0, 0}, {}), "object");
     cSkin* bodyMesh = Mesh(body);
     ASSERT_NE(bodyMesh, nullptr);
     EXPECT_EQ(VertexOf(*bodyMesh, 0).x, -2.0f);
@@ -264,8 +269,8 @@ TEST_F(ModelFileTest, ATextAnimationIsConvertedOnceAndTheBinaryFormGivesTheSameK
         const AnimationTrack* a = first->GetNode(i)->FindTrack(2);
         const AnimationTrack* b = second->GetNode(i)->FindTrack(2);
         ASSERT_EQ(a->GetKeyCount(), b->GetKeyCount());
-        EXPECT_EQ(0, std::memcmp(a->GetKeys().Data(), b->GetKeys().Data(),
-                                 sizeof(AnimationKey) * size_t(a->GetKeyCount())));
+        for (int k = 0; k < a->GetKeyCount(); ++k)
+            EXPECT_EQ(0, std::memcmp(&a->GetKey(k), &b->GetKey(k), sizeof(AnimationKey)));
         EXPECT_FALSE(b->Loop);
     }
     EXPECT_EQ(TakePrinted(), std::vector<std::string>());

@@ -1,4 +1,5 @@
-// Tests of particle systems: emission rates, lifetimes, flows along their curves, grains in their box, fields, the pool and the quads.
+// Tests of particle systems: emission rates, lifetimes, flows along their curves, grains in their box,
+// fields, the pool and the quads.
 #include "GraphicsFixture.h"
 
 #include "graphics/cpeField.h"
@@ -208,11 +209,17 @@ TEST_F(ParticleTest, APointEmitterScattersInItsModesAndLifetimes)
         const int mode = modes[slot / 100];
         const cVector offset = system.GetParticle(slot).position - cVector(1, 2, 3);
         if (mode == cpeSimplePointEmitter::kRing)
+        {
             EXPECT_NEAR(offset.Length(), 5.0f, 1e-4f);
+        }
         else
+        {
             EXPECT_LE(offset.Length(), 5.0001f);
+        }
         if (mode != cpeSimplePointEmitter::kBall)
+        {
             EXPECT_NEAR(offset.z, 0.0f, 1e-5f);
+        }
         const ParticleMotion& motion = system.GetMotion(slot);
         EXPECT_GE(motion.lifetime, 2.0f);
         EXPECT_LT(motion.lifetime, 4.0f);
