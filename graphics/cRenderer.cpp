@@ -600,10 +600,11 @@ void cRenderer::DrawModel(cDrawable& model, int partIndex)
         const uint32_t primitives = model.lineList ? uint32_t(indexCount / 2) : uint32_t(indexCount / 3);
         if (primitives == 0)
             continue;
-        device->DrawIndexedPrimitiveUP(model.lineList ? PrimitiveType::LineList : PrimitiveType::TriangleList,
-                                       0, uint32_t(model.VertexCount()), primitives, part.indexData,
-                                       model.indexFormat == 1 ? IndexFormat::Index32 : IndexFormat::Index16,
-                                       model.vertexData, stride);
+        const KeptGeometry kept{model.geometryId, model.geometryVersion, uint32_t(index)};
+        device->DrawKeptIndexedPrimitive(
+            kept, model.lineList ? PrimitiveType::LineList : PrimitiveType::TriangleList, 0,
+            uint32_t(model.VertexCount()), primitives, part.indexData,
+            model.indexFormat == 1 ? IndexFormat::Index32 : IndexFormat::Index16, model.vertexData, stride);
     }
 }
 

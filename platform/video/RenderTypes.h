@@ -473,6 +473,16 @@ enum class IndexFormat : uint32_t
     Index32 = 102,
 };
 
+// Geometry whose owner promises to say when it changes, so that a device may keep a copy of it between
+// draws: the same id and version mean the same vertex bytes and the same index bytes of the part as at
+// the last draw that named them. Ids are never reused; a version of 0 promises nothing.
+struct KeptGeometry
+{
+    uint64_t id = 0;
+    uint32_t version = 0;
+    uint32_t part = 0;
+};
+
 // Flexible vertex format bits. The components follow in this order: position, normal, diffuse, texture
 // coordinates.
 enum VertexFormatBits : uint32_t

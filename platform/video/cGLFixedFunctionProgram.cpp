@@ -1,4 +1,4 @@
-// cGLFixedFunctionProgram: the OpenGL device's one shader, reproducing the engine's fixed-function pipeline.
+// cGLFixedFunctionProgram: the OpenGL device's shaders, reproducing the engine's fixed-function pipeline, one compiled variant per shape of the states.
 #include "platform/video/cGLFixedFunctionProgram.h"
 
 #include "platform/PlatformLog.h"
@@ -6,12 +6,14 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
-const char* const kVertexSource = R"(#version 330 core
+// The constants of the variant (kLighting, kStageCount, kColourOp[8] and the rest) come first.
+const char* const kVertexSource = R"(
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec4 inColour;
@@ -20,24 +22,12 @@ layout(location = 3) in vec2 inTexCoord;
 uniform mat4 uWorldView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
-uniform bool uHasColour;
-uniform bool uLighting;
-uniform bool uNormalize;
-uniform bool uLocalViewer;
-uniform bool uSpecularEnable;
-uniform bool uColourVertex;
-uniform int uDiffuseSource;
-uniform int uAmbientSource;
-uniform int uSpecularSource;
-uniform int uEmissiveSource;
 uniform vec4 uMaterialDiffuse;
 uniform vec4 uMaterialAmbient;
 uniform vec4 uMaterialSpecular;
 uniform vec4 uMaterialEmissive;
 uniform float uMaterialPower;
 uniform vec4 uGlobalAmbient;
-uniform int uLightCount;
-uniform int uLightType[8];
 uniform vec3 uLightPosition[8];
 uniform vec3 uLightDirection[8];
 uniform vec4 uLightDiffuse[8];
@@ -45,12 +35,7 @@ uniform vec4 uLightSpecular[8];
 uniform vec4 uLightAmbient[8];
 uniform vec4 uLightAttenuation[8]; // a0, a1, a2, range
 uniform vec3 uLightSpot[8];        // cos(theta / 2), cos(phi / 2), falloff
-uniform int uTexCoordIndex[8];
-uniform int uTexCoordGeneration[8];
-uniform int uTransformCount[8];
-uniform bool uProjected[8];
 uniform mat4 uTextureMatrix[8];
-uniform bool uFogFromDepth;
 
 out vec4 vDiffuse;
 out vec4 vSpecular;
@@ -60,14 +45,14 @@ out vec3 vTexCoord[8];
 // Material colour sources: 1 takes the vertex colour while colour vertex is on.
 vec4 Source(int source, vec4 material, vec4 vertexColour)
 {
-    if (uColourVertex && uHasColour && source == 1)
+    if (kColourVertex && kHasColour && source == 1)
         return vertexColour;
     return material;
 }
 
 float Spot(int i, vec3 toLight)
 {
-    if (uLightType[i] != 2)
+    if (kLightType[i] != 2)
         return 1.0;
     float rho = dot(-toLight, uLightDirection[i]);
     if (rho > uLightSpot[i].x)
@@ -79,19 +64,19 @@ float Spot(int i, vec3 toLight)
 
 void Light(vec3 eye, vec3 normal, vec4 vertexColour)
 {
-    vec4 diffuseMaterial = Source(uDiffuseSource, uMaterialDiffuse, vertexColour);
-    vec4 ambientMaterial = Source(uAmbientSource, uMaterialAmbient, vertexColour);
-    vec4 specularMaterial = Source(uSpecularSource, uMaterialSpecular, vertexColour);
-    vec4 emissiveMaterial = Source(uEmissiveSource, uMaterialEmissive, vertexColour);
+    vec4 diffuseMaterial = Source(kDiffuseSource, uMaterialDiffuse, vertexColour);
+    vec4 ambientMaterial = Source(kAmbientSource, uMaterialAmbient, vertexColour);
+    vec4 specularMaterial = Source(kSpecularSource, uMaterialSpecular, vertexColour);
+    vec4 emissiveMaterial = Source(kEmissiveSource, uMaterialEmissive, vertexColour);
     vec3 ambient = uGlobalAmbient.rgb;
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
-    vec3 toEye = uLocalViewer ? normalize(-eye) : vec3(0.0, 0.0, -1.0);
-    for (int i = 0; i < uLightCount; ++i)
+    vec3 toEye = kLocalViewer ? normalize(-eye) : vec3(0.0, 0.0, -1.0);
+    for (int i = 0; i < kLightCount; ++i)
     {
         vec3 toLight;
         float attenuation = 1.0;
-        if (uLightType[i] == 3)
+        if (kLightType[i] == 3)
         {
             toLight = -uLightDirection[i];
         }
@@ -110,7 +95,7 @@ void Light(vec3 eye, vec3 normal, vec4 vertexColour)
         ambient += uLightAmbient[i].rgb * attenuation;
         float lambert = max(dot(normal, toLight), 0.0);
         diffuse += uLightDiffuse[i].rgb * lambert * attenuation;
-        if (uSpecularEnable && lambert > 0.0)
+        if (kSpecularEnable && lambert > 0.0)
         {
             float highlight = max(dot(normal, normalize(toEye + toLight)), 0.0);
             specular += uLightSpecular[i].rgb * pow(highlight, uMaterialPower) * attenuation;
@@ -143,11 +128,15 @@ void main()
 {
     vec4 eye = uWorldView * vec4(inPosition, 1.0);
     vec4 clip = uProjection * eye;
-    vec3 normal = uNormalMatrix * inNormal;
-    if (uNormalize && dot(normal, normal) > 0.0)
-        normal = normalize(normal);
-    vec4 colour = uHasColour ? inColour : vec4(1.0);
-    if (uLighting)
+    vec3 normal = vec3(0.0);
+    if (kNeedsNormals)
+    {
+        normal = uNormalMatrix * inNormal;
+        if (kNormalize && dot(normal, normal) > 0.0)
+            normal = normalize(normal);
+    }
+    vec4 colour = kHasColour ? inColour : vec4(1.0);
+    if (kLighting)
     {
         Light(eye.xyz, normal, colour);
     }
@@ -156,47 +145,38 @@ void main()
         vDiffuse = colour;
         vSpecular = vec4(0.0);
     }
-    for (int s = 0; s < 8; ++s)
+    for (int s = 0; s < kStageCount; ++s)
     {
         vec4 source;
-        if (uTexCoordGeneration[s] != 0)
-            source = GeneratedCoordinate(uTexCoordGeneration[s], eye.xyz, normal);
+        if (kTexCoordGeneration[s] != 0)
+            source = GeneratedCoordinate(kTexCoordGeneration[s], eye.xyz, normal);
         else
-            source = vec4(uTexCoordIndex[s] == 0 ? inTexCoord : vec2(0.0), 1.0, 0.0);
-        vec4 coordinate = uTransformCount[s] > 0 ? uTextureMatrix[s] * source : source;
+            source = vec4(kTexCoordIndex[s] == 0 ? inTexCoord : vec2(0.0), 1.0, 0.0);
+        vec4 coordinate = kTransformCount[s] > 0 ? uTextureMatrix[s] * source : source;
         float q = 1.0;
-        if (uProjected[s])
-            q = uTransformCount[s] == 3 ? coordinate.z : coordinate.w;
+        if (kProjected[s] != 0)
+            q = kTransformCount[s] == 3 ? coordinate.z : coordinate.w;
         vTexCoord[s] = vec3(coordinate.xy, q);
     }
-    vFogDistance = uFogFromDepth ? clip.z / clip.w : eye.z;
+    for (int s = kStageCount; s < 8; ++s)
+        vTexCoord[s] = vec3(0.0, 0.0, 1.0);
+    vFogDistance = kFogFromDepth ? clip.z / clip.w : eye.z;
     // Depth runs 0..1 in clip space here and -1..1 in GL; y is flipped so row 0 of every target is
     // its top row, as textures store it.
     gl_Position = vec4(clip.x, -clip.y, 2.0 * clip.z - clip.w, clip.w);
 }
 )";
 
-const char* const kFragmentHead = R"(#version 330 core
+const char* const kFragmentHead = R"(
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in float vFogDistance;
 in vec3 vTexCoord[8];
 
 uniform sampler2D uTextures[8];
-uniform int uColourOp[8];
-uniform int uColourArg1[8];
-uniform int uColourArg2[8];
-uniform int uAlphaOp[8];
-uniform int uAlphaArg1[8];
-uniform int uAlphaArg2[8];
-uniform int uStageCount;
 uniform vec4 uTextureFactor;
-uniform bool uSpecularEnable;
-uniform int uFogMode; // 0 off, 1 exponential, 2 squared exponential, 3 linear
 uniform vec4 uFogColour;
 uniform vec3 uFogParameters; // start, end, density
-uniform bool uAlphaTest;
-uniform int uAlphaFunction;
 uniform float uAlphaReference;
 
 out vec4 outColour;
@@ -262,15 +242,15 @@ vec4 Operate(int operation, vec4 a, vec4 b, vec4 current, vec4 texel)
 
 vec4 Stage(int s, vec4 current, vec4 texel)
 {
-    vec4 colour = Operate(uColourOp[s], Argument(uColourArg1[s], current, texel),
-                          Argument(uColourArg2[s], current, texel), current, texel);
+    vec4 colour = Operate(kColourOp[s], Argument(kColourArg1[s], current, texel),
+                          Argument(kColourArg2[s], current, texel), current, texel);
     // A dot product as the colour operation fills the alpha as well.
-    if (uColourOp[s] == 24)
+    if (kColourOp[s] == 24)
         return colour;
     float alpha = current.a;
-    if (uAlphaOp[s] != 1)
-        alpha = Operate(uAlphaOp[s], Argument(uAlphaArg1[s], current, texel),
-                        Argument(uAlphaArg2[s], current, texel), current, texel).a;
+    if (kAlphaOp[s] != 1)
+        alpha = Operate(kAlphaOp[s], Argument(kAlphaArg1[s], current, texel),
+                        Argument(kAlphaArg2[s], current, texel), current, texel).a;
     return vec4(colour.rgb, alpha);
 }
 
@@ -295,13 +275,13 @@ bool Passes(int function, float value, float reference)
 
 float FogFactor(float distance)
 {
-    if (uFogMode == 3)
+    if (kFogMode == 3)
     {
         float range = uFogParameters.y - uFogParameters.x;
         return range != 0.0 ? (uFogParameters.y - distance) / range : 1.0;
     }
     float scaled = uFogParameters.z * distance;
-    if (uFogMode == 2)
+    if (kFogMode == 2)
         return exp(-scaled * scaled);
     return exp(-scaled);
 }
@@ -312,11 +292,11 @@ void main()
 )";
 
 const char* const kFragmentTail = R"(
-    if (uSpecularEnable)
+    if (kSpecularEnable)
         current.rgb = min(current.rgb + vSpecular.rgb, vec3(1.0));
-    if (uFogMode != 0)
+    if (kFogMode != 0)
         current.rgb = mix(uFogColour.rgb, current.rgb, clamp(FogFactor(vFogDistance), 0.0, 1.0));
-    if (uAlphaTest && !Passes(uAlphaFunction, floor(current.a * 255.0 + 0.5), uAlphaReference))
+    if (kAlphaTest && !Passes(kAlphaFunction, floor(current.a * 255.0 + 0.5), uAlphaReference))
         discard;
     outColour = current;
 }
@@ -325,6 +305,16 @@ const char* const kFragmentTail = R"(
 static_assert(StageBlendCurrentAlpha == 16 && StageDotProduct3 == 24 && StageMultiplyAdd == 25 &&
                   StageLerp == 26,
               "the fragment shader tells the stage operations apart by these numbers");
+
+// How a value uniform is sent.
+enum eUniformKind
+{
+    kFloat1,
+    kVector3,
+    kVector4,
+    kMatrix3Transposed,
+    kMatrix4,
+};
 
 // Whether the fragment shader does the stage operation; any other selects its first argument.
 bool IsShaderOperation(uint32_t operation)
@@ -357,65 +347,41 @@ const char* OperationName(uint32_t operation)
 }
 
 // Samplers can only be indexed by constants, so each stage of the cascade is written out.
-std::string FragmentSource()
+std::string FragmentBody()
 {
     std::string source = kFragmentHead;
     for (int stage = 0; stage < kMaxTextureStages; ++stage)
     {
         const std::string s = std::to_string(stage);
-        source += "    if (uStageCount > " + s + ")\n        current = Stage(" + s +
+        source += "    if (kStageCount > " + s + ")\n        current = Stage(" + s +
                   ", current, texture(uTextures[" + s + "], vTexCoord[" + s + "].xy / vTexCoord[" + s +
                   "].z));\n";
     }
     return source + kFragmentTail;
 }
 
-bool Compile(GLuint shader, const char* source, std::string& error)
+bool Compile(GLuint shader, const std::string& source, std::string& error)
 {
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint status = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status)
-    {
         return true;
-    }
     char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
     error = log;
     return false;
 }
 
-// ARGB to the four floats of a colour.
-void Unpack(uint32_t argb, float colour[4])
+GLuint Link(const std::string& declarations, std::string& error)
 {
-    colour[0] = float((argb >> 16) & 0xFF) / 255.0f;
-    colour[1] = float((argb >> 8) & 0xFF) / 255.0f;
-    colour[2] = float(argb & 0xFF) / 255.0f;
-    colour[3] = float(argb >> 24) / 255.0f;
-}
-
-void SetColour(int location, const ColourValue& colour)
-{
-    glUniform4f(location, colour.r, colour.g, colour.b, colour.a);
-}
-} // namespace
-
-cGLFixedFunctionProgram::~cGLFixedFunctionProgram()
-{
-    if (program)
-    {
-        glDeleteProgram(program);
-    }
-}
-
-bool cGLFixedFunctionProgram::Build(std::string& error)
-{
+    const std::string head = "#version 330 core\n" + declarations;
     const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
     const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-    const std::string fragmentSource = FragmentSource();
-    bool compiled = Compile(vertex, kVertexSource, error) && Compile(fragment, fragmentSource.c_str(), error);
-    if (compiled)
+    GLuint program = 0;
+    if (Compile(vertex, head + kVertexSource, error) && Compile(fragment, head + FragmentBody(), error))
     {
         program = glCreateProgram();
         glAttachShader(program, vertex);
@@ -428,161 +394,362 @@ bool cGLFixedFunctionProgram::Build(std::string& error)
             char log[2048] = {};
             glGetProgramInfoLog(program, sizeof log, nullptr, log);
             error = log;
-            compiled = false;
+            glDeleteProgram(program);
+            program = 0;
         }
     }
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    if (!compiled)
+    return program;
+}
+
+std::string Constant(const char* type, const char* name, int value)
+{
+    return std::string("const ") + type + " " + name + " = " +
+           (type[0] == 'b' ? (value ? "true" : "false") : std::to_string(value)) + ";\n";
+}
+
+template <size_t N>
+std::string Constants(const char* name, const int (&values)[N])
+{
+    std::string text =
+        std::string("const int ") + name + "[" + std::to_string(N) + "] = int[" + std::to_string(N) + "](";
+    for (size_t i = 0; i < N; ++i)
+        text += (i ? "," : "") + std::to_string(values[i]);
+    return text + ");\n";
+}
+
+// ARGB to the four floats of a colour.
+void Unpack(uint32_t argb, float colour[4])
+{
+    colour[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    colour[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    colour[2] = float(argb & 0xFF) / 255.0f;
+    colour[3] = float(argb >> 24) / 255.0f;
+}
+} // namespace
+
+// One compiled shape: its program, where its value uniforms are, and what it last received.
+struct cGLFixedFunctionProgram::Variant
+{
+    GLuint program = 0;
+    Locations at{};
+    // Bytes last sent, by location.
+    std::vector<std::vector<uint8_t>> sent;
+};
+
+cGLFixedFunctionProgram::cGLFixedFunctionProgram() = default;
+
+cGLFixedFunctionProgram::~cGLFixedFunctionProgram()
+{
+    for (auto& [declarations, variant] : variants)
     {
-        return false;
+        if (variant->program)
+            glDeleteProgram(variant->program);
     }
-    FindLocations();
-    glUseProgram(program);
-    const GLint units[kMaxTextureStages] = {0, 1, 2, 3, 4, 5, 6, 7};
-    glUniform1iv(at.textures, kMaxTextureStages, units);
-    return true;
 }
 
-void cGLFixedFunctionProgram::Use() const
+// ---- Shapes ----
+
+bool cGLFixedFunctionProgram::Shape::NeedsNormals() const
 {
-    glUseProgram(program);
+    if (lighting)
+        return true;
+    for (int stage = 0; stage < stageCount; ++stage)
+    {
+        // Normals, reflections and sphere maps are made from the normal; positions are not.
+        if (texCoordGeneration[stage] != 0 && texCoordGeneration[stage] != 2)
+            return true;
+    }
+    return false;
 }
 
-void cGLFixedFunctionProgram::FindLocations()
+std::string cGLFixedFunctionProgram::Shape::Declarations() const
 {
-    auto find = [this](const char* name) { return glGetUniformLocation(program, name); };
-    at.worldView = find("uWorldView");
-    at.projection = find("uProjection");
-    at.normalMatrix = find("uNormalMatrix");
-    at.hasColour = find("uHasColour");
-    at.lighting = find("uLighting");
-    at.normalize = find("uNormalize");
-    at.localViewer = find("uLocalViewer");
-    at.specularEnable = find("uSpecularEnable");
-    at.colourVertex = find("uColourVertex");
-    at.diffuseSource = find("uDiffuseSource");
-    at.ambientSource = find("uAmbientSource");
-    at.specularSource = find("uSpecularSource");
-    at.emissiveSource = find("uEmissiveSource");
-    at.materialDiffuse = find("uMaterialDiffuse");
-    at.materialAmbient = find("uMaterialAmbient");
-    at.materialSpecular = find("uMaterialSpecular");
-    at.materialEmissive = find("uMaterialEmissive");
-    at.materialPower = find("uMaterialPower");
-    at.globalAmbient = find("uGlobalAmbient");
-    at.lightCount = find("uLightCount");
-    at.lightType = find("uLightType");
-    at.lightPosition = find("uLightPosition");
-    at.lightDirection = find("uLightDirection");
-    at.lightDiffuse = find("uLightDiffuse");
-    at.lightSpecular = find("uLightSpecular");
-    at.lightAmbient = find("uLightAmbient");
-    at.lightAttenuation = find("uLightAttenuation");
-    at.lightSpot = find("uLightSpot");
-    at.texCoordIndex = find("uTexCoordIndex");
-    at.texCoordGeneration = find("uTexCoordGeneration");
-    at.transformCount = find("uTransformCount");
-    at.projected = find("uProjected");
-    at.textureMatrix = find("uTextureMatrix");
-    at.fogFromDepth = find("uFogFromDepth");
-    at.textures = find("uTextures");
-    at.colourOp = find("uColourOp");
-    at.colourArg1 = find("uColourArg1");
-    at.colourArg2 = find("uColourArg2");
-    at.alphaOp = find("uAlphaOp");
-    at.alphaArg1 = find("uAlphaArg1");
-    at.alphaArg2 = find("uAlphaArg2");
-    at.stageCount = find("uStageCount");
-    at.textureFactor = find("uTextureFactor");
-    at.fogMode = find("uFogMode");
-    at.fogColour = find("uFogColour");
-    at.fogParameters = find("uFogParameters");
-    at.alphaTest = find("uAlphaTest");
-    at.alphaFunction = find("uAlphaFunction");
-    at.alphaReference = find("uAlphaReference");
+    std::string text;
+    text += Constant("bool", "kHasColour", hasColour);
+    text += Constant("bool", "kLighting", lighting);
+    text += Constant("bool", "kNormalize", normalize);
+    text += Constant("bool", "kLocalViewer", localViewer);
+    text += Constant("bool", "kSpecularEnable", specularEnable);
+    text += Constant("bool", "kColourVertex", colourVertex);
+    text += Constant("int", "kDiffuseSource", diffuseSource);
+    text += Constant("int", "kAmbientSource", ambientSource);
+    text += Constant("int", "kSpecularSource", specularSource);
+    text += Constant("int", "kEmissiveSource", emissiveSource);
+    text += Constant("int", "kLightCount", lightCount);
+    text += Constants("kLightType", lightType);
+    text += Constant("bool", "kNeedsNormals", NeedsNormals());
+    text += Constant("int", "kStageCount", stageCount);
+    text += Constants("kTexCoordIndex", texCoordIndex);
+    text += Constants("kTexCoordGeneration", texCoordGeneration);
+    text += Constants("kTransformCount", transformCount);
+    text += Constants("kProjected", projected);
+    text += Constants("kColourOp", colourOp);
+    text += Constants("kColourArg1", colourArg1);
+    text += Constants("kColourArg2", colourArg2);
+    text += Constants("kAlphaOp", alphaOp);
+    text += Constants("kAlphaArg1", alphaArg1);
+    text += Constants("kAlphaArg2", alphaArg2);
+    text += Constant("int", "kFogMode", fogMode);
+    text += Constant("bool", "kFogFromDepth", fogFromDepth);
+    text += Constant("bool", "kAlphaTest", alphaTest);
+    text += Constant("int", "kAlphaFunction", alphaFunction);
+    // GLSL has no boolean arrays here: kProjected holds 0 or 1.
+    return text;
 }
 
-void cGLFixedFunctionProgram::Apply(const cRenderStateBlock& states, uint32_t vertexFormat, int stageCount)
+cGLFixedFunctionProgram::Shape cGLFixedFunctionProgram::ShapeOf(const cRenderStateBlock& states,
+                                                                uint32_t vertexFormat, int stageCount)
+{
+    auto state = [&](RenderState which) { return int(states.GetRenderState(which)); };
+    Shape shape;
+    shape.hasColour = (vertexFormat & VertexDiffuse) != 0;
+    shape.lighting = state(RenderState::Lighting) != 0;
+    if (shape.lighting)
+    {
+        shape.normalize = state(RenderState::NormalizeNormals) != 0;
+        shape.localViewer = state(RenderState::LocalViewer) != 0;
+        shape.specularEnable = state(RenderState::SpecularEnable) != 0;
+        shape.colourVertex = state(RenderState::ColorVertex) != 0;
+        shape.diffuseSource = state(RenderState::DiffuseMaterialSource);
+        shape.ambientSource = state(RenderState::AmbientMaterialSource);
+        shape.specularSource = state(RenderState::SpecularMaterialSource);
+        shape.emissiveSource = state(RenderState::EmissiveMaterialSource);
+        for (uint32_t index = 0; index < kMaxLights; ++index)
+        {
+            if (states.IsLightEnabled(index))
+                shape.lightType[shape.lightCount++] = int(states.GetLight(index).type);
+        }
+    }
+    shape.stageCount = stageCount;
+    for (int stage = 0; stage < stageCount; ++stage)
+    {
+        auto stageState = [&](StageState which) { return int(states.GetStageState(uint32_t(stage), which)); };
+        const int index = stageState(StageState::TexCoordIndex);
+        shape.texCoordIndex[stage] = index & 0xFFFF;
+        shape.texCoordGeneration[stage] = index >> 16;
+        const int flags = stageState(StageState::TextureTransformFlags);
+        shape.transformCount[stage] = flags & 0xFF;
+        shape.projected[stage] = (flags & TextureTransformProjected) != 0;
+        shape.colourOp[stage] = stageState(StageState::ColorOp);
+        shape.colourArg1[stage] = stageState(StageState::ColorArg1);
+        shape.colourArg2[stage] = stageState(StageState::ColorArg2);
+        shape.alphaOp[stage] = stageState(StageState::AlphaOp);
+        shape.alphaArg1[stage] = stageState(StageState::AlphaArg1);
+        shape.alphaArg2[stage] = stageState(StageState::AlphaArg2);
+    }
+    if (state(RenderState::FogEnable))
+    {
+        shape.fogMode = state(RenderState::FogTableMode);
+        if (shape.fogMode == FogNone)
+            shape.fogMode = state(RenderState::FogVertexMode);
+    }
+    if (shape.fogMode != FogNone)
+    {
+        // Pixel fog of a perspective projection uses eye depth; of an orthographic one the depth value.
+        const cMatrix& projection = states.GetTransform(TransformType::Projection);
+        const bool affine = projection.m[0][3] == 0.0f && projection.m[1][3] == 0.0f &&
+                            projection.m[2][3] == 0.0f && projection.m[3][3] == 1.0f;
+        shape.fogFromDepth = state(RenderState::FogTableMode) != FogNone && affine;
+    }
+    shape.alphaTest = state(RenderState::AlphaTestEnable) != 0;
+    if (shape.alphaTest)
+        shape.alphaFunction = state(RenderState::AlphaFunc);
+    return shape;
+}
+
+// ---- Variants ----
+
+bool cGLFixedFunctionProgram::Build(std::string& error)
+{
+    cRenderStateBlock defaults;
+    return Select(ShapeOf(defaults, kVertexPositionDiffuseTex, 1), &error) != nullptr;
+}
+
+cGLFixedFunctionProgram::Variant* cGLFixedFunctionProgram::Select(const Shape& wanted, std::string* error)
+{
+    const std::string declarations = wanted.Declarations();
+    auto found = variants.find(declarations);
+    if (found == variants.end())
+    {
+        auto variant = std::make_unique<Variant>();
+        std::string reason;
+        variant->program = Link(declarations, reason);
+        if (!variant->program)
+        {
+            if (error)
+                *error = reason;
+            else
+                PlatformWarning("RenderDevice",
+                                ("Cannot compile the shaders for these states: " + reason).c_str());
+        }
+        else
+        {
+            auto find = [&](const char* name) { return glGetUniformLocation(variant->program, name); };
+            Locations& at = variant->at;
+            at = {find("uWorldView"),        find("uProjection"),      find("uNormalMatrix"),
+                  find("uMaterialDiffuse"),  find("uMaterialAmbient"), find("uMaterialSpecular"),
+                  find("uMaterialEmissive"), find("uMaterialPower"),   find("uGlobalAmbient"),
+                  find("uLightPosition"),    find("uLightDirection"),  find("uLightDiffuse"),
+                  find("uLightSpecular"),    find("uLightAmbient"),    find("uLightAttenuation"),
+                  find("uLightSpot"),        find("uTextureMatrix"),   find("uTextures"),
+                  find("uTextureFactor"),    find("uFogColour"),       find("uFogParameters"),
+                  find("uAlphaReference")};
+            glUseProgram(variant->program);
+            const GLint units[kMaxTextureStages] = {0, 1, 2, 3, 4, 5, 6, 7};
+            glUniform1iv(at.textures, kMaxTextureStages, units);
+        }
+        found = variants.emplace(declarations, std::move(variant)).first;
+    }
+    return found->second->program ? found->second.get() : nullptr;
+}
+
+bool cGLFixedFunctionProgram::Apply(const cRenderStateBlock& states, uint32_t vertexFormat, int stageCount,
+                                    bool inWorldSpace)
 {
     const bool statesChanged = !applied || states.StateVersion() != appliedStates ||
                                vertexFormat != appliedFormat || stageCount != appliedStageCount;
-    const bool transformsChanged = !applied || states.TransformVersion() != appliedTransforms;
+    const bool transformsChanged =
+        !applied || states.TransformVersion() != appliedTransforms || inWorldSpace != appliedInWorldSpace;
+    if (!statesChanged && !transformsChanged)
+        return true;
+    // Most draws only move the world: the shape stays, unless fog measures depth by the projection.
+    Shape wanted = shape;
     if (statesChanged)
     {
-        ApplyLighting(states, vertexFormat);
-        ApplyStages(states, stageCount);
-        ApplyFogAndAlpha(states);
+        wanted = ShapeOf(states, vertexFormat, stageCount);
+        for (int stage = 0; stage < stageCount; ++stage)
+        {
+            WarnOnce(uint32_t(wanted.colourOp[stage]));
+            WarnOnce(uint32_t(wanted.alphaOp[stage]));
+        }
     }
-    else if (transformsChanged)
+    else if (shape.fogMode != FogNone)
     {
-        // Lights are placed by the view.
-        ApplyLights(states);
+        wanted.fogFromDepth = ShapeOf(states, vertexFormat, stageCount).fogFromDepth;
     }
-    if (statesChanged || transformsChanged)
+    Variant* chosen = current;
+    if (!current || std::memcmp(&wanted, &shape, sizeof(Shape)) != 0)
+        chosen = Select(wanted, nullptr);
+    if (!chosen)
     {
-        // Texture-coordinate generation and fog depth also follow the states.
-        ApplyTransforms(states);
-        ApplyTexCoords(states);
+        applied = false;
+        current = nullptr;
+        return false;
     }
+    const bool switched = chosen != current;
+    if (switched)
+        glUseProgram(chosen->program);
+    current = chosen;
+    shape = wanted;
+    if (statesChanged || switched)
+        SendValues(states);
+    SendTransforms(states, inWorldSpace);
     applied = true;
+    appliedInWorldSpace = inWorldSpace;
     appliedStates = states.StateVersion();
     appliedTransforms = states.TransformVersion();
     appliedFormat = vertexFormat;
     appliedStageCount = stageCount;
+    return true;
 }
 
-void cGLFixedFunctionProgram::ApplyTransforms(const cRenderStateBlock& states)
+// ---- Values ----
+
+void cGLFixedFunctionProgram::SendUniform(int location, int kind, int count, const void* data, size_t bytes)
 {
+    if (location < 0)
+        return;
+    std::vector<std::vector<uint8_t>>& sent = current->sent;
+    if (size_t(location) >= sent.size())
+        sent.resize(size_t(location) + 1);
+    std::vector<uint8_t>& last = sent[size_t(location)];
+    if (last.size() == bytes && std::memcmp(last.data(), data, bytes) == 0)
+        return;
+    last.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + bytes);
+    ++uniformSends;
+    const float* values = static_cast<const float*>(data);
+    switch (kind)
+    {
+    case kFloat1:
+        glUniform1fv(location, count, values);
+        return;
+    case kVector3:
+        glUniform3fv(location, count, values);
+        return;
+    case kVector4:
+        glUniform4fv(location, count, values);
+        return;
+    case kMatrix3Transposed:
+        glUniformMatrix3fv(location, count, GL_TRUE, values);
+        return;
+    default:
+        glUniformMatrix4fv(location, count, GL_FALSE, values);
+        return;
+    }
+}
+
+void cGLFixedFunctionProgram::SendValues(const cRenderStateBlock& states)
+{
+    const Locations& at = current->at;
+    const ColourValue* colours[4] = {&states.material.diffuse, &states.material.ambient,
+                                     &states.material.specular, &states.material.emissive};
+    const int colourLocations[4] = {at.materialDiffuse, at.materialAmbient, at.materialSpecular,
+                                    at.materialEmissive};
+    for (int k = 0; k < 4; ++k)
+    {
+        const float colour[4] = {colours[k]->r, colours[k]->g, colours[k]->b, colours[k]->a};
+        SendUniform(colourLocations[k], kVector4, 1, colour, sizeof colour);
+    }
+    SendUniform(at.materialPower, kFloat1, 1, &states.material.power, sizeof(float));
+    float colour[4];
+    Unpack(states.GetRenderState(RenderState::Ambient), colour);
+    SendUniform(at.globalAmbient, kVector4, 1, colour, sizeof colour);
+    Unpack(states.GetRenderState(RenderState::TextureFactor), colour);
+    SendUniform(at.textureFactor, kVector4, 1, colour, sizeof colour);
+    Unpack(states.GetRenderState(RenderState::FogColor), colour);
+    SendUniform(at.fogColour, kVector4, 1, colour, sizeof colour);
+    const float fog[3] = {states.GetRenderStateFloat(RenderState::FogStart),
+                          states.GetRenderStateFloat(RenderState::FogEnd),
+                          states.GetRenderStateFloat(RenderState::FogDensity)};
+    SendUniform(at.fogParameters, kVector3, 1, fog, sizeof fog);
+    const float reference = float(states.GetRenderState(RenderState::AlphaRef) & 0xFF);
+    SendUniform(at.alphaReference, kFloat1, 1, &reference, sizeof reference);
+    if (shape.lighting)
+        SendLights(states);
+}
+
+void cGLFixedFunctionProgram::SendTransforms(const cRenderStateBlock& states, bool inWorldSpace)
+{
+    const Locations& at = current->at;
     // Row-major memory read as column-major gives the transpose, so M * v in the shader is the
     // row-vector product v * M.
-    const cMatrix worldView =
-        states.GetTransform(TransformType::World) * states.GetTransform(TransformType::View);
-    glUniformMatrix4fv(at.worldView, 1, GL_FALSE, &worldView.m[0][0]);
-    glUniformMatrix4fv(at.projection, 1, GL_FALSE, &states.GetTransform(TransformType::Projection).m[0][0]);
-    // Normals go through the inverse transpose of world-view; for row vectors that is the inverse
-    // read transposed.
-    const cMatrix inverse = worldView.Inverse3x3();
-    const float rows[9] = {inverse.m[0][0], inverse.m[0][1], inverse.m[0][2],
-                           inverse.m[1][0], inverse.m[1][1], inverse.m[1][2],
-                           inverse.m[2][0], inverse.m[2][1], inverse.m[2][2]};
-    glUniformMatrix3fv(at.normalMatrix, 1, GL_TRUE, rows);
-    const cMatrix& projection = states.GetTransform(TransformType::Projection);
-    const bool affine = projection.m[0][3] == 0.0f && projection.m[1][3] == 0.0f &&
-                        projection.m[2][3] == 0.0f && projection.m[3][3] == 1.0f;
-    const bool tableFog = states.GetRenderState(RenderState::FogTableMode) != FogNone;
-    // Pixel fog of a perspective projection uses eye depth; of an orthographic one the depth value.
-    glUniform1i(at.fogFromDepth, tableFog && affine);
-}
-
-void cGLFixedFunctionProgram::ApplyLighting(const cRenderStateBlock& states, uint32_t vertexFormat)
-{
-    glUniform1i(at.hasColour, (vertexFormat & VertexDiffuse) != 0);
-    glUniform1i(at.lighting, states.GetRenderState(RenderState::Lighting) != 0);
-    glUniform1i(at.normalize, states.GetRenderState(RenderState::NormalizeNormals) != 0);
-    glUniform1i(at.localViewer, states.GetRenderState(RenderState::LocalViewer) != 0);
-    glUniform1i(at.specularEnable, states.GetRenderState(RenderState::SpecularEnable) != 0);
-    glUniform1i(at.colourVertex, states.GetRenderState(RenderState::ColorVertex) != 0);
-    glUniform1i(at.diffuseSource, GLint(states.GetRenderState(RenderState::DiffuseMaterialSource)));
-    glUniform1i(at.ambientSource, GLint(states.GetRenderState(RenderState::AmbientMaterialSource)));
-    glUniform1i(at.specularSource, GLint(states.GetRenderState(RenderState::SpecularMaterialSource)));
-    glUniform1i(at.emissiveSource, GLint(states.GetRenderState(RenderState::EmissiveMaterialSource)));
-    SetColour(at.materialDiffuse, states.material.diffuse);
-    SetColour(at.materialAmbient, states.material.ambient);
-    SetColour(at.materialSpecular, states.material.specular);
-    SetColour(at.materialEmissive, states.material.emissive);
-    glUniform1f(at.materialPower, states.material.power);
-    float ambient[4];
-    Unpack(states.GetRenderState(RenderState::Ambient), ambient);
-    glUniform4fv(at.globalAmbient, 1, ambient);
-    ApplyLights(states);
-}
-
-void cGLFixedFunctionProgram::ApplyLights(const cRenderStateBlock& states)
-{
-    // Lights are given in world space and lit in eye space, with the view of the draw.
     const cMatrix& view = states.GetTransform(TransformType::View);
-    GLint types[kMaxLights] = {};
+    const cMatrix worldView = inWorldSpace ? view : states.GetTransform(TransformType::World) * view;
+    SendUniform(at.worldView, kMatrix4, 1, worldView.Data(), 64);
+    SendUniform(at.projection, kMatrix4, 1, states.GetTransform(TransformType::Projection).Data(), 64);
+    if (shape.NeedsNormals())
+    {
+        // Normals go through the inverse transpose of world-view; for row vectors that is the inverse
+        // read transposed.
+        const cMatrix inverse = worldView.Inverse3x3();
+        const float rows[9] = {inverse.m[0][0], inverse.m[0][1], inverse.m[0][2],
+                               inverse.m[1][0], inverse.m[1][1], inverse.m[1][2],
+                               inverse.m[2][0], inverse.m[2][1], inverse.m[2][2]};
+        SendUniform(at.normalMatrix, kMatrix3Transposed, 1, rows, sizeof rows);
+    }
+    // Lights are given in world space and lit in eye space, with the view of the draw.
+    if (shape.lighting && !(view == lightsView))
+        SendLights(states);
+    SendTextureMatrices(states);
+}
+
+void cGLFixedFunctionProgram::SendLights(const cRenderStateBlock& states)
+{
+    const Locations& at = current->at;
+    const cMatrix& view = states.GetTransform(TransformType::View);
+    lightsView = view;
     float positions[kMaxLights][3] = {};
     float directions[kMaxLights][3] = {};
     float diffuse[kMaxLights][4] = {};
@@ -594,11 +761,8 @@ void cGLFixedFunctionProgram::ApplyLights(const cRenderStateBlock& states)
     for (uint32_t index = 0; index < kMaxLights; ++index)
     {
         if (!states.IsLightEnabled(index))
-        {
             continue;
-        }
         const RenderLight& light = states.GetLight(index);
-        types[count] = GLint(light.type);
         const cVector position = view.TransformPoint(light.position);
         const cVector direction = view.TransformDirection(light.direction).Normalised();
         positions[count][0] = position.x;
@@ -625,100 +789,38 @@ void cGLFixedFunctionProgram::ApplyLights(const cRenderStateBlock& states)
         spot[count][2] = light.falloff;
         ++count;
     }
-    glUniform1i(at.lightCount, count);
-    glUniform1iv(at.lightType, kMaxLights, types);
-    glUniform3fv(at.lightPosition, kMaxLights, &positions[0][0]);
-    glUniform3fv(at.lightDirection, kMaxLights, &directions[0][0]);
-    glUniform4fv(at.lightDiffuse, kMaxLights, &diffuse[0][0]);
-    glUniform4fv(at.lightSpecular, kMaxLights, &specular[0][0]);
-    glUniform4fv(at.lightAmbient, kMaxLights, &ambient[0][0]);
-    glUniform4fv(at.lightAttenuation, kMaxLights, &attenuation[0][0]);
-    glUniform3fv(at.lightSpot, kMaxLights, &spot[0][0]);
+    SendUniform(at.lightPosition, kVector3, kMaxLights, positions, sizeof positions);
+    SendUniform(at.lightDirection, kVector3, kMaxLights, directions, sizeof directions);
+    SendUniform(at.lightDiffuse, kVector4, kMaxLights, diffuse, sizeof diffuse);
+    SendUniform(at.lightSpecular, kVector4, kMaxLights, specular, sizeof specular);
+    SendUniform(at.lightAmbient, kVector4, kMaxLights, ambient, sizeof ambient);
+    SendUniform(at.lightAttenuation, kVector4, kMaxLights, attenuation, sizeof attenuation);
+    SendUniform(at.lightSpot, kVector3, kMaxLights, spot, sizeof spot);
 }
 
-void cGLFixedFunctionProgram::ApplyTexCoords(const cRenderStateBlock& states)
+void cGLFixedFunctionProgram::SendTextureMatrices(const cRenderStateBlock& states)
 {
-    GLint indices[kMaxTextureStages];
-    GLint generations[kMaxTextureStages];
-    GLint counts[kMaxTextureStages];
-    GLint projected[kMaxTextureStages];
+    bool any = false;
+    for (int stage = 0; stage < shape.stageCount; ++stage)
+        any = any || shape.transformCount[stage] > 0;
+    if (!any)
+        return;
     float matrices[kMaxTextureStages][16];
     for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
     {
-        const uint32_t index = states.GetStageState(stage, StageState::TexCoordIndex);
-        indices[stage] = GLint(index & 0xFFFF);
-        generations[stage] = GLint(index >> 16);
-        const uint32_t flags = states.GetStageState(stage, StageState::TextureTransformFlags);
-        counts[stage] = GLint(flags & 0xFF);
-        projected[stage] = (flags & TextureTransformProjected) != 0;
         const cMatrix& matrix = states.GetTransform(TransformType(uint32_t(TransformType::Texture0) + stage));
-        std::copy(&matrix.m[0][0], &matrix.m[0][0] + 16, matrices[stage]);
+        std::memcpy(matrices[stage], matrix.Data(), sizeof matrices[stage]);
     }
-    glUniform1iv(at.texCoordIndex, kMaxTextureStages, indices);
-    glUniform1iv(at.texCoordGeneration, kMaxTextureStages, generations);
-    glUniform1iv(at.transformCount, kMaxTextureStages, counts);
-    glUniform1iv(at.projected, kMaxTextureStages, projected);
-    glUniformMatrix4fv(at.textureMatrix, kMaxTextureStages, GL_FALSE, &matrices[0][0]);
-}
-
-void cGLFixedFunctionProgram::ApplyStages(const cRenderStateBlock& states, int stageCount)
-{
-    const StageState names[6] = {StageState::ColorOp, StageState::ColorArg1, StageState::ColorArg2,
-                                 StageState::AlphaOp, StageState::AlphaArg1, StageState::AlphaArg2};
-    const int locations[6] = {at.colourOp, at.colourArg1, at.colourArg2,
-                              at.alphaOp,  at.alphaArg1,  at.alphaArg2};
-    for (int k = 0; k < 6; ++k)
-    {
-        GLint values[kMaxTextureStages];
-        for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
-        {
-            values[stage] = GLint(states.GetStageState(stage, names[k]));
-        }
-        glUniform1iv(locations[k], kMaxTextureStages, values);
-    }
-    glUniform1i(at.stageCount, stageCount);
-    for (int stage = 0; stage < stageCount; ++stage)
-    {
-        WarnOnce(states.GetStageState(uint32_t(stage), StageState::ColorOp));
-        WarnOnce(states.GetStageState(uint32_t(stage), StageState::AlphaOp));
-    }
-    float factor[4];
-    Unpack(states.GetRenderState(RenderState::TextureFactor), factor);
-    glUniform4fv(at.textureFactor, 1, factor);
+    SendUniform(current->at.textureMatrix, kMatrix4, kMaxTextureStages, matrices, sizeof matrices);
 }
 
 void cGLFixedFunctionProgram::WarnOnce(uint32_t operation)
 {
     if (IsShaderOperation(operation) || warnedOperations.count(operation))
-    {
         return;
-    }
     warnedOperations.insert(operation);
     const std::string text = std::string("Cannot do the texture-stage operation '") +
                              OperationName(operation) + "' (" + std::to_string(operation) +
                              "). The stage selects its first argument instead.";
     PlatformWarning("RenderDevice", text.c_str());
-}
-
-void cGLFixedFunctionProgram::ApplyFogAndAlpha(const cRenderStateBlock& states)
-{
-    uint32_t fogMode = FogNone;
-    if (states.GetRenderState(RenderState::FogEnable))
-    {
-        fogMode = states.GetRenderState(RenderState::FogTableMode);
-        if (fogMode == FogNone)
-        {
-            fogMode = states.GetRenderState(RenderState::FogVertexMode);
-        }
-    }
-    glUniform1i(at.fogMode, GLint(fogMode));
-    float fogColour[4];
-    Unpack(states.GetRenderState(RenderState::FogColor), fogColour);
-    glUniform4fv(at.fogColour, 1, fogColour);
-    glUniform3f(at.fogParameters, states.GetRenderStateFloat(RenderState::FogStart),
-                states.GetRenderStateFloat(RenderState::FogEnd),
-                states.GetRenderStateFloat(RenderState::FogDensity));
-    glUniform1i(at.alphaTest, states.GetRenderState(RenderState::AlphaTestEnable) != 0);
-    glUniform1i(at.alphaFunction, GLint(states.GetRenderState(RenderState::AlphaFunc)));
-    glUniform1f(at.alphaReference, float(states.GetRenderState(RenderState::AlphaRef) & 0xFF));
 }

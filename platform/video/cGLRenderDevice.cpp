@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -130,21 +131,6 @@ bool ResolveRect(const RenderRect* rect, const cRenderSurface& surface, RenderRe
     return rect->left >= 0 && rect->top >= 0 && rect->left < rect->right && rect->top < rect->bottom &&
            rect->right <= int32_t(surface.GetWidth()) && rect->bottom <= int32_t(surface.GetHeight());
 }
-
-// Indices must stay inside the vertices handed over, or the draw would read past them.
-template <typename Index>
-bool IndicesInRange(const void* indices, uint32_t count, uint32_t first, uint32_t vertexCount)
-{
-    const Index* values = static_cast<const Index*>(indices);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (values[i] < first || values[i] - first >= vertexCount)
-        {
-            return false;
-        }
-    }
-    return true;
-}
 } // namespace
 
 cGLRenderDevice::cGLRenderDevice(SDL_Window* deviceWindow, SDL_Window* focus)
@@ -164,9 +150,7 @@ cGLRenderDevice::~cGLRenderDevice()
     MakeCurrent();
     DestroyBackBuffer();
     glDeleteSamplers(kMaxTextureStages, samplers);
-    glDeleteBuffers(1, &vertexBuffer);
-    glDeleteBuffers(1, &indexBuffer);
-    glDeleteVertexArrays(1, &vertexArray);
+    geometry.Release();
     program.reset();
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(context);
@@ -264,9 +248,7 @@ RenderResult cGLRenderDevice::Initialise(PresentParameters& newParameters)
     {
         return RenderResult::DriverError;
     }
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &vertexBuffer);
-    glGenBuffers(1, &indexBuffer);
+    geometry.Create();
     CreateSamplers();
     return StartBackBuffer(newParameters);
 }
@@ -405,12 +387,14 @@ RenderResult cGLRenderDevice::TestCooperativeLevel()
 
 void cGLRenderDevice::InjectDeviceLoss()
 {
+    batch.Clear();
     loss = LossState::Lost;
     lossReported = false;
 }
 
 RenderResult cGLRenderDevice::Reset(PresentParameters& newParameters)
 {
+    FlushBatch();
     if (TestCooperativeLevel() == RenderResult::DeviceLost)
     {
         return RenderResult::DeviceLost;
@@ -444,6 +428,7 @@ RenderResult cGLRenderDevice::BeginScene()
 
 RenderResult cGLRenderDevice::EndScene()
 {
+    FlushBatch();
     if (!inScene)
     {
         return RenderResult::InvalidCall;
@@ -481,6 +466,7 @@ void cGLRenderDevice::BindTarget()
 
 RenderResult cGLRenderDevice::Clear(uint32_t flags, uint32_t colour, float z)
 {
+    FlushBatch();
     if (loss != LossState::None)
     {
         return RenderResult::Ok;
@@ -520,6 +506,7 @@ RenderResult cGLRenderDevice::Clear(uint32_t flags, uint32_t colour, float z)
 
 RenderResult cGLRenderDevice::Present()
 {
+    FlushBatch();
     if (inScene)
     {
         return RenderResult::InvalidCall;
@@ -548,11 +535,13 @@ RenderResult cGLRenderDevice::Present()
                       drawableHeight - shown.top, shown.right, drawableHeight - shown.bottom,
                       GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
+    geometry.EndFrame();
     return RenderResult::Ok;
 }
 
 RenderResult cGLRenderDevice::SetRenderTarget(cRenderSurface* surface)
 {
+    FlushBatch();
     if (!IsOurTarget(surface))
     {
         return RenderResult::InvalidCall;
@@ -567,6 +556,7 @@ RenderResult cGLRenderDevice::StretchRect(cRenderSurface* source, const RenderRe
                                           cRenderSurface* destination, const RenderRect* destinationRect,
                                           TextureFilter filter)
 {
+    FlushBatch();
     RenderRect from;
     RenderRect to;
     if (!IsOurTarget(source) || !IsOurTarget(destination) || source == destination ||
@@ -593,6 +583,7 @@ RenderResult cGLRenderDevice::StretchRect(cRenderSurface* source, const RenderRe
 
 RenderResult cGLRenderDevice::GetRenderTargetData(cRenderSurface* source, cRenderSurface* destination)
 {
+    FlushBatch();
     if (!IsOurTarget(source) || !destination || destination->IsBackBuffer())
     {
         return RenderResult::InvalidCall;
@@ -608,7 +599,9 @@ RenderResult cGLRenderDevice::GetRenderTargetData(cRenderSurface* source, cRende
         return RenderResult::DeviceLost;
     }
     MakeCurrent();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(source));
+    // Bound for drawing as well: with only the read binding, the software driver was seen to hand back
+    // the picture of a frame before the last.
+    glBindFramebuffer(GL_FRAMEBUFFER, FramebufferOf(source));
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     {
@@ -649,11 +642,17 @@ RenderResult cGLRenderDevice::CreateTexture(uint32_t width, uint32_t height, uin
 
 RenderResult cGLRenderDevice::SetTransform(TransformType type, const cMatrix& matrix)
 {
+    // Gathered draws carry their world transforms in their vertices; any other transform ends them.
+    if (type != TransformType::World)
+    {
+        FlushBatch();
+    }
     return states.SetTransform(type, matrix) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetMaterial(const RenderMaterial& material)
 {
+    FlushBatchIf(std::memcmp(&material, &states.material, sizeof material) != 0);
     states.material = material;
     states.Touch();
     return RenderResult::Ok;
@@ -661,31 +660,39 @@ RenderResult cGLRenderDevice::SetMaterial(const RenderMaterial& material)
 
 RenderResult cGLRenderDevice::SetLight(uint32_t index, const RenderLight& light)
 {
+    FlushBatchIf(index >= kMaxLights || std::memcmp(&light, &states.GetLight(index), sizeof light) != 0);
     return states.SetLight(index, light) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::LightEnable(uint32_t index, bool enable)
 {
+    FlushBatchIf(states.IsLightEnabled(index) != enable);
     return states.EnableLight(index, enable) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetRenderState(RenderState state, uint32_t value)
 {
+    FlushBatchIf(state >= RenderState::Count || states.GetRenderState(state) != value);
     return states.SetRenderState(state, value) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetTexture(uint32_t stage, cRenderTexture* texture)
 {
+    FlushBatchIf(states.GetTexture(stage) != texture);
     return states.SetTexture(stage, texture) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value)
 {
+    FlushBatchIf(stage >= kMaxTextureStages || state >= StageState::Count ||
+                 states.GetStageState(stage, state) != value);
     return states.SetStageState(stage, state, value) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cGLRenderDevice::SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value)
 {
+    FlushBatchIf(sampler >= kMaxTextureStages || state >= SamplerState::Count ||
+                 states.GetSamplerState(sampler, state) != value);
     if (!states.SetSamplerState(sampler, state, value))
     {
         return RenderResult::InvalidCall;
@@ -697,6 +704,7 @@ RenderResult cGLRenderDevice::SetSamplerState(uint32_t sampler, SamplerState sta
 
 RenderResult cGLRenderDevice::SetScissorRect(const RenderRect& rect)
 {
+    FlushBatchIf(std::memcmp(&rect, &states.scissor, sizeof rect) != 0);
     states.scissor = rect;
     states.Touch();
     return RenderResult::Ok;
@@ -704,6 +712,7 @@ RenderResult cGLRenderDevice::SetScissorRect(const RenderRect& rect)
 
 RenderResult cGLRenderDevice::SetViewport(const RenderViewport& viewport)
 {
+    FlushBatchIf(std::memcmp(&viewport, &states.viewport, sizeof viewport) != 0);
     if (viewport.x + viewport.width > renderTarget->GetWidth() ||
         viewport.y + viewport.height > renderTarget->GetHeight())
     {
@@ -716,6 +725,7 @@ RenderResult cGLRenderDevice::SetViewport(const RenderViewport& viewport)
 
 RenderResult cGLRenderDevice::SetFVF(uint32_t format)
 {
+    FlushBatchIf(format != states.vertexFormat);
     if (VertexStride(format) == 0)
     {
         return RenderResult::InvalidCall;
@@ -819,72 +829,24 @@ int cGLRenderDevice::BindStageTextures()
     return count;
 }
 
-void cGLRenderDevice::UploadGeometry(uint32_t minVertexIndex, uint32_t vertexCount, const void* indices,
-                                     uint32_t indexBytes, const void* vertices, uint32_t stride)
-{
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    const uint8_t* first = static_cast<const uint8_t*>(vertices) + size_t(minVertexIndex) * stride;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertexCount) * stride), first, GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexBytes), indices, GL_STREAM_DRAW);
-
-    const uint32_t format = states.vertexFormat;
-    size_t offset = 12;
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), nullptr);
-    if (format & VertexNormal)
-    {
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset));
-        offset += 12;
-    }
-    else
-    {
-        glDisableVertexAttribArray(1);
-        glVertexAttrib3f(1, 0.0f, 0.0f, 0.0f);
-    }
-    if (format & VertexDiffuse)
-    {
-        // ARGB in memory is B, G, R, A: GL reads it in that order with GL_BGRA.
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, GLsizei(stride),
-                              reinterpret_cast<void*>(offset));
-        offset += 4;
-    }
-    else
-    {
-        glDisableVertexAttribArray(2);
-        glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    if (format & VertexTexCountMask)
-    {
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset));
-    }
-    else
-    {
-        glDisableVertexAttribArray(3);
-        glVertexAttrib2f(3, 0.0f, 0.0f);
-    }
-}
-
 RenderResult cGLRenderDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minVertexIndex,
                                                      uint32_t vertexCount, uint32_t primitiveCount,
                                                      const void* indices, IndexFormat indexFormat,
                                                      const void* vertices, uint32_t stride)
 {
+    return DrawKeptIndexedPrimitive(KeptGeometry{}, type, minVertexIndex, vertexCount, primitiveCount,
+                                    indices, indexFormat, vertices, stride);
+}
+
+RenderResult cGLRenderDevice::DrawKeptIndexedPrimitive(const KeptGeometry& kept, PrimitiveType type,
+                                                       uint32_t minVertexIndex, uint32_t vertexCount,
+                                                       uint32_t primitiveCount, const void* indices,
+                                                       IndexFormat indexFormat, const void* vertices,
+                                                       uint32_t stride)
+{
     const uint32_t perPrimitive = type == PrimitiveType::LineList ? 2 : 3;
-    const uint32_t indexCount = primitiveCount * perPrimitive;
-    const bool wide = indexFormat == IndexFormat::Index32;
     if (!indices || !vertices || primitiveCount == 0 || vertexCount == 0 || stride == 0 ||
         stride != VertexStride(states.vertexFormat))
-    {
-        return RenderResult::InvalidCall;
-    }
-    const bool inRange = wide ? IndicesInRange<uint32_t>(indices, indexCount, minVertexIndex, vertexCount)
-                              : IndicesInRange<uint16_t>(indices, indexCount, minVertexIndex, vertexCount);
-    if (!inRange)
     {
         return RenderResult::InvalidCall;
     }
@@ -892,15 +854,80 @@ RenderResult cGLRenderDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_
     {
         return RenderResult::Ok;
     }
+    cGLGeometryCache::Source source;
+    source.vertices = vertices;
+    source.minVertexIndex = minVertexIndex;
+    source.vertexCount = vertexCount;
+    source.stride = stride;
+    source.vertexFormat = states.vertexFormat;
+    source.indices = indices;
+    source.indexCount = primitiveCount * perPrimitive;
+    source.wideIndices = indexFormat == IndexFormat::Index32;
+    if (!batch.Accepts(source.vertexFormat, type, vertexCount))
+    {
+        FlushBatch();
+    }
+    if (batch.Accepts(source.vertexFormat, type, vertexCount))
+    {
+        const bool added =
+            batch.Append(states.GetTransform(TransformType::World), source.vertexFormat, type, vertices,
+                         minVertexIndex, vertexCount, stride, indices, source.indexCount, source.wideIndices);
+        return added ? RenderResult::Ok : RenderResult::InvalidCall;
+    }
+    return DrawNow(kept, source, type, false);
+}
+
+void cGLRenderDevice::FlushBatchIf(bool stateChanges)
+{
+    if (stateChanges)
+    {
+        FlushBatch();
+    }
+}
+
+void cGLRenderDevice::FlushBatch()
+{
+    if (batch.IsEmpty())
+    {
+        return;
+    }
+    if (loss != LossState::None)
+    {
+        batch.Clear();
+        return;
+    }
+    cGLGeometryCache::Source source;
+    source.vertices = batch.GetVertices();
+    source.vertexCount = batch.GetVertexCount();
+    source.stride = batch.GetStride();
+    source.vertexFormat = batch.GetVertexFormat();
+    source.indices = batch.GetIndices().data();
+    source.indexCount = uint32_t(batch.GetIndices().size());
+    source.wideIndices = true;
+    DrawNow(KeptGeometry{}, source, batch.GetType(), true);
+    batch.Clear();
+}
+
+RenderResult cGLRenderDevice::DrawNow(const KeptGeometry& kept, const cGLGeometryCache::Source& source,
+                                      PrimitiveType type, bool inWorldSpace)
+{
     MakeCurrent();
     DeleteRetired();
+    int32_t baseVertex = 0;
+    if (!geometry.Bind(kept, source, baseVertex))
+    {
+        return RenderResult::InvalidCall;
+    }
     BindTarget();
     ApplyRasterState();
     const int stageCount = BindStageTextures();
-    program->Use();
-    program->Apply(states, states.vertexFormat, stageCount);
-    UploadGeometry(minVertexIndex, vertexCount, indices, indexCount * (wide ? 4 : 2), vertices, stride);
-    glDrawElementsBaseVertex(type == PrimitiveType::LineList ? GL_LINES : GL_TRIANGLES, GLsizei(indexCount),
-                             wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, -GLint(minVertexIndex));
+    if (!program->Apply(states, source.vertexFormat, stageCount, inWorldSpace))
+    {
+        return RenderResult::DriverError;
+    }
+    glDrawElementsBaseVertex(type == PrimitiveType::LineList ? GL_LINES : GL_TRIANGLES,
+                             GLsizei(source.indexCount),
+                             source.wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, baseVertex);
+    ++drawCalls;
     return RenderResult::Ok;
 }

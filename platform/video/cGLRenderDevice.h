@@ -2,7 +2,9 @@
 #pragma once
 
 #include "platform/video/RenderTypes.h"
+#include "platform/video/cGLDrawBatch.h"
 #include "platform/video/cGLFixedFunctionProgram.h"
+#include "platform/video/cGLGeometryCache.h"
 #include "platform/video/cGLTextureRegistry.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cRenderStateBlock.h"
@@ -74,6 +76,18 @@ public:
     RenderResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minVertexIndex, uint32_t vertexCount,
                                         uint32_t primitiveCount, const void* indices, IndexFormat indexFormat,
                                         const void* vertices, uint32_t stride) override;
+    RenderResult DrawKeptIndexedPrimitive(const KeptGeometry& geometry, PrimitiveType type,
+                                          uint32_t minVertexIndex, uint32_t vertexCount,
+                                          uint32_t primitiveCount, const void* indices,
+                                          IndexFormat indexFormat, const void* vertices,
+                                          uint32_t stride) override;
+    // Tests and benchmarks: the geometry the device keeps, the vertex and index blocks it has sent, the
+    // draws it made of GL and the small draws it gathered into them, and the uniform values it sent.
+    size_t GetKeptGeometryCount() const { return geometry.GetKeptCount(); }
+    uint64_t GetGeometryUploadCount() const { return geometry.GetUploadCount(); }
+    uint64_t GetGLDrawCount() const { return drawCalls; }
+    uint64_t GetGatheredDrawCount() const { return batch.GetMemberCount(); }
+    uint64_t GetUniformSendCount() const { return program->GetUniformSendCount(); }
 
     // Tests: the device is lost as if its full-screen window had been minimised and restored: the
     // next TestCooperativeLevel reports DeviceLost, the ones after it DeviceNotReset until Reset.
@@ -102,9 +116,13 @@ private:
     void ApplyRasterState();
     void ApplyBlendState();
     int BindStageTextures();
-    void UploadGeometry(uint32_t minVertexIndex, uint32_t vertexCount, const void* indices,
-                        uint32_t indexBytes, const void* vertices, uint32_t stride);
     bool IsMinimisedFullScreen() const;
+    // Draws what was gathered, with the states it was gathered under; setters call it before a change.
+    void FlushBatch();
+    void FlushBatchIf(bool stateChanges);
+    // inWorldSpace: the vertices are in world space already, the world transform is not applied.
+    RenderResult DrawNow(const KeptGeometry& kept, const cGLGeometryCache::Source& source, PrimitiveType type,
+                         bool inWorldSpace);
 
     SDL_Window* window;
     SDL_Window* focusWindow;
@@ -119,9 +137,9 @@ private:
     uint32_t backFramebuffer = 0;
     uint32_t backColour = 0;
     uint32_t backDepth = 0;
-    uint32_t vertexArray = 0;
-    uint32_t vertexBuffer = 0;
-    uint32_t indexBuffer = 0;
+    cGLGeometryCache geometry;
+    cGLDrawBatch batch;
+    uint64_t drawCalls = 0;
     uint32_t samplers[kMaxTextureStages] = {};
     uint32_t maxTextureSize = 0;
     LossState loss = LossState::None;

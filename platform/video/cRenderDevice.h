@@ -74,4 +74,16 @@ public:
                                                 uint32_t vertexCount, uint32_t primitiveCount,
                                                 const void* indices, IndexFormat indexFormat,
                                                 const void* vertices, uint32_t stride) = 0;
+    // The same draw of geometry the device may keep (see KeptGeometry): a device with memory of its own
+    // sends the bytes only for a new version and checks the indices once per version. Devices that keep
+    // nothing draw it as DrawIndexedPrimitiveUP.
+    virtual RenderResult DrawKeptIndexedPrimitive(const KeptGeometry& geometry, PrimitiveType type,
+                                                  uint32_t minVertexIndex, uint32_t vertexCount,
+                                                  uint32_t primitiveCount, const void* indices,
+                                                  IndexFormat indexFormat, const void* vertices,
+                                                  uint32_t stride)
+    {
+        return DrawIndexedPrimitiveUP(type, minVertexIndex, vertexCount, primitiveCount, indices, indexFormat,
+                                      vertices, stride);
+    }
 };

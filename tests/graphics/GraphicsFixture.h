@@ -8,6 +8,7 @@
 #include "graphics/cMaterial.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
+#include "graphics/cSkinBone.h"
 #include "graphics/cTexture.h"
 #include "platform/MessageBox.h"
 #include "platform/OSPaths.h"
@@ -96,6 +97,16 @@ public:
     }
     std::vector<cDrawable*> quads;
     int ticks = 0;
+};
+
+// A bone whose matrices the test sets.
+class cTestBone : public cSkinBone
+{
+public:
+    const cMatrix& GetInverseBindMatrix() const override { return inverseBind; }
+    const cMatrix& GetSkeletonMatrix() const override { return skeleton; }
+    cMatrix inverseBind;
+    cMatrix skeleton;
 };
 
 class GraphicsTest : public ::testing::Test, public cConsoleHost

@@ -7,7 +7,6 @@
 #include "graphics/cRectangle.h"
 #include "graphics/cShape.h"
 #include "graphics/cSkin.h"
-#include "graphics/cSkinBone.h"
 #include "graphics/cSprite.h"
 
 #include <cmath>
@@ -38,16 +37,6 @@ std::vector<uint32_t> IndicesOf(cModel& model)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual << " is not " << expected;
 }
-
-// A bone whose matrices the test sets.
-class cTestBone : public cSkinBone
-{
-public:
-    const cMatrix& GetInverseBindMatrix() const override { return inverseBind; }
-    const cMatrix& GetSkeletonMatrix() const override { return skeleton; }
-    cMatrix inverseBind;
-    cMatrix skeleton;
-};
 
 class PrimitivesTest : public GraphicsTest
 {
