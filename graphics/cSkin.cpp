@@ -99,6 +99,10 @@ void cSkin::SkinVertices()
     for (int v = 0; v < count; ++v)
     {
         const SkinVertex& skin = skinVertices[v];
+        // The records stream through memory, which is what skinning waits for: ask for those a few
+        // vertices on early.
+        __builtin_prefetch(&skinVertices[v + 8 < count ? v + 8 : v]);
+        __builtin_prefetch(&vertices[v + 8 < count ? v + 8 : v], 1);
         const cVector& p = skin.position;
         const cVector& n = skin.normal;
         float weightSum = 0.0f;

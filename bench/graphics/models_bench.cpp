@@ -29,6 +29,10 @@ namespace
 {
 constexpr int kBugs = 200;
 constexpr int kBones = 30;
+// The loaded models are shaped like the game's bugs (the ant: 20 nodes of which 19 carry a mesh, 2,200
+// vertices, 107 kB): 20 nodes, each with a mesh of 110 vertices and 216 triangles.
+constexpr int kRigidNodes = 20;
+constexpr int kRigidVertices = 110;
 constexpr int kSkinVertices = 1000;
 constexpr int kModels = 100;
 constexpr int kRuns = 7;
@@ -51,19 +55,20 @@ void WriteBytes(const fs::path& path, const void* bytes, size_t count)
     std::ofstream(path, std::ios::binary).write(static_cast<const char*>(bytes), std::streamsize(count));
 }
 
-// A skeleton of kBones nodes in a binary tree; node 0 also carries either one skinned mesh whose vertices
-// follow two bones each, or (rigid) every node carries a small mesh of its own.
+// A skeleton in a binary tree: with skinned, kBones nodes of which the first carries one mesh whose
+// vertices follow two bones each; else kRigidNodes nodes, each carrying a mesh of its own.
 ModelFileData BugModel(bool skinned)
 {
     ModelFileData model;
-    model.nodes.resize(kBones);
-    for (int i = 0; i < kBones; ++i)
+    const int nodes = skinned ? kBones : kRigidNodes;
+    model.nodes.resize(size_t(nodes));
+    for (int i = 0; i < nodes; ++i)
     {
         ModelNode& node = model.nodes[size_t(i)];
         node.name = cString::Format("node%d", i);
         node.parent = i == 0 ? -1 : (i - 1) / 2;
         node.local.SetTranslation({0.1f * float(i % 3), 0.5f, 0.05f * float(i % 5)});
-        const int vertices = skinned ? (i == 0 ? kSkinVertices : 0) : 34;
+        const int vertices = skinned ? (i == 0 ? kSkinVertices : 0) : kRigidVertices;
         if (vertices == 0)
             continue;
         node.hasMesh = true;
@@ -74,9 +79,13 @@ ModelFileData BugModel(bool skinned)
             mesh.vertices[size_t(v)].position = {float(v % 10), float(v / 10 % 10), float(v / 100)};
             mesh.vertices[size_t(v)].normal = {0, 0, -1};
         }
+        // A strip of triangles, twice over (both faces).
         ModelPart part;
         for (int t = 0; t + 2 < vertices; ++t)
+        {
             part.indices.insert(part.indices.end(), {uint16_t(t), uint16_t(t + 1), uint16_t(t + 2)});
+            part.indices.insert(part.indices.end(), {uint16_t(t), uint16_t(t + 2), uint16_t(t + 1)});
+        }
         part.texture = "Bench/skin";
         mesh.parts.push_back(part);
         if (!skinned)
@@ -186,8 +195,13 @@ public:
     {
         for (int i = 0; i < kModels; ++i)
         {
-            cFS_File* file = fileSystem.Open(ModelName(i) + ".q3d");
-            checksum += file->GetSize() ? file->GetData()[file->GetSize() / 2] : 0;
+            cFS_File* file = fileSystem.Open("Models/" + ModelName(i) + ".q3d");
+            if (!file->loaded || size_t(file->GetSize()) != modelBytes)
+            {
+                std::fprintf(stderr, "cannot read %s\n", ModelName(i).Text());
+                std::exit(1);
+            }
+            checksum += file->GetData()[file->GetSize() / 2];
             fileSystem.Close(file);
         }
     }
