@@ -58,9 +58,9 @@ double Fundamental(const std::vector<float>& samples, size_t from, size_t count)
     return kRate / (double(lag) + shift);
 }
 
-cLayer Layer(const std::string& line)
+cSoundLayer Layer(const std::string& line)
 {
-    cLayer layer;
+    cSoundLayer layer;
     std::string problem;
     EXPECT_TRUE(cPatchReader::ReadLayer(line, layer, problem)) << line << ": " << problem;
     return layer;
@@ -101,22 +101,22 @@ std::vector<float> Decode(const std::string& bytes, int& channels)
 
 TEST(PatchReaderTest, SettingsFillTheLayer)
 {
-    const cLayer layer =
+    const cSoundLayer layer =
         Layer("fm freq=880>220 sweep=0.2 fm=3.5 index=2>0.5 lp=4x>2x q=2 attack=0.01 "
               "decay=0.3 sustain=0.25 release=0.1 gain=-6 repeat=3,0.15 step=2 fade=-3 seed=7");
-    EXPECT_EQ(layer.kind, cLayer::kFm);
+    EXPECT_EQ(layer.kind, cSoundLayer::kFm);
     EXPECT_TRUE(layer.absolute);
     EXPECT_DOUBLE_EQ(layer.pitchStart, 880.0);
     EXPECT_DOUBLE_EQ(layer.pitchEnd, 220.0);
     EXPECT_DOUBLE_EQ(layer.fmIndexEnd, 0.5);
-    EXPECT_EQ(layer.filter, cLayer::kLowPass);
+    EXPECT_EQ(layer.filter, cSoundLayer::kLowPass);
     EXPECT_TRUE(layer.cutoffRelative);
     EXPECT_DOUBLE_EQ(layer.cutoffStart, 4.0);
     EXPECT_NEAR(layer.gain, 0.501, 0.001);
     EXPECT_EQ(layer.repeats, 3);
     EXPECT_DOUBLE_EQ(layer.interval, 0.15);
     EXPECT_EQ(layer.seed, 7u);
-    const cLayer relative = Layer("tone wave=saw ratio=2 vibrato=5,0.1 # a comment=ignored");
+    const cSoundLayer relative = Layer("tone wave=saw ratio=2 vibrato=5,0.1 # a comment=ignored");
     EXPECT_FALSE(relative.absolute);
     EXPECT_EQ(relative.wave, cOscillator::kSaw);
     EXPECT_DOUBLE_EQ(relative.vibratoDepth, 0.1);
@@ -144,7 +144,7 @@ TEST(PatchReaderTest, FaultyLayersAreRefusedWithTheReason)
     };
     for (const auto& c : cases)
     {
-        cLayer layer;
+        cSoundLayer layer;
         std::string problem;
         EXPECT_FALSE(cPatchReader::ReadLayer(c.line, layer, problem)) << c.line;
         EXPECT_EQ(problem, c.problem) << c.line;
@@ -318,7 +318,7 @@ TEST(VoiceTest, PitchedLayersSoundAtTheirNote)
     };
     for (const auto& c : cases)
     {
-        const cLayer layer = Layer(c.line);
+        const cSoundLayer layer = Layer(c.line);
         const double note = layer.absolute ? 300.0 : c.frequency / layer.pitchStart;
         const std::vector<float> samples = cVoice::Render(layer, note, 0.5, kRate, 1);
         // Within 3 cents.
@@ -330,7 +330,7 @@ TEST(VoiceTest, PitchedLayersSoundAtTheirNote)
 
 TEST(VoiceTest, TheEnvelopeRisesHoldsFallsAndReleasesToSilence)
 {
-    const cLayer layer = Layer("tone attack=0.1 hold=0.1 decay=0.5 sustain=0.2 release=0.2");
+    const cSoundLayer layer = Layer("tone attack=0.1 hold=0.1 decay=0.5 sustain=0.2 release=0.2");
     const struct
     {
         double t;

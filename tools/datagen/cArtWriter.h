@@ -2,9 +2,9 @@
 // textures.
 #pragma once
 
+#include "tools/datagen/cArtModel.h"
 #include "tools/datagen/cDataWriter.h"
 #include "tools/datagen/cImage.h"
-#include "tools/datagen/cModel.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@ public:
     // animations) and every texture.
     struct Art
     {
-        std::vector<cModel> models;
+        std::vector<cArtModel> models;
         std::vector<Texture> textures;
     };
 

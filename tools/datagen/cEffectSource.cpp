@@ -42,7 +42,7 @@ bool cEffectSource::Read(const std::string& text, const std::string& fileName)
         }
         if (recipes.empty())
             return Fail(where + ": a layer line before the first sound line.");
-        cLayer layer;
+        cSoundLayer layer;
         if (!cPatchReader::ReadLayer(line, layer, problem))
             return Fail(where + ": " + problem);
         layer.seed += recipes.back().patch.layers.size();

@@ -1,7 +1,7 @@
 // cEffectSource: reads the hand-written effect recipes, one sound line followed by its layer lines.
 #pragma once
 
-#include "tools/datagen/cLayer.h"
+#include "tools/datagen/cSoundLayer.h"
 
 #include <string>
 #include <vector>

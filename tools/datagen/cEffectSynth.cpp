@@ -33,7 +33,7 @@ void cEffectSynth::AddLayers(const cEffectRecipe& recipe, double rate, std::vect
 {
     const double total = double(out.size()) / rate;
     const uint64_t seed = cRandomStream::SeedOf(recipe.name.c_str());
-    for (const cLayer& layer : recipe.patch.layers)
+    for (const cSoundLayer& layer : recipe.patch.layers)
     {
         for (int repeat = 0; repeat < layer.repeats; ++repeat)
         {

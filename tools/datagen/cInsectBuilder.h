@@ -1,8 +1,8 @@
 // cInsectBuilder: turns a bug class's rig into its model: node meshes for body, head, legs, wings and more.
 #pragma once
 
+#include "tools/datagen/cArtModel.h"
 #include "tools/datagen/cInsectRig.h"
-#include "tools/datagen/cModel.h"
 
 #include <string>
 #include <vector>
@@ -42,5 +42,5 @@ public:
     static constexpr const char* kWingTexture = "Bugs/wing";
 
     // The model "Bugs/<class>" with its nodes; animations are added by cInsectAnimator.
-    static cModel Build(const cInsectRig& rig, cInsectSkeleton& skeleton);
+    static cArtModel Build(const cInsectRig& rig, cInsectSkeleton& skeleton);
 };

@@ -1,8 +1,8 @@
 // cModelWriter: writes models as binary .q3d files and their animations as .qan files.
 #pragma once
 
+#include "tools/datagen/cArtModel.h"
 #include "tools/datagen/cDataWriter.h"
-#include "tools/datagen/cModel.h"
 
 #include <string>
 
@@ -17,23 +17,23 @@
 class cModelWriter : public cDataWriter
 {
 public:
-    explicit cModelWriter(cModel built) : model(std::move(built)) {}
+    explicit cModelWriter(cArtModel built) : model(std::move(built)) {}
 
     std::string Describe() const override { return "model '" + model.name + "'"; }
     bool Write(cOutputFolder& output) override;
 
     // False with the reason when the model cannot be stored: a mesh past 65,536 vertices, a texture name
     // past 127 bytes, an index out of range, an animation without a track for every node.
-    static bool Check(const cModel& model, std::string& problem);
-    static std::string EncodeModel(const cModel& model);
+    static bool Check(const cArtModel& model, std::string& problem);
+    static std::string EncodeModel(const cArtModel& model);
     static std::string EncodeAnimation(const cAnimation& animation);
     static std::string FileName(const std::string& name, const char* extension)
     {
         return "Models/" + name + extension;
     }
 
-    const cModel& GetModel() const { return model; }
+    const cArtModel& GetModel() const { return model; }
 
 private:
-    cModel model;
+    cArtModel model;
 };

@@ -1,11 +1,12 @@
 // cPatchReader: reads the layer lines of the sound sources ("tone wave=saw freq=220>110 decay=0.3").
 #pragma once
 
-#include "tools/datagen/cLayer.h"
+#include "tools/datagen/cSoundLayer.h"
 
 #include <string>
 
-// A layer line is its kind (tone, fm, noise or pluck) and settings; every setting has a default in cLayer.
+// A layer line is its kind (tone, fm, noise or pluck) and settings; every setting has a default in
+// cSoundLayer.
 //   wave=sine|triangle|saw|square   colour=white|pink|brown
 //   freq=Hz[>Hz] (fixed pitch)      ratio=r[>r] (multiple of the note's pitch)   sweep=s
 //   detune=cents  vibrato=Hz,semitones  vibdelay=s  jitter=semitones  tremolo=Hz,depth
@@ -17,5 +18,5 @@ class cPatchReader
 {
 public:
     // False with the reason in problem.
-    static bool ReadLayer(const std::string& line, cLayer& layer, std::string& problem);
+    static bool ReadLayer(const std::string& line, cSoundLayer& layer, std::string& problem);
 };

@@ -72,7 +72,7 @@ public:
         for (int pitch : note.pitches)
         {
             const uint64_t seed = cRandomStream::SeedOf(instrument.name.c_str()) + uint64_t(pitch);
-            for (const cLayer& layer : instrument.patch.layers)
+            for (const cSoundLayer& layer : instrument.patch.layers)
             {
                 const std::vector<float> voice = cVoice::Render(layer, Frequency(pitch), gate, rate, seed);
                 if (voice.size() > sum.size())

@@ -196,7 +196,7 @@ bool cSongSource::ReadIndented(const std::string& line, const std::string& where
 {
     if (block == kInstrumentBlock)
     {
-        cLayer layer;
+        cSoundLayer layer;
         if (!cPatchReader::ReadLayer(line, layer, problem))
             return Fail(where + problem);
         cPatch& patch = song.instruments.back().patch;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tools/datagen/cKeyValueLine.h"
-#include "tools/datagen/cLayer.h"
+#include "tools/datagen/cSoundLayer.h"
 
 #include <string>
 #include <vector>

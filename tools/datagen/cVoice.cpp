@@ -30,7 +30,8 @@ double Sweep(double start, double end, double t, double span)
 class cPitchTrack
 {
 public:
-    cPitchTrack(const cLayer& source, double frequency, double gate, double extraSemitones, uint64_t seed)
+    cPitchTrack(const cSoundLayer& source, double frequency, double gate, double extraSemitones,
+                uint64_t seed)
         : layer(source), base(source.absolute ? 1.0 : frequency),
           span(source.sweep > 0.0 ? source.sweep : gate), offset(source.detuneCents / 100.0 + extraSemitones)
     {
@@ -65,21 +66,21 @@ private:
     }
 
     static constexpr size_t kPoints = 257;
-    const cLayer& layer;
+    const cSoundLayer& layer;
     double base;
     double span;
     double offset;
     double wander[kPoints] = {};
 };
 
-void RenderTone(const cLayer& layer, const cPitchTrack& pitch, double rate, std::vector<float>& out)
+void RenderTone(const cSoundLayer& layer, const cPitchTrack& pitch, double rate, std::vector<float>& out)
 {
     cOscillator oscillator(layer.wave);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = oscillator.Next(pitch.At(double(i) / rate) / rate);
 }
 
-void RenderFm(const cLayer& layer, const cPitchTrack& pitch, double gate, double rate,
+void RenderFm(const cSoundLayer& layer, const cPitchTrack& pitch, double gate, double rate,
               std::vector<float>& out)
 {
     const double span = layer.sweep > 0.0 ? layer.sweep : gate;
@@ -98,7 +99,7 @@ void RenderFm(const cLayer& layer, const cPitchTrack& pitch, double gate, double
     }
 }
 
-void RenderNoise(const cLayer& layer, cRandomStream& random, std::vector<float>& out)
+void RenderNoise(const cSoundLayer& layer, cRandomStream& random, std::vector<float>& out)
 {
     // Pink: three leaky stages at spread corners approximate a fall of 3 dB per octave.
     double pink[3] = {};
@@ -108,16 +109,16 @@ void RenderNoise(const cLayer& layer, cRandomStream& random, std::vector<float>&
         const double white = random.Signed();
         switch (layer.colour)
         {
-        case cLayer::kWhite:
+        case cSoundLayer::kWhite:
             sample = float(white);
             break;
-        case cLayer::kPink:
+        case cSoundLayer::kPink:
             pink[0] = 0.997 * pink[0] + 0.029591 * white;
             pink[1] = 0.985 * pink[1] + 0.032534 * white;
             pink[2] = 0.950 * pink[2] + 0.048056 * white;
             sample = float((pink[0] + pink[1] + pink[2] + 0.1848 * white) * 2.0);
             break;
-        case cLayer::kBrown:
+        case cSoundLayer::kBrown:
             brown = 0.995 * brown + 0.06 * white;
             sample = float(brown * 2.0);
             break;
@@ -127,7 +128,7 @@ void RenderNoise(const cLayer& layer, cRandomStream& random, std::vector<float>&
 
 // A string: a burst of noise circulates in a delay line one period long, losing its highs a little on
 // every round through the two-point average.
-void RenderPluck(const cLayer& layer, const cPitchTrack& pitch, double rate, cRandomStream& random,
+void RenderPluck(const cSoundLayer& layer, const cPitchTrack& pitch, double rate, cRandomStream& random,
                  std::vector<float>& out)
 {
     const double hz = std::max(20.0, pitch.At(0.0));
@@ -169,14 +170,14 @@ void RenderPluck(const cLayer& layer, const cPitchTrack& pitch, double rate, cRa
     }
 }
 
-void ApplyFilter(const cLayer& layer, const cPitchTrack& pitch, double gate, double rate,
+void ApplyFilter(const cSoundLayer& layer, const cPitchTrack& pitch, double gate, double rate,
                  std::vector<float>& out)
 {
-    if (layer.filter == cLayer::kNoFilter)
+    if (layer.filter == cSoundLayer::kNoFilter)
         return;
-    const cStateFilter::eMode mode = layer.filter == cLayer::kLowPass    ? cStateFilter::kLowPass
-                                     : layer.filter == cLayer::kBandPass ? cStateFilter::kBandPass
-                                                                         : cStateFilter::kHighPass;
+    const cStateFilter::eMode mode = layer.filter == cSoundLayer::kLowPass    ? cStateFilter::kLowPass
+                                     : layer.filter == cSoundLayer::kBandPass ? cStateFilter::kBandPass
+                                                                              : cStateFilter::kHighPass;
     cStateFilter filter(mode);
     const double span = layer.sweep > 0.0 ? layer.sweep : gate;
     for (size_t i = 0; i < out.size(); ++i)
@@ -193,7 +194,7 @@ void ApplyFilter(const cLayer& layer, const cPitchTrack& pitch, double gate, dou
     }
 }
 
-void ApplyDrive(const cLayer& layer, std::vector<float>& out)
+void ApplyDrive(const cSoundLayer& layer, std::vector<float>& out)
 {
     if (layer.drive <= 0.0)
         return;
@@ -202,7 +203,7 @@ void ApplyDrive(const cLayer& layer, std::vector<float>& out)
         sample = float(std::tanh(layer.drive * sample) * norm);
 }
 
-void ApplyEnvelope(const cLayer& layer, double gate, double rate, std::vector<float>& out)
+void ApplyEnvelope(const cSoundLayer& layer, double gate, double rate, std::vector<float>& out)
 {
     for (size_t i = 0; i < out.size(); ++i)
     {
@@ -215,7 +216,7 @@ void ApplyEnvelope(const cLayer& layer, double gate, double rate, std::vector<fl
 }
 } // namespace
 
-double cVoice::EnvelopeLevel(const cLayer& layer, double t, double gate)
+double cVoice::EnvelopeLevel(const cSoundLayer& layer, double t, double gate)
 {
     if (t < 0.0)
         return 0.0;
@@ -235,7 +236,7 @@ double cVoice::EnvelopeLevel(const cLayer& layer, double t, double gate)
     return level * (0.5 + 0.5 * std::cos(3.141592653589793 * (t - gate) / layer.release));
 }
 
-std::vector<float> cVoice::Render(const cLayer& layer, double frequency, double gate, double rate,
+std::vector<float> cVoice::Render(const cSoundLayer& layer, double frequency, double gate, double rate,
                                   uint64_t seed, double extraSemitones)
 {
     std::vector<float> out(size_t(std::max(0.0, Duration(layer, gate)) * rate), 0.0f);
@@ -243,16 +244,16 @@ std::vector<float> cVoice::Render(const cLayer& layer, double frequency, double 
     const cPitchTrack pitch(layer, frequency, gate, extraSemitones, seed ^ layer.seed);
     switch (layer.kind)
     {
-    case cLayer::kTone:
+    case cSoundLayer::kTone:
         RenderTone(layer, pitch, rate, out);
         break;
-    case cLayer::kFm:
+    case cSoundLayer::kFm:
         RenderFm(layer, pitch, gate, rate, out);
         break;
-    case cLayer::kNoise:
+    case cSoundLayer::kNoise:
         RenderNoise(layer, random, out);
         break;
-    case cLayer::kPluck:
+    case cSoundLayer::kPluck:
         RenderPluck(layer, pitch, rate, random, out);
         break;
     }

@@ -1,4 +1,4 @@
-// cModel: a model as the data tool builds it: named nodes with rest poses and meshes, and its animations.
+// cArtModel: a model as the data tool builds it: named nodes with rest poses and meshes, and its animations.
 #pragma once
 
 #include "tools/datagen/cMesh.h"
@@ -37,7 +37,7 @@ struct cAnimation
     std::vector<std::vector<cAnimationKey>> tracks; // one per node, in node order
 };
 
-class cModel
+class cArtModel
 {
 public:
     // Adds a node and returns its index.

@@ -1,9 +1,9 @@
-// cModel: a model as the data tool builds it: named nodes with rest poses and meshes, and its animations.
-#include "tools/datagen/cModel.h"
+// cArtModel: a model as the data tool builds it: named nodes with rest poses and meshes, and its animations.
+#include "tools/datagen/cArtModel.h"
 
 #include <cmath>
 
-int cModel::AddNode(const std::string& nodeName, int parent, const cPose& rest)
+int cArtModel::AddNode(const std::string& nodeName, int parent, const cPose& rest)
 {
     cModelNode node;
     node.name = nodeName;
@@ -13,7 +13,7 @@ int cModel::AddNode(const std::string& nodeName, int parent, const cPose& rest)
     return int(nodes.size() - 1);
 }
 
-int cModel::Find(const std::string& nodeName) const
+int cArtModel::Find(const std::string& nodeName) const
 {
     for (size_t i = 0; i < nodes.size(); ++i)
     {
@@ -23,7 +23,7 @@ int cModel::Find(const std::string& nodeName) const
     return -1;
 }
 
-cMatrix cModel::ModelMatrix(int node) const
+cMatrix cArtModel::ModelMatrix(int node) const
 {
     cMatrix matrix;
     for (int at = node; at >= 0; at = nodes[size_t(at)].parent)

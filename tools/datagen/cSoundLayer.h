@@ -1,4 +1,4 @@
-// cLayer: one sound source of a patch (a tone, an FM pair, a noise or a plucked string) with its shaping.
+// cSoundLayer: one sound source of a patch (a tone, an FM pair, a noise or a plucked string) with its shaping.
 #pragma once
 
 #include "tools/datagen/cOscillator.h"
@@ -9,7 +9,7 @@
 
 // A plain record: the hand-written sources set its fields by name (see cPatchReader), cVoice renders it.
 // Pitches are in Hz when `absolute` is set (effects, drums), otherwise multiples of the note's frequency.
-struct cLayer
+struct cSoundLayer
 {
     enum eKind
     {
@@ -89,5 +89,5 @@ struct cLayer
 // The layers of one effect or one instrument, played together.
 struct cPatch
 {
-    std::vector<cLayer> layers;
+    std::vector<cSoundLayer> layers;
 };
