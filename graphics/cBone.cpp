@@ -105,32 +105,29 @@ void cBone::SetAnimationSpeed(int slot, float speed)
         track->PlaybackSpeed = speed;
 }
 
-float cBone::GetAnimationTime() const
+template <typename Value, typename Read>
+Value cBone::FirstTrackValue(Read read) const
 {
     if (const AnimationTrack* track = FindTrack(GetCurrentAnimation()))
-        return track->Time;
+        return read(*track);
     for (int i = 0; i < children.Count(); ++i)
     {
         const cBone* child = dynamic_cast<const cBone*>(children.At(i));
-        const float time = child ? child->GetAnimationTime() : -1.0f;
-        if (time != -1.0f)
-            return time;
+        const Value value = child ? child->FirstTrackValue<Value>(read) : Value(-1);
+        if (value != Value(-1))
+            return value;
     }
-    return -1.0f;
+    return Value(-1);
+}
+
+float cBone::GetAnimationTime() const
+{
+    return FirstTrackValue<float>([](const AnimationTrack& track) { return track.Time; });
 }
 
 int cBone::GetLoopsDone() const
 {
-    if (const AnimationTrack* track = FindTrack(GetCurrentAnimation()))
-        return track->LoopsDone;
-    for (int i = 0; i < children.Count(); ++i)
-    {
-        const cBone* child = dynamic_cast<const cBone*>(children.At(i));
-        const int loops = child ? child->GetLoopsDone() : -1;
-        if (loops != -1)
-            return loops;
-    }
-    return -1;
+    return FirstTrackValue<int>([](const AnimationTrack& track) { return int(track.LoopsDone); });
 }
 
 // ---- The frame walks ----

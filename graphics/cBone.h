@@ -83,6 +83,10 @@ private:
     void RenderOwn(bool queue, int nodeChildren);
     // The starting of a slot's track that PlayAnimation and SetAnimation share.
     void StartTrack(int slot);
+    // A value of the current animation's track on this node, else on the first child that has one; -1
+    // when no node has one.
+    template <typename Value, typename Read>
+    Value FirstTrackValue(Read read) const;
     template <typename Action>
     void ForEachChildNode(Action action) const
     {

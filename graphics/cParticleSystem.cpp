@@ -80,12 +80,18 @@ int cParticleSystem::NextFreeSlot()
 
 void cParticleSystem::AddParticle(const Particle& particle, const ParticleMotion& motion)
 {
+    PlaceParticle(particle);
+}
+
+int cParticleSystem::PlaceParticle(const Particle& particle)
+{
     const int slot = NextFreeSlot();
     if (slot < 0)
-        return;
+        return -1;
     Particles[slot] = particle;
     Particles[slot].alive = true;
     dirty = true;
+    return slot;
 }
 
 int cParticleSystem::CountAlive() const

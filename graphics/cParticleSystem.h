@@ -69,6 +69,9 @@ protected:
     // The largest pool: 16 bits number the quads' vertices of a whole pool, and no owner needs more.
     static constexpr int kMaxCapacity = 16384;
 
+    // Copies the particle into the next free slot, alive, and returns the slot (-1: the pool has none).
+    int PlaceParticle(const Particle& particle);
+
     int32_t DefaultFrame = 0;
     int32_t FrameGrid = 1;
     bool WorldSpace = false;

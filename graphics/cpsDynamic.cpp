@@ -17,13 +17,9 @@ void cpsDynamic::InitParticles(int first, int last)
 
 void cpsDynamic::AddParticle(const Particle& particle, const ParticleMotion& motion)
 {
-    const int slot = NextFreeSlot();
-    if (slot < 0)
-        return;
-    Particles[slot] = particle;
-    Particles[slot].alive = true;
-    Motions[slot] = motion;
-    dirty = true;
+    const int slot = PlaceParticle(particle);
+    if (slot >= 0)
+        Motions[slot] = motion;
 }
 
 void cpsDynamic::Update(float step)
