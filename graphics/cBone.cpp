@@ -136,9 +136,10 @@ void cBone::Animate(float animationStep)
 {
     AnimationTrack* current = FindTrack(CurrentTrack);
     AnimationTrack* next = FindTrack(NextTrack);
-    // A blend needs a track on both sides. Without one it would never end (and the node would go on
-    // playing a slot that was left), so the new slot takes over at once.
-    if (NextTrack >= 0 && (!current || !next))
+    // A blend needs two tracks. Without one it would never end (and the node would go on playing a slot
+    // that was left); from a track to itself it would advance that track twice a step. So the new slot
+    // takes over at once.
+    if (NextTrack >= 0 && (!current || !next || current == next))
     {
         CurrentTrack = NextTrack;
         NextTrack = -1;

@@ -154,6 +154,19 @@ TEST_F(AnimationTest, ABlendOfNoLengthCompletesAtTheNextUpdate)
     ExpectNear(upper->GetLocalMatrix(), EulerPoseMatrix({}, {0, 0, 5}), "slot 1");
 }
 
+TEST_F(AnimationTest, PlayingTheCurrentSlotAgainRestartsItAtItsOwnPace)
+{
+    SetLooping(true);
+    object->PlayAnimation(0, 0.5f);
+    Advance(1.5f);
+    object->PlayAnimation(0, 0.5f);
+    Advance(0.25f);
+    EXPECT_NEAR(upper->GetAnimationTime(), 0.25f, 1e-5f);
+    EXPECT_EQ(upper->GetPlayingSlot(), 0);
+    EXPECT_EQ(upper->GetBlendingSlot(), -1);
+    ExpectNear(upper->GetLocalMatrix(), UpperAt(0.25f), "restarted");
+}
+
 TEST_F(AnimationTest, ANodeComesBackToLifeWhenASlotItHasFollowsOneItLacks)
 {
     object->SetAnimation(1);
