@@ -1,6 +1,10 @@
 // cGame: the game's hooks into the engine's start-up, tick and shutdown.
 #include "game/cGame.h"
 
+#include "graphics/cMaterial.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cResourceManager.h"
+#include "graphics/cSceneLayer.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundManager.h"
 
@@ -20,6 +24,9 @@ void cGame::OnCommand(cCommand& call)
 // music over the meadow's ambience. After a reset the music goes on (the same piece does not restart).
 void cGame::InitApplication()
 {
+    // Scripts may set up scenes of models to look at ("Renderer/ResourceManager/Spawn <name> SCENE").
+    if (cRenderer* drawing = GetRenderer())
+        drawing->GetResourceManager()->RegisterGenerator(cSceneLayer::CreateGenerator());
     cSoundManager* sound = GetSoundManager();
     if (!sound)
         return;
