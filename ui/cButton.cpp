@@ -2,6 +2,7 @@
 #include "ui/cButton.h"
 
 #include "base/TrackedAllocator.h"
+#include "graphics/ColourHelpers.h"
 #include "graphics/cSprite.h"
 #include "graphics/cTexture.h"
 #include "ui/InterfaceModels.h"
@@ -10,7 +11,6 @@
 #include "ui/cPanel.h"
 #include "ui/cText.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 namespace
@@ -21,18 +21,6 @@ constexpr float kTickBorderWidth = 1.5f;
 constexpr float kCaptionGap = 6.0f;
 constexpr uint32_t kDisabledCaption = 0x40000000;
 
-// r, g and b each moved by delta and kept within 0..255; alpha stays.
-uint32_t AddToRgb(uint32_t colour, int delta)
-{
-    uint32_t result = colour & 0xFF000000;
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const int channel = std::clamp(int((colour >> shift) & 0xFF) + delta, 0, 255);
-        result |= uint32_t(channel) << shift;
-    }
-    return result;
-}
-
 uint32_t ScaleAlpha(uint32_t colour, uint32_t numerator, uint32_t denominator)
 {
     return (colour & 0x00FFFFFF) | ((colour >> 24) * numerator / denominator) << 24;
@@ -41,14 +29,7 @@ uint32_t ScaleAlpha(uint32_t colour, uint32_t numerator, uint32_t denominator)
 // A disabled button's colour: mostly the grey of its brightness, then darker.
 uint32_t Greyed(uint32_t colour)
 {
-    const uint32_t r = (colour >> 16) & 0xFF;
-    const uint32_t g = (colour >> 8) & 0xFF;
-    const uint32_t b = colour & 0xFF;
-    const uint32_t grey = 192 * ((r + g + b) / 3);
-    uint32_t result = colour & 0xFF000000;
-    for (int shift = 0; shift < 24; shift += 8)
-        result |= ((63 * ((colour >> shift) & 0xFF) + grey) / 256) << shift;
-    return AddToRgb(result, -32);
+    return Brighten(Desaturate(colour), -32);
 }
 
 struct ImageShade
@@ -263,11 +244,11 @@ cButton::Shades cButton::MakeShades() const
     Shades shades;
     shades.base38 = ScaleAlpha(base, 3, 8);
     shades.base34 = ScaleAlpha(base, 3, 4);
-    shades.dark128 = AddToRgb(shades.base38, -128);
-    shades.dark64 = AddToRgb(shades.base38, -64);
+    shades.dark128 = Brighten(shades.base38, -128);
+    shades.dark64 = Brighten(shades.base38, -64);
     shades.text34 = ScaleAlpha(text, 3, 4);
-    shades.text34Light = AddToRgb(shades.text34, 64);
-    shades.base34Light = AddToRgb(shades.base34, 128);
+    shades.text34Light = Brighten(shades.text34, 64);
+    shades.base34Light = Brighten(shades.base34, 128);
     shades.text = text;
     return shades;
 }

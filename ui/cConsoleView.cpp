@@ -143,7 +143,7 @@ std::string cConsoleView::ComposeLines() const
 {
     std::string out;
     const cConsole* log = Shown();
-    if (!log || log->LineCount() == 0)
+    if (!log)
         return out;
     // The newest entries above the input line, the oldest of them at the top.
     const int entries = std::min(LineCount - 1, log->LineCount());

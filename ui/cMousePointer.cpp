@@ -1,6 +1,7 @@
 // cMousePointer: the cursor's picture, or its arrow and disc.
 #include "ui/cMousePointer.h"
 
+#include "graphics/ColourHelpers.h"
 #include "graphics/cRadialPoly.h"
 #include "graphics/cSprite.h"
 #include "graphics/cTexture.h"
@@ -12,11 +13,6 @@ constexpr float kPi = 3.1415927f;
 
 // The arrow's outline around its tip, in units of its size.
 constexpr float kArrowPoints[4][2] = {{0.0f, 0.0f}, {-0.75f, -1.0f}, {0.0f, -0.5f}, {0.75f, -1.0f}};
-
-uint32_t WithAlpha(uint32_t colour, uint32_t alpha)
-{
-    return (colour & 0x00FFFFFF) | alpha << 24;
-}
 } // namespace
 
 cMousePointer::cMousePointer()
@@ -84,10 +80,10 @@ void cMousePointer::Layout()
 {
     if (arrow)
     {
-        const uint32_t arrowColour = WithAlpha(PointerColor, kArrowAlpha);
+        const uint32_t arrowColour = WithAlpha(kArrowAlpha, PointerColor);
         arrow->SetCentreColour(arrowColour);
         arrow->SetRing(0, kArrowScale, kArrowTurn - kPi, arrowColour);
-        const uint32_t ringColour = WithAlpha(PointerColor, kRingAlpha);
+        const uint32_t ringColour = WithAlpha(kRingAlpha, PointerColor);
         ring->SetCentreColour(ringColour);
         ring->SetRing(0, kRingRadius, 0.0f, ringColour);
         arrow->SetVisible(!HasImageFlag);

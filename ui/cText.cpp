@@ -2,30 +2,17 @@
 #include "ui/cText.h"
 
 #include "base/TrackedAllocator.h"
+#include "graphics/ColourHelpers.h"
 #include "graphics/cRenderer.h"
 #include "ui/cElementHost.h"
 #include "ui/cFont.h"
 #include "ui/cTextModel.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
 constexpr float kCell = 1.0f / float(cFont::kColumns);
-
-// (c x target + (255 - c) x start) / 256 on each of the four channels.
-uint32_t BlendColour(uint32_t start, uint32_t target, uint32_t c)
-{
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-    {
-        const uint32_t from = (start >> shift) & 0xFF;
-        const uint32_t to = (target >> shift) & 0xFF;
-        result |= ((c * to + (255 - c) * from) / 256) << shift;
-    }
-    return result;
-}
 } // namespace
 
 cText::cText()
@@ -239,9 +226,10 @@ void cText::StepFade(float step)
     Dirty = true;
     if (fade.elapsed < fade.duration)
     {
-        const uint32_t c = uint32_t(std::floor(255.0f * fade.elapsed / fade.duration));
-        TopColor = BlendColour(fade.startTop, fade.targetTop, c);
-        BottomColor = BlendColour(fade.startBottom, fade.targetBottom, c);
+        // (c x target + (255 - c) x start) / 256 on each channel, c = 255 x the fraction done.
+        const float done = fade.elapsed / fade.duration;
+        TopColor = LerpColour(fade.targetTop, fade.startTop, done);
+        BottomColor = LerpColour(fade.targetBottom, fade.startBottom, done);
         return;
     }
     // The blend reaches 255/256 of the way; the end of a fade is its target.
