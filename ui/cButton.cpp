@@ -54,10 +54,14 @@ cButton::cButton()
 
 void cButton::CreateModels()
 {
-    if (!Panel)
+    // The picture is the button's own model and goes with DestroyModels; the children stay.
+    if (!Image)
     {
         Image = NewInterfaceSprite();
         AddModel(Image);
+    }
+    if (!Panel)
+    {
         Panel = QNEW cPanel;
         CheckPanel = QNEW cPanel;
         CheckPanel->SetName("CheckPanel");

@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr float kPi = 3.1415927f;
-
 // The arrow's outline around its tip, in units of its size.
 constexpr float kArrowPoints[4][2] = {{0.0f, 0.0f}, {-0.75f, -1.0f}, {0.0f, -0.5f}, {0.75f, -1.0f}};
 } // namespace
@@ -27,7 +25,8 @@ void cMousePointer::CreateModels()
 {
     if (!arrow)
     {
-        // The rings of a radial polygon start turned by pi; the arrow's one ring turns it on to its angle.
+        // The arrow's tip is the centre; its one ring holds the outline, turned (on from the radial
+        // polygon's start at pi) so that the body lies down and right of the tip.
         arrow = NewInterfaceModel<cRadialPoly>();
         arrow->SetSegments(4);
         arrow->SetUseDirections(true);
@@ -82,7 +81,7 @@ void cMousePointer::Layout()
     {
         const uint32_t arrowColour = WithAlpha(kArrowAlpha, PointerColor);
         arrow->SetCentreColour(arrowColour);
-        arrow->SetRing(0, kArrowScale, kArrowTurn - kPi, arrowColour);
+        arrow->SetRing(0, kArrowScale, kArrowTurn, arrowColour);
         const uint32_t ringColour = WithAlpha(kRingAlpha, PointerColor);
         ring->SetCentreColour(ringColour);
         ring->SetRing(0, kRingRadius, 0.0f, ringColour);

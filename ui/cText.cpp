@@ -27,6 +27,8 @@ void cText::CreateModels()
     {
         model = QNEW cTextModel;
         model->SetPartMaterialByName(0, kInterfaceMaterial);
+        // Made again after DestroyModels, the model shows the font the text kept.
+        model->SetPartTexture(0, 0, Font ? Font->GetTexture() : nullptr);
         AddModel(model);
     }
     // A text is laid out in its own box; its quads are never stretched to it.

@@ -80,6 +80,13 @@ TEST_F(ConsoleViewTest, TheOpenConsoleShowsTheNewestLinesAndTheInputLineWithABli
     ui->KeyDown(1);
     Tick();
     EXPECT_FALSE(view->IsVisible()) << "Escape closes the console and hides the view";
+
+    // A console that keeps no lines still shows where the typing goes.
+    console.Resize(0);
+    ui->KeyDown(41);
+    Tick();
+    ASSERT_EQ(ShownLines().size(), 1u);
+    EXPECT_EQ(ShownLines()[0].rfind("[Game/Interface]>", 0), 0u);
 }
 
 TEST_F(ConsoleViewTest, EveryCharacterIsAFixedWidthGlyphOfTheSixteenBySixteenSheet)

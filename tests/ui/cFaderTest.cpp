@@ -5,6 +5,8 @@
 #include "graphics/cRectangle.h"
 #include "graphics/cSprite.h"
 
+#include <cmath>
+
 #include <functional>
 
 TEST_F(InterfaceTest, EveryStartFadesInFromBlackInTwoSeconds)
@@ -140,6 +142,34 @@ TEST_F(InterfaceTest, ThePointerFollowsTheMouseShowsWithCustomCursorsAndChangesW
     Tick();
     EXPECT_TRUE(pointer->GetArrow()->IsVisible());
     EXPECT_TRUE(pointer->GetRing()->IsVisible());
+    // The plain mark: an arrow in the pointer's colour at alpha 0x40, its tip at the hot spot and its body
+    // down and right of it like a desktop cursor, over a disc of radius 20 at alpha 0x60.
+    using Coloured = cDrawable::ColourVertex;
+    cRadialPoly* arrow = pointer->GetArrow();
+    arrow->Render(cMatrix(), true);
+    ASSERT_EQ(arrow->GetVertexCount(), 8);
+    const Coloured* outline = reinterpret_cast<const Coloured*>(arrow->vertexData) + 4;
+    EXPECT_EQ(outline[0].x, 0.0f);
+    EXPECT_EQ(outline[0].y, 0.0f);
+    float middleX = 0.0f;
+    float middleY = 0.0f;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        EXPECT_EQ(outline[corner].colour, 0x408080FFu);
+        EXPECT_LE(std::hypot(outline[corner].x, outline[corner].y), 20.01f) << corner;
+        middleX += outline[corner].x / 4.0f;
+        middleY += outline[corner].y / 4.0f;
+    }
+    EXPECT_GT(middleX, 5.0f);
+    EXPECT_GT(middleY, 2.0f);
+    EXPECT_NEAR(std::hypot(outline[2].x, outline[2].y), 8.0f, 0.01f) << "the notch halfway along";
+    cRadialPoly* ring = pointer->GetRing();
+    ring->Render(cMatrix(), true);
+    ASSERT_EQ(ring->GetVertexCount(), 32);
+    const Coloured* disc = reinterpret_cast<const Coloured*>(ring->vertexData);
+    for (int segment = 16; segment < 32; ++segment)
+        EXPECT_NEAR(std::hypot(disc[segment].x, disc[segment].y), 20.0f, 0.01f);
+    EXPECT_EQ(disc[16].colour, 0x608080FFu);
 
     // With the held picture present it shows at 1.3 times its size around the hot spot; the missing
     // normal picture then leaves it in place.

@@ -380,6 +380,69 @@ TEST_F(WidgetTest, AnImagePanelTakesItsPictureSizeAndFadesItsColour)
     EXPECT_FALSE(panel->IsSuspended());
 }
 
+TEST_F(WidgetTest, WidgetsMakeTheirModelsAgainAfterDestroyingThem)
+{
+    ASSERT_NE(
+        manager->CreateTexture("Fonts/remade", 256, cTexture::kFormatArgb32, cTexture::kUsageNormal, false),
+        nullptr);
+    cFont* font = ui->LoadFont("remade");
+    const struct
+    {
+        const char* what;
+        std::function<cInterfaceObject*()> make;
+        int models;
+    } cases[] = {
+        {"a button keeps its children and makes its picture again", [&] { return Button("Again", 0, 0, 0); },
+         1},
+        {"a panel",
+         []
+         {
+             cPanel* panel = QNEW cPanel;
+             panel->CreateModels();
+             return panel;
+         },
+         5},
+        {"an image panel",
+         []
+         {
+             ciImagePanel* panel = QNEW ciImagePanel;
+             panel->CreateModels();
+             return panel;
+         },
+         1},
+        {"a text shows its font again",
+         [&]
+         {
+             cText* text = QNEW cText;
+             text->CreateModels();
+             text->SetFontRecord(font);
+             text->SetText("A");
+             return text;
+         },
+         1},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        cInterfaceObject* widget = entry.make();
+        widget->SetSize(100, 40);
+        widget->Layout();
+        widget->DestroyModels();
+        EXPECT_EQ(widget->GetModelCount(), 0);
+        widget->CreateModels();
+        widget->Layout();
+        EXPECT_EQ(widget->GetModelCount(), entry.models);
+        if (cText* text = dynamic_cast<cText*>(widget))
+        {
+            EXPECT_EQ(text->GetModel()->GetPartTexture(0, 0), font->GetTexture());
+            EXPECT_EQ(text->GetModel()->GetQuadCount(), 1);
+        }
+        // The button belongs to the interface, the others to the test.
+        if (!dynamic_cast<cButton*>(widget))
+            delete widget;
+    }
+}
+
 TEST_F(InterfaceTest, FontsAreLookedUpWithTheSuffixForTheTextureSizeAndFallBackToTheFirst)
 {
     EXPECT_EQ(ui->GetFontCount(), 2);
