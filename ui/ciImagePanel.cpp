@@ -10,8 +10,9 @@
 
 namespace
 {
-// Each channel, alpha included, a fraction of the way from start to target.
-uint32_t LerpColour(uint32_t start, uint32_t target, float fraction)
+// Each channel, alpha included, a fraction of the way from start to target, rounded (the texts' fade,
+// LerpColour, counts in 256ths instead and stops short of the target).
+uint32_t LinearMix(uint32_t start, uint32_t target, float fraction)
 {
     uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8)
@@ -97,7 +98,7 @@ void ciImagePanel::Update(float step, float animationStep)
     {
         Suspended = false;
         fade.elapsed = std::min(fade.elapsed + std::max(step, 0.0f), fade.duration);
-        SetColor(LerpColour(fade.start, fade.target, fade.elapsed / fade.duration));
+        SetColor(LinearMix(fade.start, fade.target, fade.elapsed / fade.duration));
         if (fade.elapsed >= fade.duration)
         {
             Suspended = (fade.target >> 24) == 0;
