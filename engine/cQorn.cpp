@@ -16,6 +16,7 @@
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cWindow.h"
 #include "sound/cSoundManager.h"
+#include "ui/cConsoleView.h"
 #include "ui/cInterface.h"
 
 #include <string>
@@ -202,6 +203,11 @@ void cQorn::CreateInterface()
     systemInterface->Create(windowSystem);
     FollowScreenSize();
     AddChild(systemInterface);
+    // The log on screen, shown while the console is open; scripts reach it as "Interface/ConsoleView".
+    cConsoleView* consoleView = QNEW cConsoleView;
+    consoleView->CreateModels();
+    systemInterface->AddChild(consoleView);
+    systemInterface->AddElement(consoleView);
 }
 
 void cQorn::FollowScreenSize()

@@ -1,10 +1,12 @@
-// cElementHost: what an element asks of its interface: the focus, the screen's width, to be forgotten.
+// cElementHost: what an element asks of its interface: the focus, the screen's width, sounds, fonts, to be
+// forgotten.
 #pragma once
 
 #include "base/cString.h"
 
 #include <cstdint>
 
+class cFont;
 class cInterfaceObject;
 
 // The interface implements it; elements reach it through Get() so that they need not know the whole
@@ -24,6 +26,9 @@ public:
     virtual int32_t GetWidth() const = 0;
     // Plays an effect of the interface ("sfx/menu_wrong_01") at volume 0..1.
     virtual void PlaySound(const cString& soundName, float volume) = 0;
+    // The font of that name, loaded when load is set and it is missing. The first font loaded answers
+    // when none has the name or its sheet is missing; none while no font is loaded.
+    virtual cFont* FindFont(const cString& fontName, bool load) = 0;
     // An element is being destroyed: the host lets go of every reference to it.
     virtual void ForgetElement(cInterfaceObject* element) = 0;
 

@@ -8,6 +8,7 @@
 #include "platform/video/cKeyboard.h"
 #include "platform/video/cWindowSystem.h"
 #include "ui/cFader.h"
+#include "ui/cFont.h"
 #include "ui/cInterfaceHost.h"
 #include "ui/cMousePointer.h"
 
@@ -76,6 +77,9 @@ cInterface::~cInterface()
         RemoveBody(body);
         delete body;
     }
+    for (cFont* font : Fonts)
+        delete font;
+    Fonts.Clear();
     if (keyboard)
     {
         keyboard->Unacquire();
@@ -113,6 +117,8 @@ void cInterface::Create(cWindowSystem* windows)
     BottomFader = CreateFader("BottomFader", kBottomFaderKey);
     CreatePointer();
     CreateKeyboard(windows);
+    for (const char* fontName : kFirstFonts)
+        LoadFont(fontName);
     SortElements();
     created = true;
 }
@@ -558,6 +564,34 @@ void cInterface::PlaySound(const cString& soundName, float volume)
 {
     if (host)
         host->PlayInterfaceSound(soundName, volume);
+}
+
+// ---- Fonts ----
+
+cFont* cInterface::LoadFont(const cString& fontName)
+{
+    cFont* font = cFont::Load(fontName);
+    Fonts.Add(font);
+    return font;
+}
+
+cFont* cInterface::FindFont(const cString& fontName, bool load)
+{
+    cFont* found = nullptr;
+    for (cFont* font : Fonts)
+    {
+        if (font->GetName() == fontName)
+        {
+            found = font;
+            break;
+        }
+    }
+    if (!found && load)
+        found = LoadFont(fontName);
+    // A font without its sheet would draw every glyph as a solid box: the first font stands in for it.
+    if (found && (found->GetTexture() || found == Fonts[0]))
+        return found;
+    return Fonts.Count() > 0 ? Fonts[0] : nullptr;
 }
 
 void cInterface::ForgetElement(cInterfaceObject* element)

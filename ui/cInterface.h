@@ -1,6 +1,7 @@
 // cInterface: the one interface layer: elements, mouse and keys as element events, focus, faders, pointer.
 #pragma once
 
+#include "base/cArray.h"
 #include "base/cVector.h"
 #include "graphics/cLayer.h"
 #include "ui/cElementHost.h"
@@ -8,7 +9,9 @@
 
 #include <cstdint>
 
+class cConsoleView;
 class cFader;
+class cFont;
 class cInterfaceHost;
 class cKeyboard;
 class cMousePointer;
@@ -75,9 +78,11 @@ public:
     static constexpr const char* kPointerHeldImage = "GUI/gizmos/cursor_v1_b";
     static constexpr const char* kRefusedSound = "sfx/menu_wrong_01";
     static constexpr float kRefusedVolume = 0.6f;
+    // Loaded at creation without a size suffix: they head the font list and serve as fallbacks.
+    static constexpr const char* kFirstFonts[] = {"system", "menufont_01"};
 
     cInterface();
-    // Destroys every element in the layer list and lets go of the keyboard.
+    // Destroys every element in the layer list and the fonts, and lets go of the keyboard.
     ~cInterface() override;
 
     // Once, after the renderer exists: joins the renderer's layers as a flat layer, makes the faders,
@@ -137,11 +142,17 @@ public:
     cFader* GetBottomFader() const { return BottomFader; }
     cMousePointer* GetPointer() const { return Pointer; }
 
+    // Fonts: LoadFont makes a record (with whatever of its files exist) and appends it to the list.
+    cFont* LoadFont(const cString& fontName);
+    int GetFontCount() const { return Fonts.Count(); }
+    cFont* GetFont(int index) const { return Fonts[index]; }
+
     // cElementHost
     void SetFocus(cInterfaceObject* element) override;
     cInterfaceObject* GetFocused() const override { return Focused; }
     int32_t GetWidth() const override;
     void PlaySound(const cString& soundName, float volume) override;
+    cFont* FindFont(const cString& fontName, bool load) override;
     void ForgetElement(cInterfaceObject* element) override;
 
 private:
@@ -195,6 +206,7 @@ private:
     cInterfaceObject* Pressed = nullptr;
     cInterfaceObject* ReleasedOver = nullptr;
     cInterfaceObject* Focused = nullptr;
+    cArray<cFont*> Fonts;
     cKeyboard* keyboard = nullptr;
     // The element just picked while events go out that might destroy it.
     cInterfaceObject* picked = nullptr;

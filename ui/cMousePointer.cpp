@@ -1,13 +1,17 @@
-// cMousePointer: the cursor's picture or its plain mark.
+// cMousePointer: the cursor's picture, or its arrow and disc.
 #include "ui/cMousePointer.h"
 
-#include "base/TrackedAllocator.h"
-#include "graphics/cMaterial.h"
-#include "graphics/cRectangle.h"
-#include "graphics/cRenderer.h"
-#include "graphics/cResourceManager.h"
+#include "graphics/ColourHelpers.h"
+#include "graphics/cRadialPoly.h"
 #include "graphics/cSprite.h"
 #include "graphics/cTexture.h"
+#include "ui/InterfaceModels.h"
+
+namespace
+{
+// The arrow's outline around its tip, in units of its size.
+constexpr float kArrowPoints[4][2] = {{0.0f, 0.0f}, {-0.75f, -1.0f}, {0.0f, -0.5f}, {0.75f, -1.0f}};
+} // namespace
 
 cMousePointer::cMousePointer()
 {
@@ -19,18 +23,22 @@ cMousePointer::cMousePointer()
 
 void cMousePointer::CreateModels()
 {
-    if (!mark)
+    if (!arrow)
     {
-        mark = QNEW cRectangle;
-        mark->SetYDown(true);
-        mark->SetPartMaterialByName(0, kInterfaceMaterial);
-        AddModel(mark);
+        // The arrow's tip is the centre; its one ring holds the outline, turned (on from the radial
+        // polygon's start at pi) so that the body lies down and right of the tip.
+        arrow = NewInterfaceModel<cRadialPoly>();
+        arrow->SetSegments(4);
+        arrow->SetUseDirections(true);
+        for (int index = 0; index < 4; ++index)
+            arrow->SetDirection(index, cVector(kArrowPoints[index][0], kArrowPoints[index][1], 0.0f));
+        AddModel(arrow);
+        ring = NewInterfaceModel<cRadialPoly>();
+        ring->SetSegments(kRingSegments);
+        AddModel(ring);
         // The picture's top-left corner lies up and left of the hot spot.
-        image = QNEW cSprite;
-        image->SetYDown(true);
+        image = NewInterfaceSprite();
         image->SetAnchored(true);
-        image->DisableBillboard();
-        image->SetPartMaterialByName(0, kInterfaceMaterial);
         image->SetPosition(-kHotSpotX, -kHotSpotY, 0.0f);
         AddModel(image);
     }
@@ -40,9 +48,10 @@ void cMousePointer::CreateModels()
 
 void cMousePointer::DestroyModels()
 {
-    mark = nullptr;
+    arrow = nullptr;
+    ring = nullptr;
     image = nullptr;
-    hasImage = false;
+    HasImageFlag = false;
     cInterfaceObject::DestroyModels();
 }
 
@@ -51,14 +60,12 @@ void cMousePointer::SetImage(const cString& textureName)
     imageName = textureName;
     if (!image)
         CreateModels();
-    cRenderer* renderer = cRenderer::Get();
-    cResourceManager* resources = renderer ? renderer->GetResourceManager() : nullptr;
-    cTexture* texture = resources ? resources->GetTexture(textureName, true) : nullptr;
+    cTexture* texture = FindInterfaceTexture(textureName);
     if (!texture)
         return;
     image->SetPartTexture(0, 0, texture);
     image->SetSize(kImageScale * float(texture->GetWidth()), kImageScale * float(texture->GetHeight()));
-    hasImage = true;
+    HasImageFlag = true;
     Dirty = true;
 }
 
@@ -70,12 +77,17 @@ void cMousePointer::SetPointerColor(uint32_t argb)
 
 void cMousePointer::Layout()
 {
-    if (mark)
+    if (arrow)
     {
-        mark->SetSize(kMarkSize, kMarkSize);
-        mark->SetColour((PointerColor & 0x00FFFFFF) | 0x40000000);
-        mark->SetVisible(!hasImage);
-        image->SetVisible(hasImage);
+        const uint32_t arrowColour = WithAlpha(kArrowAlpha, PointerColor);
+        arrow->SetCentreColour(arrowColour);
+        arrow->SetRing(0, kArrowScale, kArrowTurn, arrowColour);
+        const uint32_t ringColour = WithAlpha(kRingAlpha, PointerColor);
+        ring->SetCentreColour(ringColour);
+        ring->SetRing(0, kRingRadius, 0.0f, ringColour);
+        arrow->SetVisible(!HasImageFlag);
+        ring->SetVisible(!HasImageFlag);
+        image->SetVisible(HasImageFlag);
     }
     cInterfaceObject::Layout();
 }

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-class cRectangle;
+class cRadialPoly;
 class cSprite;
 
 // The interface places it at the cursor with size (0, 0) whenever the mouse moves, shows it while the
 // engine's custom cursors are on, and switches its picture while a button is held. Without a picture
-// it draws a small mark in PointerColor with its corner at the hot spot.
+// it draws an arrow with its tip at the hot spot over a faint disc, both in PointerColor.
 class cMousePointer : public cInterfaceObject
 {
 public:
@@ -19,7 +19,13 @@ public:
     static constexpr float kHotSpotX = 16.0f;
     static constexpr float kHotSpotY = 26.0f;
     static constexpr float kImageScale = 1.3f;
-    static constexpr float kMarkSize = 16.0f;
+    // The arrow's size and turn, the disc's radius and segments, and the alpha of each.
+    static constexpr float kArrowScale = 16.0f;
+    static constexpr float kArrowTurn = -1.0471976f;
+    static constexpr uint32_t kArrowAlpha = 0x40;
+    static constexpr float kRingRadius = 20.0f;
+    static constexpr int kRingSegments = 16;
+    static constexpr uint32_t kRingAlpha = 0x60;
 
     cMousePointer();
 
@@ -30,18 +36,20 @@ public:
     // Shows the texture of that name (loaded when missing) at 1.3 times its size; a name that cannot be
     // found keeps the previous picture.
     void SetImage(const cString& textureName);
-    bool HasImage() const { return hasImage; }
+    bool HasImage() const { return HasImageFlag; }
     // The texture last asked for, found or not.
     const cString& GetImageName() const { return imageName; }
     void SetPointerColor(uint32_t argb);
     uint32_t GetPointerColor() const { return PointerColor; }
     cSprite* GetImage() const { return image; }
-    cRectangle* GetMark() const { return mark; }
+    cRadialPoly* GetArrow() const { return arrow; }
+    cRadialPoly* GetRing() const { return ring; }
 
 private:
-    uint32_t PointerColor = 0xFF8080FF;
-    bool hasImage = false;
-    cString imageName;
-    cRectangle* mark = nullptr;
+    cRadialPoly* arrow = nullptr;
+    cRadialPoly* ring = nullptr;
     cSprite* image = nullptr;
+    uint32_t PointerColor = 0xFF8080FF;
+    bool HasImageFlag = false;
+    cString imageName;
 };

@@ -43,7 +43,8 @@ TEST_F(EngineGraphicsTest, StartUpOpensTheWindowAndEachTickDrawsAFrameOverBlack)
     graphics.GetLog()->Clear();
     clock.Advance(0.1);
     EXPECT_FALSE(engine.Tick());
-    // Cleared to black; the interface draws the fader that fades the start in and its pointer.
+    // Cleared to black; the interface draws the fader that fades the start in, and the pointer its arrow
+    // and disc (no cursor picture without data).
     std::vector<std::string> outline;
     for (const std::string& call : graphics.GetLog()->Lines())
     {
@@ -54,7 +55,8 @@ TEST_F(EngineGraphicsTest, StartUpOpensTheWindowAndEachTickDrawsAFrameOverBlack)
         }
     }
     EXPECT_EQ(outline, (std::vector<std::string>{"Clear 3 FF000000 1", "BeginScene", "DrawIndexedPrimitiveUP",
-                                                 "DrawIndexedPrimitiveUP", "EndScene", "Present"}));
+                                                 "DrawIndexedPrimitiveUP", "DrawIndexedPrimitiveUP",
+                                                 "EndScene", "Present"}));
 
     engine.Shutdown();
     EXPECT_EQ(windows.GetWindow(), nullptr);

@@ -1,8 +1,11 @@
 // Tests of the faders over simulated time and of the pointer the interface drives.
 #include "InterfaceFixture.h"
 
+#include "graphics/cRadialPoly.h"
 #include "graphics/cRectangle.h"
 #include "graphics/cSprite.h"
+
+#include <cmath>
 
 #include <functional>
 
@@ -19,7 +22,8 @@ TEST_F(InterfaceTest, EveryStartFadesInFromBlackInTwoSeconds)
         EXPECT_FALSE(clear->IsVisible());
     }
 
-    // Through the renderer's frames: the fader and the pointer's mark are drawn while the fade runs.
+    // Through the renderer's frames: the fader and the pointer's arrow and disc are drawn while the fade
+    // runs.
     TakeCalls();
     for (int frame = 0; frame < 100; ++frame)
         renderer->RenderFrame(0.01f);
@@ -28,7 +32,7 @@ TEST_F(InterfaceTest, EveryStartFadesInFromBlackInTwoSeconds)
     EXPECT_EQ(top->GetRectangle()->GetCornerColour(3), 0x80000000u);
     EXPECT_EQ(top->GetRectangle()->GetWidth(), 1600.0f);
     EXPECT_EQ(top->GetRectangle()->GetHeight(), 1200.0f);
-    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 200u);
+    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 300u);
 
     for (int frame = 0; frame < 101; ++frame)
         renderer->RenderFrame(0.01f);
@@ -36,7 +40,7 @@ TEST_F(InterfaceTest, EveryStartFadesInFromBlackInTwoSeconds)
     EXPECT_FALSE(top->IsVisible());
     TakeCalls();
     renderer->RenderFrame(0.01f);
-    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 1u) << "only the pointer";
+    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), 2u) << "only the pointer";
 }
 
 TEST_F(InterfaceTest, FadersCoverAndUncoverAtTheirSpeeds)
@@ -136,7 +140,36 @@ TEST_F(InterfaceTest, ThePointerFollowsTheMouseShowsWithCustomCursorsAndChangesW
     ui->MouseUp(0);
     EXPECT_EQ(std::string(pointer->GetImageName().Text()), "GUI/gizmos/cursor_v1_a");
     Tick();
-    EXPECT_TRUE(pointer->GetMark()->IsVisible());
+    EXPECT_TRUE(pointer->GetArrow()->IsVisible());
+    EXPECT_TRUE(pointer->GetRing()->IsVisible());
+    // The plain mark: an arrow in the pointer's colour at alpha 0x40, its tip at the hot spot and its body
+    // down and right of it like a desktop cursor, over a disc of radius 20 at alpha 0x60.
+    using Coloured = cDrawable::ColourVertex;
+    cRadialPoly* arrow = pointer->GetArrow();
+    arrow->Render(cMatrix(), true);
+    ASSERT_EQ(arrow->GetVertexCount(), 8);
+    const Coloured* outline = reinterpret_cast<const Coloured*>(arrow->vertexData) + 4;
+    EXPECT_EQ(outline[0].x, 0.0f);
+    EXPECT_EQ(outline[0].y, 0.0f);
+    float middleX = 0.0f;
+    float middleY = 0.0f;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        EXPECT_EQ(outline[corner].colour, 0x408080FFu);
+        EXPECT_LE(std::hypot(outline[corner].x, outline[corner].y), 20.01f) << corner;
+        middleX += outline[corner].x / 4.0f;
+        middleY += outline[corner].y / 4.0f;
+    }
+    EXPECT_GT(middleX, 5.0f);
+    EXPECT_GT(middleY, 2.0f);
+    EXPECT_NEAR(std::hypot(outline[2].x, outline[2].y), 8.0f, 0.01f) << "the notch halfway along";
+    cRadialPoly* ring = pointer->GetRing();
+    ring->Render(cMatrix(), true);
+    ASSERT_EQ(ring->GetVertexCount(), 32);
+    const Coloured* disc = reinterpret_cast<const Coloured*>(ring->vertexData);
+    for (int segment = 16; segment < 32; ++segment)
+        EXPECT_NEAR(std::hypot(disc[segment].x, disc[segment].y), 20.0f, 0.01f);
+    EXPECT_EQ(disc[16].colour, 0x608080FFu);
 
     // With the held picture present it shows at 1.3 times its size around the hot spot; the missing
     // normal picture then leaves it in place.
@@ -154,5 +187,6 @@ TEST_F(InterfaceTest, ThePointerFollowsTheMouseShowsWithCustomCursorsAndChangesW
     EXPECT_FLOAT_EQ(image->GetWidth(), 41.6f);
     EXPECT_FLOAT_EQ(image->GetHeight(), 41.6f);
     EXPECT_TRUE(image->IsVisible());
-    EXPECT_FALSE(pointer->GetMark()->IsVisible());
+    EXPECT_FALSE(pointer->GetArrow()->IsVisible());
+    EXPECT_FALSE(pointer->GetRing()->IsVisible());
 }
