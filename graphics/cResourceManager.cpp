@@ -61,11 +61,12 @@ cResourceManager::cResourceManager()
 
 cResourceManager::~cResourceManager()
 {
+    // Spawned instances go first: they may draw with materials and textures that are still allocated.
+    while (spawned.Count() > 0)
+        Despawn(spawned.At(spawned.Count() - 1));
     shutDown = true;
     DestroyAllMaterials(true);
     DestroyAllTextures(true);
-    while (spawned.Count() > 0)
-        Despawn(spawned.At(spawned.Count() - 1));
     generators.ClearAndDelete();
 }
 

@@ -434,3 +434,35 @@ TEST_F(GLSceneTest, PrimitivesDrawnThroughALayerLandWhereTheirGeometrySays)
         ClearScene();
     }
 }
+
+TEST_F(GLSceneTest, AScriptBuildsALayerWithACameraALitTexturedBoxAndPrimitives)
+{
+    game.AddChild(glRenderer.get());
+    MakeTexture("bark", {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+    TakePrinted();
+    const char* lines[] = {
+        "> Renderer",
+        "> ResourceManager",
+        "Spawn Scene PRIMITIVES",
+        "> Scene",
+        "Perspective",
+        "LookAt 0 -100 0 0 0 0",
+        "ClearColour FF202020",
+        "DirectionalLight 0 1 0 FF404040",
+        "AddBox crate SYSTEM/lighted bark 0 0 0 40",
+        "AddSprite marker SYSTEM/default null 15 -60 -15 8 8 FF00FF00",
+        "AddGrid lanes SYSTEM/default 0 0 20 10 3",
+        "<",
+        "<",
+        "<",
+    };
+    for (const char* line : lines)
+        Run(line);
+    EXPECT_EQ(TakePrinted(), std::vector<std::string>{});
+    // The crate's face towards the camera, lit head on by a quarter light, twice the red texel.
+    Expect({{64, 64, 0xA30000, "the crate's lit face"},
+            {64, 30, 0x202020, "the sky above it"},
+            {105, 22, 0x00FF00, "the marker, up and to the right"}});
+    glRenderer->GetResourceManager()->DestroyTexture("bark", true);
+    game.RemoveChild(glRenderer.get());
+}
