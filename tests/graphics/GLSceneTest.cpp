@@ -43,15 +43,6 @@ public:
     }
 };
 
-bool Near(uint32_t actual, uint32_t expected, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 class GLSceneTest : public GraphicsTest
@@ -168,27 +159,15 @@ protected:
     {
         glRenderer->RenderFrame(0.01f);
         glRenderer->RenderFrame(0.01f);
-        cRenderDevice& device = *glRenderer->GetDevice();
-        std::unique_ptr<cRenderTexture> copy;
-        ASSERT_EQ(
-            device.CreateTexture(kSize, kSize, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory, copy),
-            RenderResult::Ok);
-        ASSERT_EQ(device.GetRenderTargetData(device.GetBackBuffer(), copy->GetSurfaceLevel(0)),
-                  RenderResult::Ok);
-        LockedRect locked;
-        ASSERT_EQ(copy->LockRect(0, locked, LockReadOnly), RenderResult::Ok);
+        const std::vector<uint32_t> pixels = ReadBackBuffer(*glRenderer->GetDevice());
+        ASSERT_EQ(pixels.size(), size_t(kSize * kSize));
         for (const Probe& probe : probes)
         {
-            uint32_t pixel = 0;
-            std::memcpy(&pixel,
-                        static_cast<const uint8_t*>(locked.bits) + size_t(probe.y) * size_t(locked.pitch) +
-                            size_t(probe.x) * 4,
-                        4);
-            EXPECT_TRUE(Near(pixel, probe.rgb, probe.tolerance))
+            const uint32_t pixel = pixels[size_t(probe.y * kSize + probe.x)];
+            EXPECT_TRUE(ColourNear(pixel, probe.rgb, probe.tolerance))
                 << probe.what << " at " << probe.x << "," << probe.y << ": " << std::hex << (pixel & 0xFFFFFF)
                 << " instead of " << probe.rgb;
         }
-        copy->UnlockRect(0);
     }
 
     cSdlWindowSystem sdlWindows;
