@@ -16,6 +16,7 @@
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cWindow.h"
 #include "sound/cSoundManager.h"
+#include "ui/cInterface.h"
 
 #include <string>
 
@@ -190,11 +191,34 @@ void cQorn::CreateGraphics()
         RequestQuit();
     }
     AddChild(renderer);
+    CreateInterface();
     graphicsCreated = true;
+}
+
+void cQorn::CreateInterface()
+{
+    systemInterface = QNEW cInterface;
+    systemInterface->SetHost(this);
+    systemInterface->Create(windowSystem);
+    FollowScreenSize();
+    AddChild(systemInterface);
+}
+
+void cQorn::FollowScreenSize()
+{
+    const cScreen* screen = GetScreen();
+    if (systemInterface && screen && screen->GetWidth() > 0 && screen->GetHeight() > 0)
+        systemInterface->SetMouseRange(screen->GetWidth(), screen->GetHeight());
 }
 
 void cQorn::DestroyGraphics()
 {
+    if (systemInterface)
+    {
+        RemoveChild(systemInterface);
+        delete systemInterface;
+        systemInterface = nullptr;
+    }
     if (renderer)
     {
         renderer->ShutdownDevice();
@@ -223,6 +247,12 @@ bool cQorn::IsDeviceUsable() const
 void cQorn::OnWindowDestroyed()
 {
     cWindowProcedure::ForgetMouseTracking();
+}
+
+void cQorn::PlayInterfaceSound(const cString& soundName, float volume)
+{
+    if (soundManager)
+        soundManager->PlaySound(soundName, volume);
 }
 
 bool cQorn::IsWindowInFront() const
@@ -276,6 +306,7 @@ void cQorn::OnCommand(cCommand& call)
         screenHeight = call.Argument(1).IntegerValue();
         if (renderer)
             renderer->Resize(screenWidth, screenHeight);
+        FollowScreenSize();
         return;
     case kFullScreen:
         windowed = call.Argument(0).value == 0.0f;

@@ -10,13 +10,14 @@
 #include "script/cJobHandler.h"
 #include "script/cModule.h"
 #include "script/cWorker.h"
+#include "ui/cInterfaceHost.h"
 
 #include <cstdint>
 #include <cstdio>
 
 class cClock;
 class cGraphicsSystem;
-class cInputSink;
+class cInterface;
 class cInstanceGuard;
 class cSoundManager;
 class cNullGraphicsSystem;
@@ -26,7 +27,12 @@ class cRenderer;
 class cScreen;
 class cWindowSystem;
 
-class cQorn : public cModule, public cWorker, public cConsoleHost, public cScreenHost, public cEditorLink
+class cQorn : public cModule,
+              public cWorker,
+              public cConsoleHost,
+              public cScreenHost,
+              public cEditorLink,
+              public cInterfaceHost
 {
 public:
     enum eEngineCommand
@@ -86,8 +92,6 @@ public:
     // devices that live in memory only, as the headless console and the tests need.
     void SetWindowSystem(cWindowSystem* windows) { windowSystem = windows; }
     void SetGraphicsSystem(cGraphicsSystem* graphics) { graphicsSystem = graphics; }
-    // The receiver of mouse and character input (the interface layer; not owned), or null.
-    void SetInputSink(cInputSink* sink) { inputSink = sink; }
 
     cConsole* GetConsole() const { return console; }
     cInterpreter* GetInterpreter() const { return interpreter; }
@@ -106,7 +110,8 @@ public:
     cRenderer* GetRenderer() const { return renderer; }
     cScreen* GetScreen() const;
     cRenderDevice* GetDevice() const;
-    cInputSink* GetInputSink() const { return inputSink; }
+    // The system interface layer, which receives the mouse and the keyboard; null without graphics.
+    cInterface* GetInterface() const { return systemInterface; }
     // Whether the per-tick update may run: the renderer holds its back buffer (always when there
     // is no renderer at all).
     bool IsDeviceUsable() const;
@@ -124,6 +129,10 @@ public:
     // cScreenHost
     bool IsWindowVisible() const override { return windowVisible; }
     void OnWindowDestroyed() override;
+
+    // cInterfaceHost
+    bool UsesCustomCursors() const override { return customCursors; }
+    void PlayInterfaceSound(const cString& soundName, float volume) override;
 
     bool shutDownDone = false;
     bool quitRequested = false;
@@ -160,6 +169,9 @@ protected:
     void LoadConfiguration();
     void CreateSoundManager();
     void DestroySoundManager();
+    void CreateInterface();
+    // The interface measures the mouse in the screen's client pixels.
+    void FollowScreenSize();
     void Reset();
     void PrintQorn(const char* text);
     // Another start of the program asked this one to show its window in front.
@@ -178,7 +190,7 @@ private:
     cGraphicsSystem* graphicsSystem = nullptr;
     cNullGraphicsSystem* ownGraphicsSystem = nullptr;
     cRenderer* renderer = nullptr;
-    cInputSink* inputSink = nullptr;
+    cInterface* systemInterface = nullptr;
     cString userPath;
     float lastElapsed = 0.0f;
     // While config.qsc runs, at start-up or in a reset.

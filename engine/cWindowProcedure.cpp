@@ -2,11 +2,11 @@
 #include "engine/cWindowProcedure.h"
 
 #include "base/cConsole.h"
-#include "engine/cInputSink.h"
 #include "engine/cQorn.h"
 #include "graphics/cScreen.h"
 #include "platform/video/cWindow.h"
 #include "platform/video/cWindowSystem.h"
+#include "ui/cInterface.h"
 
 namespace
 {
@@ -41,7 +41,7 @@ int64_t cWindowProcedure::Dispatch(const WindowMessage& message)
     switch (message.type)
     {
     case eWindowMessage::Activate:
-        if (cInputSink* input = engine->GetInputSink())
+        if (cInterface* input = engine->GetInterface())
             input->AcquireKeyboard();
         PrintSystem("Activate...");
         return 0;
@@ -82,17 +82,17 @@ int64_t cWindowProcedure::Dispatch(const WindowMessage& message)
 int64_t cWindowProcedure::DispatchInput(const WindowMessage& message)
 {
     cQorn* engine = cQorn::Get();
-    cInputSink* input = engine->GetInputSink();
+    cInterface* input = engine->GetInterface();
     cWindowSystem* windows = engine->GetWindowSystem();
     if (!input || !windows)
         return PassOn(message);
     switch (message.type)
     {
     case eWindowMessage::Character:
-        input->CharacterInput(uint16_t(message.wParam));
+        input->CharInput(uint16_t(message.wParam));
         return 0;
     case eWindowMessage::MouseMove:
-        input->SetPointerPosition(LowWordSigned(message.lParam), HighWordSigned(message.lParam));
+        input->SetRawMouse(LowWordSigned(message.lParam), HighWordSigned(message.lParam));
         if (!mouseTracked)
         {
             if (cWindow* window = cScreen::GetMainWindow())

@@ -42,6 +42,15 @@ struct WindowMessage
     std::string data; // the payload of a copy-data message
 };
 
+inline WindowMessage MakeWindowMessage(eWindowMessage type, uint64_t wParam = 0, int64_t lParam = 0)
+{
+    WindowMessage message;
+    message.type = type;
+    message.wParam = wParam;
+    message.lParam = lParam;
+    return message;
+}
+
 // Packs a pointer position the way mouse messages carry it.
 inline int64_t MakePointParameter(int x, int y)
 {

@@ -1,7 +1,6 @@
-// A started engine on the null window and device with a recording input receiver.
+// A started engine on the null window and device, printing into a list of lines.
 #pragma once
 
-#include "engine/cInputSink.h"
 #include "engine/cQorn.h"
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
@@ -16,26 +15,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-class cRecordingInput : public cInputSink
-{
-public:
-    void SetPointerPosition(int16_t x, int16_t y) override { calls.push_back(Call("move", x, y)); }
-    void MouseDown(int button) override { calls.push_back(Call("down", button)); }
-    void MouseUp(int button) override { calls.push_back(Call("up", button)); }
-    void MouseWheel(uint16_t delta) override { calls.push_back(Call("wheel", delta)); }
-    void CharacterInput(uint16_t character) override { calls.push_back(Call("char", character)); }
-    void AcquireKeyboard() override { calls.push_back("acquire"); }
-
-    std::vector<std::string> calls;
-
-private:
-    static std::string Call(const char* what, int a) { return std::string(what) + " " + std::to_string(a); }
-    static std::string Call(const char* what, int a, int b)
-    {
-        return Call(what, a) + " " + std::to_string(b);
-    }
-};
 
 class cRecordingEngine : public cQorn
 {
@@ -75,7 +54,6 @@ protected:
         engine.SetClock(&clock);
         engine.SetWindowSystem(&windows);
         engine.SetGraphicsSystem(&graphics);
-        engine.SetInputSink(&input);
     }
     ~VideoEngineTest() override
     {
@@ -106,6 +84,5 @@ protected:
     cManualClock clock;
     cNullWindowSystem windows;
     cNullGraphicsSystem graphics;
-    cRecordingInput input;
     cRecordingEngine engine;
 };

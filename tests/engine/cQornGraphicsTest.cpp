@@ -1,11 +1,16 @@
 // Tests of the engine's graphics: the renderer at start-up and reset, the black frame, time in the background.
 #include "VideoEngineFixture.h"
 
+#include "graphics/cRenderer.h"
 #include "graphics/cScreen.h"
 #include "platform/cInstanceGuard.h"
 #include "platform/video/cNullRenderDevice.h"
 
+#include "ui/cFader.h"
+#include "ui/cInterface.h"
+
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace
@@ -21,7 +26,7 @@ protected:
 };
 } // namespace
 
-TEST_F(EngineGraphicsTest, StartUpOpensTheWindowAndEachTickDrawsABlackFrame)
+TEST_F(EngineGraphicsTest, StartUpOpensTheWindowAndEachTickDrawsAFrameOverBlack)
 {
     engine.screenWidth = 1024;
     engine.screenHeight = 768;
@@ -38,8 +43,18 @@ TEST_F(EngineGraphicsTest, StartUpOpensTheWindowAndEachTickDrawsABlackFrame)
     graphics.GetLog()->Clear();
     clock.Advance(0.1);
     EXPECT_FALSE(engine.Tick());
-    EXPECT_EQ(graphics.GetLog()->Lines(),
-              (std::vector<std::string>{"Clear 3 FF000000 1", "BeginScene", "EndScene", "Present"}));
+    // Cleared to black; the interface draws the fader that fades the start in and its pointer.
+    std::vector<std::string> outline;
+    for (const std::string& call : graphics.GetLog()->Lines())
+    {
+        for (const char* kind : {"Clear 3", "BeginScene", "DrawIndexedPrimitiveUP", "EndScene", "Present"})
+        {
+            if (call.rfind(kind, 0) == 0)
+                outline.push_back(std::strcmp(kind, "Clear 3") == 0 ? call : kind);
+        }
+    }
+    EXPECT_EQ(outline, (std::vector<std::string>{"Clear 3 FF000000 1", "BeginScene", "DrawIndexedPrimitiveUP",
+                                                 "DrawIndexedPrimitiveUP", "EndScene", "Present"}));
 
     engine.Shutdown();
     EXPECT_EQ(windows.GetWindow(), nullptr);
@@ -182,4 +197,32 @@ TEST_F(EngineGraphicsTest, ASecondStartBringsTheWindowToTheFront)
     EXPECT_EQ(window->timesBroughtToFront, before + 1);
     EXPECT_FALSE(window->minimised);
     engine.Shutdown();
+}
+
+TEST_F(EngineGraphicsTest, TheInterfaceComesWithTheGraphicsAndMeasuresTheMouseInTheScreensPixels)
+{
+    engine.screenWidth = 800;
+    engine.screenHeight = 600;
+    engine.windowed = true;
+    engine.Initialise();
+    cInterface* ui = engine.GetInterface();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui, GetInterface());
+    EXPECT_EQ(engine.FindChild("Interface"), ui);
+    EXPECT_EQ(engine.GetRenderer()->GetLayer(engine.GetRenderer()->GetLayerCount() - 1), ui);
+    EXPECT_EQ(ui->sortKey, 5000);
+    ui->SetRawMouse(800, 600);
+    EXPECT_EQ(ui->GetMousePosition(), cVector(1600, 1200, 0)) << "the bottom-right corner";
+
+    engine.GetInterpreter()->Execute("screensize 640 400", nullptr);
+    ui->SetRawMouse(640, 400);
+    EXPECT_EQ(ui->GetMousePosition(), cVector(1920, 1200, 0)) << "a wider screen is wider in units";
+
+    // A reset makes it again, from scratch.
+    engine.GetInterpreter()->Execute("reset", nullptr);
+    ASSERT_NE(engine.GetInterface(), nullptr);
+    EXPECT_EQ(GetInterface(), engine.GetInterface());
+    EXPECT_EQ(engine.GetInterface()->GetTopFader()->GetState(), cFader::kUncovering);
+    engine.Shutdown();
+    EXPECT_EQ(GetInterface(), nullptr);
 }

@@ -3,17 +3,12 @@
 
 #include "VideoEngineFixture.h"
 
+#include "base/TrackedAllocator.h"
+#include "tests/ui/RecordingHandler.h"
+#include "ui/cInterface.h"
+
 namespace
 {
-WindowMessage Message(eWindowMessage type, uint64_t wParam = 0, int64_t lParam = 0)
-{
-    WindowMessage message;
-    message.type = type;
-    message.wParam = wParam;
-    message.lParam = lParam;
-    return message;
-}
-
 class WindowProcedureTest : public VideoEngineTest
 {
 protected:
@@ -26,7 +21,20 @@ protected:
         window = windows.GetWindow();
     }
 
+    // An element over the top-left part of the screen that reports to handler.
+    cInterfaceObject* Box()
+    {
+        cInterfaceObject* box = QNEW cInterfaceObject;
+        box->SetName("Box");
+        box->SetSize(800, 800);
+        box->SetMouseTransparent(false);
+        box->SetHandler(&handler);
+        engine.GetInterface()->AddElement(box);
+        return box;
+    }
+
     cNullWindow* window = nullptr;
+    cRecordingHandler handler;
 };
 } // namespace
 
@@ -40,18 +48,18 @@ TEST_F(WindowProcedureTest, SystemEventsPrintTheirLineAndOnlySomeAreLeftToTheSys
         bool passedOn;
         int broughtToFront;
     } cases[] = {
-        {Message(eWindowMessage::Activate, 1), "System: Activate...", false, 0},
-        {Message(eWindowMessage::QueryOpen), "System: Query Open...", true, 1},
-        {Message(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::Restore)), "System: Restore...",
-         true, 1},
-        {Message(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::Maximise)), "System: Restore...",
-         true, 1},
+        {MakeWindowMessage(eWindowMessage::Activate, 1), "System: Activate...", false, 0},
+        {MakeWindowMessage(eWindowMessage::QueryOpen), "System: Query Open...", true, 1},
+        {MakeWindowMessage(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::Restore)),
+         "System: Restore...", true, 1},
+        {MakeWindowMessage(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::Maximise)),
+         "System: Restore...", true, 1},
         // The screen saver and the display's power saving never start.
-        {Message(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::ScreenSaver)), "System: Power...",
-         false, 0},
-        {Message(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::MonitorPower)), "System: Power...",
-         false, 0},
-        {Message(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::Other)), nullptr, true, 0},
+        {MakeWindowMessage(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::ScreenSaver)),
+         "System: Power...", false, 0},
+        {MakeWindowMessage(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::MonitorPower)),
+         "System: Power...", false, 0},
+        {MakeWindowMessage(eWindowMessage::SystemCommand, uint64_t(eSystemCommand::Other)), nullptr, true, 0},
     };
     for (const auto& entry : cases)
     {
@@ -74,7 +82,7 @@ TEST_F(WindowProcedureTest, SystemEventsPrintTheirLineAndOnlySomeAreLeftToTheSys
 
 TEST_F(WindowProcedureTest, ClosingPrintsAndEndsTheLoopThroughTheQuitFlag)
 {
-    EXPECT_EQ(cWindowProcedure::Dispatch(Message(eWindowMessage::Close)), 0);
+    EXPECT_EQ(cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::Close)), 0);
     EXPECT_EQ(engine.lines.back(), "System: Close...");
     EXPECT_TRUE(engine.IsQuitRequested());
     WindowMessage waiting;
@@ -84,7 +92,7 @@ TEST_F(WindowProcedureTest, ClosingPrintsAndEndsTheLoopThroughTheQuitFlag)
 
 TEST_F(WindowProcedureTest, AnEditorLineRunsAndQuitEndsTheLoopAfterTheTick)
 {
-    WindowMessage copy = Message(eWindowMessage::CopyData);
+    WindowMessage copy = MakeWindowMessage(eWindowMessage::CopyData);
     copy.data = "screensize 800 600";
     cWindowProcedure::Dispatch(copy);
     EXPECT_EQ(engine.screenWidth, 800);
@@ -100,67 +108,95 @@ TEST_F(WindowProcedureTest, AnEditorLineRunsAndQuitEndsTheLoopAfterTheTick)
 
 TEST_F(WindowProcedureTest, InputGoesToTheInterfaceAndActivationTakesTheKeyboardAgain)
 {
-    cWindowProcedure::Dispatch(Message(eWindowMessage::Activate, 1));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(-5, 300)));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::LeftButtonDown));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::LeftButtonUp));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MiddleButtonDown));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MiddleButtonUp));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseWheel, uint64_t(uint16_t(-120)) << 16));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::Character, 0xE9));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::Character, 8));
-    EXPECT_EQ(input.calls, (std::vector<std::string>{"acquire", "move -5 300", "down 0", "up 0", "down 1",
-                                                     "up 1", "wheel 65416", "char 233", "char 8"}));
+    // 1024 x 768 pixels are 1600 x 1200 interface units.
+    cInterfaceObject* box = Box();
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseMove, 0, MakePointParameter(64, 128)));
+    engine.Tick();
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::LeftButtonDown));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::LeftButtonUp));
+    engine.Tick();
+    // A second press within half a second would be a double click.
+    clock.Advance(1.0);
+    engine.Tick();
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MiddleButtonDown));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MiddleButtonUp));
+    engine.Tick();
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseWheel, uint64_t(uint16_t(-120)) << 16));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::Character, 0xE9));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::Character, 8));
+    EXPECT_EQ(handler.Take(),
+              (std::vector<std::string>{"Box enter", "Box move 100 200", "Box down 0", "Box up 0",
+                                        "Box click 0", "Box down 1", "Box up 1", "Box click 1",
+                                        "Box wheel -120", "Box character 233", "Box character 8"}));
+
+    // In the background the keyboard cannot be read; activation takes it again.
+    window->inFront = false;
+    windows.SetKey(30, true);
+    engine.Tick();
+    window->inFront = true;
+    engine.Tick();
+    EXPECT_TRUE(handler.Take().empty());
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::Activate, 1));
+    engine.Tick();
+    EXPECT_EQ(handler.Take(), (std::vector<std::string>{"Box key down 30"}));
+    delete box;
 
     // Without the interface, input is the system's.
-    engine.SetInputSink(nullptr);
+    engine.DestroyGraphics();
     const size_t passedBefore = windows.defaultProcessed.size();
-    cWindowProcedure::Dispatch(Message(eWindowMessage::LeftButtonDown));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::LeftButtonDown));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseMove));
     EXPECT_EQ(windows.defaultProcessed.size(), passedBefore + 2);
 }
 
 TEST_F(WindowProcedureTest, LeavingWithTheRightButtonHeldReleasesIt)
 {
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(10, 10)));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::RightButtonDown));
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseLeave));
-    EXPECT_EQ(input.calls, (std::vector<std::string>{"move 10 10", "down 2", "up 2"}));
+    cInterfaceObject* box = Box();
+    handler.recordMoves = false;
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseMove, 0, MakePointParameter(10, 10)));
+    engine.Tick();
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::RightButtonDown));
+    engine.Tick();
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseLeave));
+    engine.Tick();
+    EXPECT_EQ(handler.Take(),
+              (std::vector<std::string>{"Box enter", "Box down 2", "Box up 2", "Box click 2"}));
     EXPECT_FALSE(cWindowProcedure::IsMouseTracked());
+    delete box;
 }
 
 TEST_F(WindowProcedureTest, CustomCursorsHideTheSystemCursorOverTheWindowOnly)
 {
     ASSERT_TRUE(engine.customCursors);
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(1, 1)));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseMove, 0, MakePointParameter(1, 1)));
     EXPECT_FALSE(windows.IsCursorVisible());
     EXPECT_TRUE(window->trackingMouseLeave);
     EXPECT_TRUE(cWindowProcedure::IsMouseTracked());
     const int count = windows.GetCursorCount();
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(2, 2)));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseMove, 0, MakePointParameter(2, 2)));
     EXPECT_EQ(windows.GetCursorCount(), count) << "hidden once per visit";
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseLeave));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseLeave));
     EXPECT_TRUE(windows.IsCursorVisible());
 
     engine.GetInterpreter()->Execute("customcursors 0", nullptr);
     window->trackingMouseLeave = false;
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(1, 1)));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseMove, 0, MakePointParameter(1, 1)));
     EXPECT_TRUE(windows.IsCursorVisible());
     EXPECT_TRUE(window->trackingMouseLeave) << "the leave is still wanted for the buttons";
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseLeave));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseLeave));
     EXPECT_TRUE(windows.IsCursorVisible());
 
     // Switched off while over the window: the cursor comes back when the pointer leaves.
     engine.GetInterpreter()->Execute("customcursors 1", nullptr);
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(1, 1)));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseMove, 0, MakePointParameter(1, 1)));
     engine.GetInterpreter()->Execute("customcursors 0", nullptr);
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseLeave));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseLeave));
     EXPECT_TRUE(windows.IsCursorVisible());
 }
 
 TEST_F(WindowProcedureTest, DestroyingTheScreenForgetsTheMouseTracking)
 {
-    cWindowProcedure::Dispatch(Message(eWindowMessage::MouseMove, 0, MakePointParameter(1, 1)));
+    cWindowProcedure::Dispatch(MakeWindowMessage(eWindowMessage::MouseMove, 0, MakePointParameter(1, 1)));
     ASSERT_TRUE(cWindowProcedure::IsMouseTracked());
     engine.DestroyGraphics();
     EXPECT_FALSE(cWindowProcedure::IsMouseTracked());

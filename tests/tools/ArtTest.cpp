@@ -345,7 +345,7 @@ TEST(ArtTest, TheWorldsFixedTexturesExistUnderEverySpelling)
 
 TEST(ModelWriterTest, TheLayoutOfATinyModelAndItsAnimation)
 {
-    cArtModel model;
+    cBuiltModel model;
     model.name = "Test/tiny";
     const int root = model.AddNode("root", -1, cPose{{}, {1.0f, 2.0f, 3.0f}});
     cLoftStyle style;
@@ -387,7 +387,7 @@ TEST(ModelWriterTest, TheLayoutOfATinyModelAndItsAnimation)
 
 TEST(ModelWriterTest, ModelsTheFilesCannotHoldAreRefused)
 {
-    cArtModel model;
+    cBuiltModel model;
     model.name = "Test/bad";
     model.AddNode("big", -1, cPose());
     model.nodes[0].mesh.vertices.resize(65537);

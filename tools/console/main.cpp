@@ -2,10 +2,14 @@
 //
 // Every line read is typed into the engine's console followed by return, one line per tick; every
 // console line is written to standard output the moment it is printed. "@wait SECONDS" ticks the
-// engine for that much simulated time instead. The engine ends at the end of input or on "quit".
+// engine for that much simulated time instead, and the lines of cPlayerInput (@mouse, @down, @up,
+// @click, @key, @type) act as a player's mouse and keyboard. The engine ends at the end of input or on
+// "quit".
 #include "base/TrackedAllocator.h"
 #include "game/cGame.h"
 #include "platform/cClock.h"
+#include "platform/video/cNullWindowSystem.h"
+#include "tools/console/cPlayerInput.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,11 +47,15 @@ bool TickOnce(cGame& game, cManualClock& clock, double step)
     return game.Tick();
 }
 
+// The line goes straight into the console, open or not; the console stays as it was.
 void TypeLine(cConsole& console, const std::string& line)
 {
+    const bool wasOpen = console.IsInputEnabled();
+    console.SetInputEnabled(true);
     for (unsigned char c : line)
         console.OnKey(c);
     console.OnKey(13);
+    console.SetInputEnabled(wasOpen);
 }
 } // namespace
 
@@ -60,13 +68,15 @@ int main(int argc, char** argv)
         return 2;
     }
     cManualClock clock;
+    cNullWindowSystem windows;
     cGame* game = QNEW cGame;
     game->SetClock(&clock);
+    game->SetWindowSystem(&windows);
     game->SetConsoleMirror(stdout);
     game->Initialise();
     if (game->IsInitialised())
     {
-        game->GetConsole()->SetInputEnabled(true);
+        cPlayerInput player(*game, windows, [&]() { return TickOnce(*game, clock, options.step); });
         std::string line;
         bool quit = false;
         while (!quit && std::getline(std::cin, line))
@@ -80,6 +90,11 @@ int main(int argc, char** argv)
                     quit = TickOnce(*game, clock, options.step);
                 continue;
             }
+            const cPlayerInput::eResult played = player.Handle(line, quit);
+            if (played == cPlayerInput::kUnreadable)
+                std::fprintf(stderr, "qorn-console: cannot read '%s'\n", line.c_str());
+            if (played != cPlayerInput::kNotPlayerInput)
+                continue;
             TypeLine(*game->GetConsole(), line);
             quit = TickOnce(*game, clock, options.step);
         }

@@ -32,7 +32,7 @@ bool AddInsects(const std::string& path, cArtWriter::Art& art, std::string& erro
         if (!rig.Read(file, block, error))
             return false;
         cInsectSkeleton skeleton;
-        cArtModel model = cInsectBuilder::Build(rig, skeleton);
+        cBuiltModel model = cInsectBuilder::Build(rig, skeleton);
         cInsectAnimator::Animate(rig, skeleton, model);
         art.models.push_back(std::move(model));
         art.textures.push_back({cInsectBuilder::ShellTexture(rig.name), cTexturePainter::Shell(rig)});
@@ -69,7 +69,7 @@ bool AddTerrain(const cBlockFile& file, const cBlockFile::Block& block, cArtWrit
     {
         for (int column = 0; column < int(chunks[0]); ++column)
         {
-            cArtModel model;
+            cBuiltModel model;
             const std::string name = block.name + "_" + std::to_string(column) + "_" + std::to_string(row);
             if (!terrain.Chunk(name, origin[0] + float(column) * size, origin[1] + float(row) * size, size,
                                model, error))
@@ -96,7 +96,7 @@ bool AddProps(const std::string& path, cArtWriter::Art& art, std::string& error)
                 return false;
             continue;
         }
-        cArtModel model;
+        cBuiltModel model;
         if (!cPropBuilder::Build(file, block, model, error))
             return false;
         art.models.push_back(std::move(model));
@@ -124,7 +124,7 @@ bool cArtWriter::Build(const std::string& sourceFolder, Art& art, std::string& e
         !AddProps(sourceFolder + "/props.txt", art, error))
         return false;
     AddTextures(art);
-    for (const cArtModel& model : art.models)
+    for (const cBuiltModel& model : art.models)
     {
         if (!cModelWriter::Check(model, error))
         {
@@ -141,7 +141,7 @@ bool cArtWriter::Write(cOutputFolder& output)
     std::string problem;
     if (!Build(folder, art, problem))
         return Fail(problem);
-    for (cArtModel& model : art.models)
+    for (cBuiltModel& model : art.models)
     {
         cModelWriter writer(std::move(model));
         if (!writer.Write(output))

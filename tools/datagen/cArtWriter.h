@@ -2,7 +2,7 @@
 // textures.
 #pragma once
 
-#include "tools/datagen/cArtModel.h"
+#include "tools/datagen/cBuiltModel.h"
 #include "tools/datagen/cDataWriter.h"
 #include "tools/datagen/cImage.h"
 
@@ -24,7 +24,7 @@ public:
     // animations) and every texture.
     struct Art
     {
-        std::vector<cArtModel> models;
+        std::vector<cBuiltModel> models;
         std::vector<Texture> textures;
     };
 

@@ -45,7 +45,7 @@ public:
 
     // Samples the movement into an animation of the given length.
     cAnimation Sample(const std::string& name, float length, bool fine,
-                      const std::function<void(float, Deltas&)>& move, const cArtModel& model) const
+                      const std::function<void(float, Deltas&)>& move, const cBuiltModel& model) const
     {
         cAnimation animation;
         animation.name = name;
@@ -193,7 +193,7 @@ public:
 class cAnimations
 {
 public:
-    cAnimations(const cInsectRig& insect, const cInsectSkeleton& parts, cArtModel& built)
+    cAnimations(const cInsectRig& insect, const cInsectSkeleton& parts, cBuiltModel& built)
         : rig(insect), motion(insect, parts, built.nodes.size()), model(built)
     {
     }
@@ -463,11 +463,11 @@ private:
 
     const cInsectRig& rig;
     cMotion motion;
-    cArtModel& model;
+    cBuiltModel& model;
 };
 } // namespace
 
-void cInsectAnimator::Animate(const cInsectRig& rig, const cInsectSkeleton& skeleton, cArtModel& model)
+void cInsectAnimator::Animate(const cInsectRig& rig, const cInsectSkeleton& skeleton, cBuiltModel& model)
 {
     cAnimations(rig, skeleton, model).MakeAll();
 }

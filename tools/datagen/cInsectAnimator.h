@@ -20,5 +20,5 @@ public:
     static constexpr float kMoveLength = 1.0f;
 
     // Adds the six animations "Bugs/<class><suffix>" to the model.
-    static void Animate(const cInsectRig& rig, const cInsectSkeleton& skeleton, cArtModel& model);
+    static void Animate(const cInsectRig& rig, const cInsectSkeleton& skeleton, cBuiltModel& model);
 };

@@ -80,7 +80,7 @@ class cBuilder
 public:
     cBuilder(const cInsectRig& insect, cInsectSkeleton& parts) : rig(insect), skeleton(parts) {}
 
-    cArtModel Build()
+    cBuiltModel Build()
     {
         model.name = "Bugs/" + rig.name;
         model.scale = rig.scale;
@@ -575,11 +575,11 @@ private:
 
     const cInsectRig& rig;
     cInsectSkeleton& skeleton;
-    cArtModel model;
+    cBuiltModel model;
 };
 } // namespace
 
-cArtModel cInsectBuilder::Build(const cInsectRig& rig, cInsectSkeleton& skeleton)
+cBuiltModel cInsectBuilder::Build(const cInsectRig& rig, cInsectSkeleton& skeleton)
 {
     skeleton = cInsectSkeleton();
     return cBuilder(rig, skeleton).Build();

@@ -1,7 +1,7 @@
 // cInsectBuilder: turns a bug class's rig into its model: node meshes for body, head, legs, wings and more.
 #pragma once
 
-#include "tools/datagen/cArtModel.h"
+#include "tools/datagen/cBuiltModel.h"
 #include "tools/datagen/cInsectRig.h"
 
 #include <string>
@@ -42,5 +42,5 @@ public:
     static constexpr const char* kWingTexture = "Bugs/wing";
 
     // The model "Bugs/<class>" with its nodes; animations are added by cInsectAnimator.
-    static cArtModel Build(const cInsectRig& rig, cInsectSkeleton& skeleton);
+    static cBuiltModel Build(const cInsectRig& rig, cInsectSkeleton& skeleton);
 };

@@ -64,7 +64,7 @@ void PutMesh(std::string& bytes, const cMesh& mesh)
 }
 } // namespace
 
-bool cModelWriter::Check(const cArtModel& model, std::string& problem)
+bool cModelWriter::Check(const cBuiltModel& model, std::string& problem)
 {
     for (const cModelNode& node : model.nodes)
     {
@@ -112,7 +112,7 @@ bool cModelWriter::Check(const cArtModel& model, std::string& problem)
     return true;
 }
 
-std::string cModelWriter::EncodeModel(const cArtModel& model)
+std::string cModelWriter::EncodeModel(const cBuiltModel& model)
 {
     std::string bytes;
     PutInt(bytes, int32_t(model.nodes.size()));

@@ -1,7 +1,7 @@
 // cModelWriter: writes models as binary .q3d files and their animations as .qan files.
 #pragma once
 
-#include "tools/datagen/cArtModel.h"
+#include "tools/datagen/cBuiltModel.h"
 #include "tools/datagen/cDataWriter.h"
 
 #include <string>
@@ -17,23 +17,23 @@
 class cModelWriter : public cDataWriter
 {
 public:
-    explicit cModelWriter(cArtModel built) : model(std::move(built)) {}
+    explicit cModelWriter(cBuiltModel built) : model(std::move(built)) {}
 
     std::string Describe() const override { return "model '" + model.name + "'"; }
     bool Write(cOutputFolder& output) override;
 
     // False with the reason when the model cannot be stored: a mesh past 65,536 vertices, a texture name
     // past 127 bytes, an index out of range, an animation without a track for every node.
-    static bool Check(const cArtModel& model, std::string& problem);
-    static std::string EncodeModel(const cArtModel& model);
+    static bool Check(const cBuiltModel& model, std::string& problem);
+    static std::string EncodeModel(const cBuiltModel& model);
     static std::string EncodeAnimation(const cAnimation& animation);
     static std::string FileName(const std::string& name, const char* extension)
     {
         return "Models/" + name + extension;
     }
 
-    const cArtModel& GetModel() const { return model; }
+    const cBuiltModel& GetModel() const { return model; }
 
 private:
-    cArtModel model;
+    cBuiltModel model;
 };

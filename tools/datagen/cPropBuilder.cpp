@@ -52,7 +52,7 @@ cMesh Stone(const cVector& radii, uint32_t seed, uint32_t colour, uint32_t liche
 class cProp
 {
 public:
-    cProp(const cBlockFile& file, const cBlockFile::Block& block, cArtModel& built)
+    cProp(const cBlockFile& file, const cBlockFile::Block& block, cBuiltModel& built)
         : reader(file, block), model(built)
     {
     }
@@ -476,11 +476,11 @@ private:
     }
 
     cBlockReader reader;
-    cArtModel& model;
+    cBuiltModel& model;
 };
 } // namespace
 
-bool cPropBuilder::Build(const cBlockFile& file, const cBlockFile::Block& block, cArtModel& model,
+bool cPropBuilder::Build(const cBlockFile& file, const cBlockFile::Block& block, cBuiltModel& model,
                          std::string& error)
 {
     return cProp(file, block, model).Build(error);

@@ -2,8 +2,8 @@
 // descriptions.
 #pragma once
 
-#include "tools/datagen/cArtModel.h"
 #include "tools/datagen/cBlockFile.h"
+#include "tools/datagen/cBuiltModel.h"
 
 #include <string>
 
@@ -15,6 +15,6 @@ class cPropBuilder
 {
 public:
     // The model, or false with the fault (file and line) in error.
-    static bool Build(const cBlockFile& file, const cBlockFile::Block& block, cArtModel& model,
+    static bool Build(const cBlockFile& file, const cBlockFile::Block& block, cBuiltModel& model,
                       std::string& error);
 };

@@ -1,4 +1,4 @@
-// cSoundLayer: one sound source of a patch (a tone, an FM pair, a noise or a plucked string) with its shaping.
+// cSoundLayer: one sound source of a patch (a tone, an FM pair, noise or a plucked string) and its shaping.
 #pragma once
 
 #include "tools/datagen/cOscillator.h"

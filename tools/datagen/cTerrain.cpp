@@ -20,7 +20,7 @@ float cTerrain::Height(float x, float y) const
     return height;
 }
 
-bool cTerrain::Chunk(const std::string& name, float x0, float y0, float size, cArtModel& model,
+bool cTerrain::Chunk(const std::string& name, float x0, float y0, float size, cBuiltModel& model,
                      std::string& error) const
 {
     const int cells = std::max(1, int(std::lround(size / shape.spacing)));

@@ -1,7 +1,7 @@
 // cTerrain: the rolling ground of the worlds as one height function, cut into chunks of mesh.
 #pragma once
 
-#include "tools/datagen/cArtModel.h"
+#include "tools/datagen/cBuiltModel.h"
 
 #include <cstdint>
 #include <string>
@@ -30,7 +30,7 @@ public:
     float Height(float x, float y) const;
     // A chunk covering [x0, x0 + size] x [y0, y0 + size] as one mesh node "ground"; false with the
     // reason when the chunk would need more than 65,536 vertices.
-    bool Chunk(const std::string& name, float x0, float y0, float size, cArtModel& model,
+    bool Chunk(const std::string& name, float x0, float y0, float size, cBuiltModel& model,
                std::string& error) const;
 
 private:

@@ -1,4 +1,4 @@
-// cArtModel: a model as the data tool builds it: named nodes with rest poses and meshes, and its animations.
+// cBuiltModel: a model as the data tool builds it: named nodes with rest poses and meshes, and animations.
 #pragma once
 
 #include "tools/datagen/cMesh.h"
@@ -37,7 +37,7 @@ struct cAnimation
     std::vector<std::vector<cAnimationKey>> tracks; // one per node, in node order
 };
 
-class cArtModel
+class cBuiltModel
 {
 public:
     // Adds a node and returns its index.

@@ -1,9 +1,9 @@
-// cArtModel: a model as the data tool builds it: named nodes with rest poses and meshes, and its animations.
-#include "tools/datagen/cArtModel.h"
+// cBuiltModel: a model as the data tool builds it: named nodes with rest poses and meshes, and animations.
+#include "tools/datagen/cBuiltModel.h"
 
 #include <cmath>
 
-int cArtModel::AddNode(const std::string& nodeName, int parent, const cPose& rest)
+int cBuiltModel::AddNode(const std::string& nodeName, int parent, const cPose& rest)
 {
     cModelNode node;
     node.name = nodeName;
@@ -13,7 +13,7 @@ int cArtModel::AddNode(const std::string& nodeName, int parent, const cPose& res
     return int(nodes.size() - 1);
 }
 
-int cArtModel::Find(const std::string& nodeName) const
+int cBuiltModel::Find(const std::string& nodeName) const
 {
     for (size_t i = 0; i < nodes.size(); ++i)
     {
@@ -23,7 +23,7 @@ int cArtModel::Find(const std::string& nodeName) const
     return -1;
 }
 
-cMatrix cArtModel::ModelMatrix(int node) const
+cMatrix cBuiltModel::ModelMatrix(int node) const
 {
     cMatrix matrix;
     for (int at = node; at >= 0; at = nodes[size_t(at)].parent)

@@ -1,0 +1,602 @@
+// cInterface: creation, the commands, the tick, the mouse and key routing and the element list.
+#include "ui/cInterface.h"
+
+#include "base/TrackedAllocator.h"
+#include "base/cConsole.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cScreen.h"
+#include "platform/video/cKeyboard.h"
+#include "platform/video/cWindowSystem.h"
+#include "ui/cFader.h"
+#include "ui/cInterfaceHost.h"
+#include "ui/cMousePointer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+cInterface* runningInterface = nullptr;
+
+struct InterfaceCommandTemplate
+{
+    cInterface::eCommand id;
+    const char* text;
+};
+
+// Each template's word is the script command, the rest its default arguments.
+constexpr InterfaceCommandTemplate kInterfaceCommands[] = {
+    {cInterface::kCommandMouseMove, "mousemove 0 0"},   {cInterface::kCommandMouseMax, "mousemax 1280 1024"},
+    {cInterface::kCommandMouseDown, "mousedown 1"},     {cInterface::kCommandMouseUp, "mouseup 1"},
+    {cInterface::kCommandMouseWheel, "mousewheel 120"},
+};
+static_assert(sizeof kInterfaceCommands / sizeof kInterfaceCommands[0] == cInterface::kCommandCount);
+
+// A script number as a 16-bit value, saturated instead of wrapped.
+int16_t ToShort(float value)
+{
+    if (!(value > -32768.0f))
+        return value < 0.0f ? -32768 : 0;
+    return value < 32767.0f ? int16_t(value) : int16_t(32767);
+}
+
+// A script number as a 32-bit integer, saturated; NaN is 0.
+int32_t ToInteger(float value)
+{
+    if (!(value > -2147483648.0f))
+        return value < 0.0f ? INT32_MIN : 0;
+    return value < 2147483648.0f ? int32_t(value) : INT32_MAX;
+}
+} // namespace
+
+cInterface* GetInterface()
+{
+    return runningInterface;
+}
+
+cInterface::cInterface()
+{
+    name = "Interface";
+    className = "INTERFACE";
+    sortKey = kLayerSortKey;
+    if (!HasClassCommands())
+        RegisterCommands(*this);
+    runningInterface = this;
+    SetCurrent(this);
+}
+
+cInterface::~cInterface()
+{
+    if (cRenderer* renderer = cRenderer::Get())
+        renderer->RemoveLayer(this);
+    // Each element leaves the list as it is deleted, taking its subtree with it.
+    while (GetBodyCount() > 0)
+    {
+        cBody* body = GetBody(GetBodyCount() - 1);
+        RemoveBody(body);
+        delete body;
+    }
+    if (keyboard)
+    {
+        keyboard->Unacquire();
+        delete keyboard;
+    }
+    if (runningInterface == this)
+        runningInterface = nullptr;
+    if (cElementHost::Get() == this)
+        SetCurrent(nullptr);
+}
+
+void cInterface::RegisterCommands(cInterface& first)
+{
+    for (const InterfaceCommandTemplate& command : kInterfaceCommands)
+        first.AddCommand(command.id, command.text);
+}
+
+// ---- Creation ----
+
+void cInterface::Create(cWindowSystem* windows)
+{
+    if (created)
+        return;
+    SetDrawInOrder(true);
+    EnableUpdating();
+    FollowScreenWidth();
+    if (cRenderer* renderer = cRenderer::Get())
+        renderer->AddLayer(this);
+
+    TopFader = CreateFader("TopFader", kTopFaderKey);
+    // Every start of the program fades in from black.
+    TopFader->Cover();
+    TopFader->FadeFromColor(2.0f);
+    MiddleFader = CreateFader("MiddleFader", kMiddleFaderKey);
+    BottomFader = CreateFader("BottomFader", kBottomFaderKey);
+    CreatePointer();
+    CreateKeyboard(windows);
+    SortElements();
+    created = true;
+}
+
+cFader* cInterface::CreateFader(const char* faderName, int key)
+{
+    cFader* fader = QNEW cFader;
+    fader->SetName(faderName);
+    fader->sortKey = key;
+    fader->saveEnabled = false;
+    fader->CreateModels();
+    AddChild(fader);
+    AddBody(fader);
+    return fader;
+}
+
+void cInterface::CreatePointer()
+{
+    Pointer = QNEW cMousePointer;
+    Pointer->sortKey = kPointerKey;
+    Pointer->CreateModels();
+    Pointer->SetImage(kPointerImage);
+    AddChild(Pointer);
+    AddBody(Pointer);
+}
+
+void cInterface::CreateKeyboard(cWindowSystem* windows)
+{
+    cWindow* window = cScreen::GetMainWindow();
+    if (!windows || !window)
+        return;
+    keyboard = windows->CreateKeyboard(window);
+    if (keyboard)
+        keyboard->Acquire();
+}
+
+int32_t cInterface::GetWidth() const
+{
+    const cRenderer* renderer = cRenderer::Get();
+    return renderer ? renderer->GetVirtualWidth() : 0;
+}
+
+void cInterface::FollowScreenWidth()
+{
+    const int32_t width = GetWidth();
+    // Without a screen the last space stays.
+    if (width == projectedWidth || width <= 0)
+        return;
+    projectedWidth = width;
+    SetOrthographic(float(width), kHeight, 0.0f, 0.0f);
+    // The covers span the whole screen.
+    for (cFader* fader : {TopFader, MiddleFader, BottomFader})
+    {
+        if (fader)
+            fader->SetSize(float(width), kHeight);
+    }
+}
+
+// ---- Commands ----
+
+void cInterface::OnCommand(cCommand& call)
+{
+    switch (call.id)
+    {
+    case kCommandMouseMove:
+        SetRawMouse(ToShort(call.Argument(0).value), ToShort(call.Argument(1).value));
+        return;
+    case kCommandMouseMax:
+        SetMouseRange(ToInteger(call.Argument(0).value), ToInteger(call.Argument(1).value));
+        return;
+    case kCommandMouseDown:
+        MouseDown(ToInteger(call.Argument(0).value));
+        return;
+    case kCommandMouseUp:
+        MouseUp(ToInteger(call.Argument(0).value));
+        return;
+    case kCommandMouseWheel:
+        if (Hovered)
+            Hovered->OnWheel(ToShort(call.Argument(0).value));
+        return;
+    default:
+        cLayer::OnCommand(call);
+        return;
+    }
+}
+
+// ---- The tick ----
+
+void cInterface::Tick(float elapsed)
+{
+    if (created)
+    {
+        FollowScreenWidth();
+        if (Pointer)
+            Pointer->SetVisible(!host || host->UsesCustomCursors());
+        PollKeyboard();
+        SincePress += elapsed;
+        if (MouseMoved)
+        {
+            const InterfacePoint at = RawToInterface();
+            MouseMoveTo(at.x, at.y);
+            MouseMoved = false;
+        }
+        DeliverPending();
+    }
+    cLayer::Tick(elapsed);
+}
+
+void cInterface::PollKeyboard()
+{
+    uint8_t state[kKeyCount];
+    // A keyboard that cannot be read (the window is in the background) changes nothing.
+    if (!keyboard || !keyboard->ReadState(state))
+        return;
+    for (int code = 0; code < kKeyCount; ++code)
+    {
+        const bool pressed = (state[code] & cKeyboard::kPressed) != 0;
+        if (pressed && !KeyState[code])
+        {
+            KeyState[code] = true;
+            KeyDown(code);
+        }
+        else if (!pressed && KeyState[code])
+        {
+            KeyState[code] = false;
+            KeyUp(code);
+        }
+    }
+}
+
+InterfacePoint cInterface::RawToInterface() const
+{
+    return {float(GetWidth()) * float(RawMouse[0]) / float(MouseRange[0]),
+            kHeight * float(RawMouse[1]) / float(MouseRange[1])};
+}
+
+cVector cInterface::GetMousePosition() const
+{
+    const InterfacePoint at = RawToInterface();
+    return {at.x, at.y, 0.0f};
+}
+
+void cInterface::DeliverPending()
+{
+    // Each step asks again for the pressed element: a handler may have destroyed it.
+    if (!Pressed)
+    {
+        ClearPressFlags();
+        return;
+    }
+    if (DownPending)
+    {
+        DownPending = false;
+        Pressed->OnMouseDown(DownButton);
+    }
+    if (Pressed && UpPending)
+    {
+        UpPending = false;
+        Pressed->OnMouseUp(UpButton);
+    }
+    if (Pressed && DoubleClickPending)
+    {
+        DoubleClickPending = ClickPending = DragPending = DraggedOut = DropPending = false;
+        Pressed->OnDoubleClick();
+    }
+    else if (Pressed && ClickPending)
+    {
+        ClickPending = false;
+        Pressed->OnClick(ClickButton);
+        MoveFocusToPressed();
+    }
+    if (Pressed && DragPending)
+    {
+        DragPending = false;
+        const InterfacePoint step{Mouse.x - DragPoint.x, Mouse.y - DragPoint.y};
+        DragPoint = Mouse;
+        Pressed->OnDrag(step.x, step.y);
+    }
+    if (Pressed && Hovered && DropPending)
+    {
+        DraggedOut = false;
+        Hovered->OnDragOver(Pressed);
+    }
+    if (Pressed && ReleasedOver && DropPending)
+        ReleasedOver->OnDrop(Pressed);
+    DropPending = false;
+    if (!Pressed)
+        ClearPressFlags();
+}
+
+void cInterface::ClearPressFlags()
+{
+    ClickPending = DoubleClickPending = DownPending = UpPending = DraggedOut = DragPending = false;
+}
+
+void cInterface::MoveFocusToPressed()
+{
+    if (Focused && Focused != Pressed)
+        SetFocus(nullptr);
+    if (Pressed && Pressed->IsFocusable())
+        SetFocus(Pressed);
+}
+
+// ---- The mouse ----
+
+void cInterface::SetRawMouse(int16_t x, int16_t y)
+{
+    RawMouse[0] = x;
+    RawMouse[1] = y;
+    MouseMoved = true;
+}
+
+void cInterface::SetMouseRange(int32_t width, int32_t height)
+{
+    // A range of nothing would put the cursor at infinity, where it hits everything.
+    if (width < 1 || height < 1)
+    {
+        Log(cString::Format("Cannot use the mouse range %d x %d. Keeping %d x %d.", width, height,
+                            MouseRange[0], MouseRange[1]),
+            kLogWarning);
+        return;
+    }
+    MouseRange[0] = width;
+    MouseRange[1] = height;
+}
+
+void cInterface::MouseMoveTo(float x, float y)
+{
+    Mouse = {x, y};
+    if (Pointer)
+    {
+        Pointer->SetPosition2D(x, y);
+        Pointer->SetSize(0.0f, 0.0f);
+    }
+    picked = Pick(false);
+    if (picked != Hovered)
+    {
+        if (Hovered)
+            Hovered->OnMouseLeave();
+        // The handler of the leave may have destroyed the new element (picked is then none).
+        Hovered = picked;
+        if (Hovered)
+            Hovered->OnMouseEnter();
+    }
+    if (Hovered)
+    {
+        const InterfacePoint own = Hovered->ToOwnCoordinates(x, y);
+        Hovered->OnMouseMove(own.x, own.y);
+    }
+    if (ButtonHeld && Pressed)
+    {
+        if (Pressed != Hovered)
+            DraggedOut = true;
+        const float dx = Mouse.x - PressPoint.x;
+        const float dy = Mouse.y - PressPoint.y;
+        if (dx * dx + dy * dy > kDragDistance * kDragDistance)
+            DragPending = true;
+    }
+}
+
+void cInterface::MouseDown(int button)
+{
+    // A drop still waiting from the last release goes out before this press is recorded, so that the
+    // press's own events reach the element it lands on.
+    if (DropPending)
+        DeliverPending();
+    picked = Pick(true);
+    DownPending = true;
+    DownButton = button;
+    PressPoint = DragPoint = Mouse;
+    if (picked && picked == Pressed && SincePress < kDoubleClickSeconds)
+    {
+        DoubleClickPending = true;
+        // A third quick press is a click again.
+        SincePress = kDoubleClickSeconds;
+    }
+    else
+    {
+        SincePress = 0.0f;
+    }
+    if (picked && !picked->IsEnabled())
+    {
+        Pressed = nullptr;
+        PlaySound(kRefusedSound, kRefusedVolume);
+    }
+    else
+    {
+        Pressed = picked;
+    }
+    ButtonHeld = true;
+    if (Pointer)
+        Pointer->SetImage(kPointerHeldImage);
+}
+
+void cInterface::MouseUp(int button)
+{
+    // A release without a press (the pointer leaving the window after a click) is no release.
+    if (!ButtonHeld)
+        return;
+    picked = Pick(false);
+    UpPending = true;
+    UpButton = ClickButton = button;
+    if (picked == Pressed)
+        ClickPending = true;
+    ReleasedOver = picked;
+    if (picked && Pressed && picked != Pressed)
+        DropPending = true;
+    ButtonHeld = false;
+    if (Pointer)
+        Pointer->SetImage(kPointerImage);
+}
+
+void cInterface::MouseWheel(uint16_t delta)
+{
+    if (Hovered)
+        Hovered->OnWheel(int16_t(delta));
+}
+
+cInterfaceObject* cInterface::Pick(bool includeDisabled)
+{
+    cInterfaceObject* hit = nullptr;
+    if (Focused)
+    {
+        // The focused element's test takes the cursor relative to its parent element.
+        const cInterfaceObject* parentElement = Focused->GetParentElement();
+        const InterfacePoint at = parentElement ? parentElement->ToOwnCoordinates(Mouse.x, Mouse.y) : Mouse;
+        hit = Focused->HitTest(at.x, at.y);
+    }
+    for (int index = GetBodyCount() - 1; index >= 0 && !hit; --index)
+    {
+        if (cInterfaceObject* element = dynamic_cast<cInterfaceObject*>(GetBody(index)))
+            hit = element->HitTest(Mouse.x, Mouse.y);
+    }
+    if (hit && !includeDisabled && !hit->IsEnabled())
+        return nullptr;
+    return hit;
+}
+
+void cInterface::ClearPointers()
+{
+    Hovered = Pressed = ReleasedOver = nullptr;
+}
+
+// ---- Keys and characters ----
+
+bool cInterface::IsConsoleOpen() const
+{
+    const cConsole* console = cConsole::Get();
+    return console && console->IsInputEnabled();
+}
+
+void cInterface::CloseConsole()
+{
+    cConsole* console = cConsole::Get();
+    if (!console)
+        return;
+    console->OnKey(27);
+    console->SetInputEnabled(false);
+}
+
+void cInterface::KeyDown(int scanCode)
+{
+    const bool consoleKey = scanCode == kScanConsole && cConsole::Get();
+    if (consoleKey || IsConsoleOpen())
+    {
+        if (scanCode >= 0 && scanCode < kKeyCount)
+            ConsoleKeys[scanCode] = true;
+        if (consoleKey && !IsConsoleOpen())
+            cConsole::Get()->SetInputEnabled(true);
+        else if (consoleKey || scanCode == kScanEscape)
+            CloseConsole();
+        return;
+    }
+    DeliverToFocusOrTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyDown(scanCode); });
+}
+
+void cInterface::KeyUp(int scanCode)
+{
+    const bool tookPress = scanCode >= 0 && scanCode < kKeyCount && ConsoleKeys[scanCode];
+    if (tookPress)
+        ConsoleKeys[scanCode] = false;
+    if (tookPress || IsConsoleOpen())
+        return;
+    DeliverToFocusOrTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyUp(scanCode); });
+}
+
+void cInterface::CharInput(int character)
+{
+    if (IsConsoleOpen())
+    {
+        // The console's line holds 8-bit characters; what lies beyond them cannot be typed there.
+        if (character > 0 && character <= 0xFF)
+            cConsole::Get()->OnKey(character);
+        return;
+    }
+    DeliverToFocusOrTopLevel([character](cInterfaceObject* element) { element->OnChar(character); });
+}
+
+bool cInterface::IsKeyDown(int scanCode) const
+{
+    return scanCode >= 0 && scanCode < kKeyCount && KeyState[scanCode];
+}
+
+void cInterface::AcquireKeyboard()
+{
+    if (keyboard)
+        keyboard->Acquire();
+}
+
+template <typename Deliver>
+void cInterface::DeliverToFocusOrTopLevel(Deliver deliver)
+{
+    if (Focused)
+    {
+        deliver(Focused);
+        return;
+    }
+    // The list may change under the calls; the bottom fader, first in the list, gets nothing.
+    std::vector<cBody*> snapshot;
+    for (int index = 0; index < GetBodyCount(); ++index)
+        snapshot.push_back(GetBody(index));
+    for (size_t index = snapshot.size(); index-- > 1;)
+    {
+        if (!HasElement(snapshot[index]))
+            continue;
+        if (cInterfaceObject* element = dynamic_cast<cInterfaceObject*>(snapshot[index]))
+            deliver(element);
+    }
+}
+
+// ---- Focus and the element list ----
+
+void cInterface::SetFocus(cInterfaceObject* element)
+{
+    if (Focused && Focused != element && Focused->IsFocused())
+        Focused->SetFocusFlag(false);
+    Focused = element;
+    if (element && !element->IsFocused())
+        element->SetFocusFlag(true);
+}
+
+void cInterface::PlaySound(const cString& soundName, float volume)
+{
+    if (host)
+        host->PlayInterfaceSound(soundName, volume);
+}
+
+void cInterface::ForgetElement(cInterfaceObject* element)
+{
+    RemoveBody(element);
+    for (cInterfaceObject** reference : {&Hovered, &Pressed, &ReleasedOver, &Focused, &picked})
+    {
+        if (*reference == element)
+            *reference = nullptr;
+    }
+    if (Pointer == element)
+        Pointer = nullptr;
+    for (cFader** fader : {&TopFader, &MiddleFader, &BottomFader})
+    {
+        if (*fader == element)
+            *fader = nullptr;
+    }
+}
+
+bool cInterface::HasElement(const cBody* body) const
+{
+    for (int index = 0; index < GetBodyCount(); ++index)
+    {
+        if (GetBody(index) == body)
+            return true;
+    }
+    return false;
+}
+
+void cInterface::AddElement(cInterfaceObject* element)
+{
+    AddBody(element);
+    SortElements();
+}
+
+void cInterface::SortElements()
+{
+    // Stable, so that elements of equal key keep the order they were added in (later ones on top).
+    cArray<cBody*>& elements = Bodies();
+    std::stable_sort(elements.begin(), elements.end(),
+                     [](const cBody* a, const cBody* b) { return a->sortKey < b->sortKey; });
+}
