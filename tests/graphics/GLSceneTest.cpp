@@ -442,6 +442,6 @@ TEST_F(GLSceneTest, AScriptBuildsALayerWithACameraALitTexturedBoxAndPrimitives)
     Expect({{64, 64, 0xA30000, "the crate's lit face"},
             {64, 30, 0x202020, "the sky above it"},
             {105, 22, 0x00FF00, "the marker, up and to the right"}});
-    glRenderer->GetResourceManager()->DestroyTexture("bark", true);
+    Run("Renderer/ResourceManager/Despawn Scene");
     game.RemoveChild(glRenderer.get());
 }

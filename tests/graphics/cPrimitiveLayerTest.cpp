@@ -65,6 +65,18 @@ TEST_F(PrimitiveLayerTest, ASpawnedLayerJoinsTheRenderersLayersByItsKeyAndLeaves
     EXPECT_EQ(lighted->Allocations().Count(), 0) << "the layer's bodies went with it";
     renderer->RemoveLayer(&front);
 
+    // A texture a script made and a box draws with stays while the box does.
+    Run("Renderer/ResourceManager/CreateTexture bark 16 argb32 normal");
+    Run("Renderer/ResourceManager/Spawn Demo PRIMITIVES");
+    Run("Renderer/ResourceManager/Demo/AddBox crate SYSTEM/lighted bark");
+    TakePrinted();
+    Run("Renderer/ResourceManager/DestroyTexture bark");
+    EXPECT_NE(manager->GetTexture("bark", false), nullptr);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"Warning: Cannot destroy texture 'bark'. Still allocated."});
+    Run("Renderer/ResourceManager/Despawn Demo");
+    Run("Renderer/ResourceManager/DestroyTexture bark");
+    EXPECT_EQ(manager->GetTexture("bark", false), nullptr);
+
     // A layer still spawned when the device goes lets go of its materials before they are destroyed.
     Run("Renderer/ResourceManager/Spawn Demo PRIMITIVES");
     Run("Renderer/ResourceManager/Demo/AddBox crate");
