@@ -1,9 +1,12 @@
 // cGame: the game's hooks into the engine's start-up, tick and shutdown.
 #include "game/cGame.h"
 
+#include "graphics/cMaterial.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cResourceManager.h"
+#include "graphics/cSceneLayer.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
-
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundManager.h"
 
@@ -24,6 +27,9 @@ void cGame::OnCommand(cCommand& call)
 // The data folder's start-up script runs when there is one; it may build a scene to show.
 void cGame::InitApplication()
 {
+    // Scripts may set up scenes of models to look at ("Renderer/ResourceManager/Spawn <name> SCENE").
+    if (cRenderer* drawing = GetRenderer())
+        drawing->GetResourceManager()->RegisterGenerator(cSceneLayer::CreateGenerator());
     RunStartupScript();
     cSoundManager* sound = GetSoundManager();
     if (!sound)

@@ -3,7 +3,15 @@
 
 #include "graphics/cSkinBone.h"
 
+#include <cmath>
+
 static_assert(sizeof(cSkin::SkinVertex) == 56, "the model files store skin vertices in 56 bytes");
+
+namespace
+{
+// The movement of an influence whose bone is not in the list: none.
+const cMatrix kStill;
+} // namespace
 
 cSkin::cSkin()
 {
@@ -79,49 +87,63 @@ void cSkin::SkinVertices()
 {
     if (vertexFormat != kPositionNormalColourTexture)
         return;
-    boneMoves.SetCount(bones.Count());
-    for (int b = 0; b < bones.Count(); ++b)
-    {
-        if (bones[b])
-            boneMoves[b] = bones[b]->GetInverseBindMatrix() * bones[b]->GetSkeletonMatrix();
-    }
+    // A bone that could not be found moves nothing: its influence adds the vertex where it is, as the
+    // identity does.
+    const int boneCount = bones.Count();
+    boneMoves.SetCount(boneCount);
+    for (int b = 0; b < boneCount; ++b)
+        boneMoves[b] =
+            bones[b] ? bones[b]->GetInverseBindMatrix() * bones[b]->GetSkeletonMatrix() : cMatrix();
     const int count = skinVertices.Count() < GetVertexCount() ? skinVertices.Count() : GetVertexCount();
+    LitVertex* vertices = VertexAt<LitVertex>(0);
     for (int v = 0; v < count; ++v)
     {
         const SkinVertex& skin = skinVertices[v];
+        // The records stream through memory, which is what skinning waits for: ask for those a few
+        // vertices on early.
+        __builtin_prefetch(&skinVertices[v + 8 < count ? v + 8 : v]);
+        __builtin_prefetch(&vertices[v + 8 < count ? v + 8 : v], 1);
+        const cVector& p = skin.position;
+        const cVector& n = skin.normal;
         float weightSum = 0.0f;
-        cVector position;
-        cVector normal;
+        cVector position(0.0f, 0.0f, 0.0f);
+        cVector normal(0.0f, 0.0f, 0.0f);
         for (const Influence& influence : skin.influences)
         {
             const float w = influence.weight;
+            // An empty slot adds nothing.
+            if (w == 0.0f)
+                continue;
             weightSum += w;
-            const bool hasBone =
-                influence.bone >= 0 && influence.bone < bones.Count() && bones[influence.bone];
-            if (hasBone && w != 0.0f)
-            {
-                const cMatrix& move = boneMoves[influence.bone];
-                position += move.TransformPoint(skin.position) * w;
-                normal += move.TransformDirection(skin.normal) * w;
-            }
-            else
-            {
-                position += skin.position * w;
-                normal += skin.normal * w;
-            }
+            const bool moved = influence.bone >= 0 && influence.bone < boneCount;
+            const float(*m)[4] = moved ? boneMoves[influence.bone].m : kStill.m;
+            position.x += w * (p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0]);
+            position.y += w * (p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1]);
+            position.z += w * (p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]);
+            normal.x += w * (n.x * m[0][0] + n.y * m[1][0] + n.z * m[2][0]);
+            normal.y += w * (n.x * m[0][1] + n.y * m[1][1] + n.z * m[2][1]);
+            normal.z += w * (n.x * m[0][2] + n.y * m[1][2] + n.z * m[2][2]);
         }
+        LitVertex& vertex = vertices[v];
         // A vertex that follows nothing keeps its place and its normal.
-        const bool follows = weightSum != 0.0f;
-        const cVector final = follows ? position / weightSum : skin.position;
-        const cVector sum = follows ? normal : skin.normal;
-        const cVector finalNormal = sum.LengthSquared() > 0.0f ? sum.Normalised() : sum;
-        LitVertex& vertex = *VertexAt<LitVertex>(v);
-        vertex.x = final.x;
-        vertex.y = final.y;
-        vertex.z = final.z;
-        vertex.nx = finalNormal.x;
-        vertex.ny = finalNormal.y;
-        vertex.nz = finalNormal.z;
+        if (weightSum == 0.0f)
+        {
+            position = p;
+            normal = n;
+        }
+        else
+        {
+            position *= 1.0f / weightSum;
+        }
+        const float lengthSquared = normal.LengthSquared();
+        if (lengthSquared > 0.0f)
+            normal *= 1.0f / std::sqrt(lengthSquared);
+        vertex.x = position.x;
+        vertex.y = position.y;
+        vertex.z = position.z;
+        vertex.nx = normal.x;
+        vertex.ny = normal.y;
+        vertex.nz = normal.z;
     }
 }
 

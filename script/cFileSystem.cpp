@@ -4,6 +4,7 @@
 #include "base/TrackedAllocator.h"
 #include "base/cFile.h"
 #include "platform/OSPaths.h"
+#include "platform/cOSFile.h"
 
 #include <cstring>
 
@@ -115,6 +116,37 @@ void cFileSystem::Close(cFS_File* file)
         file->dirty = false;
     }
     delete file;
+}
+
+cString cFileSystem::DiskPath(const cString& path) const
+{
+    cString root;
+    cString nameBelow;
+    SplitPath(path, root, nameBelow);
+    if (PathClimbs(nameBelow.Text()))
+        return cString();
+    return ResolvePath((root + "/" + nameBelow).Text()).c_str();
+}
+
+bool cFileSystem::Replace(const cString& path, const void* bytes, int count)
+{
+    const cString diskPath = DiskPath(path);
+    if (diskPath.IsEmpty() || count < 0)
+        return false;
+    const bool written =
+        cOSFile::ReplaceFile(diskPath.Text(), bytes, size_t(count)) == cOSFile::eReplaceResult::Written;
+    ForgetPathCache();
+    return written;
+}
+
+bool cFileSystem::Delete(const cString& path)
+{
+    const cString diskPath = DiskPath(path);
+    if (diskPath.IsEmpty())
+        return false;
+    const bool deleted = DeleteFile(diskPath.Text());
+    ForgetPathCache();
+    return deleted;
 }
 
 cString cFileSystem::GetFullPath(const cFS_File* file) const

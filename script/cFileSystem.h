@@ -24,6 +24,11 @@ public:
     // Writes the file back when it was written to, then deletes it.
     void Close(cFS_File* file);
     cString GetFullPath(const cFS_File* file) const;
+    // Replaces the file a logical path names with the bytes. Unlike writing through Close, a failure
+    // (a read-only folder, a full disk) shows no box: it returns false and the old file stays.
+    bool Replace(const cString& path, const void* bytes, int count);
+    // Deletes the file a logical path names; false when it cannot.
+    bool Delete(const cString& path);
 
     // The root folder a logical path lies in and the name below it.
     void SplitPath(const cString& path, cString& root, cString& nameBelow) const;
@@ -43,5 +48,7 @@ private:
     static inline cFileSystem* current = nullptr;
     cString baseFolder;
     cString UnderBase(const char* root) const;
+    // The disk path of a logical path; empty for a path that climbs out of its root.
+    cString DiskPath(const cString& path) const;
     void Load(cFS_File& file);
 };

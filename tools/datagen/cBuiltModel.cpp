@@ -1,7 +1,7 @@
 // cBuiltModel: a model as the data tool builds it: named nodes with rest poses and meshes, and animations.
 #include "tools/datagen/cBuiltModel.h"
 
-#include <cmath>
+#include "graphics/EulerRotation.h"
 
 int cBuiltModel::AddNode(const std::string& nodeName, int parent, const cPose& rest)
 {
@@ -31,30 +31,15 @@ cMatrix cBuiltModel::ModelMatrix(int node) const
     return matrix;
 }
 
+// The engine's own turn, so that the models the tool writes stand as the engine poses them.
 cMatrix EulerRotation(const cVector& angles)
 {
-    const float sa = std::sin(angles.x);
-    const float ca = std::cos(angles.x);
-    const float sb = std::sin(angles.y);
-    const float cb = std::cos(angles.y);
-    const float sc = std::sin(angles.z);
-    const float cc = std::cos(angles.z);
     cMatrix m;
-    m.m[0][0] = cb * cc;
-    m.m[0][1] = cb * sc;
-    m.m[0][2] = -sb;
-    m.m[1][0] = sa * sb * cc - ca * sc;
-    m.m[1][1] = sa * sb * sc + ca * cc;
-    m.m[1][2] = sa * cb;
-    m.m[2][0] = ca * sb * cc + sa * sc;
-    m.m[2][1] = ca * sb * sc - sa * cc;
-    m.m[2][2] = ca * cb;
+    ::EulerRotation(m, angles);
     return m;
 }
 
 cMatrix PoseMatrix(const cVector& rotation, const cVector& position)
 {
-    cMatrix m = EulerRotation(rotation);
-    m.SetTranslation(position);
-    return m;
+    return EulerPoseMatrix(rotation, position);
 }
