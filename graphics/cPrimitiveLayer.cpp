@@ -186,26 +186,6 @@ void cPrimitiveLayer::Empty()
     DisableFog();
 }
 
-void cPrimitiveLayer::LookAt(const cVector& eye, const cVector& target)
-{
-    cVector forward = target - eye;
-    if (forward.LengthSquared() == 0.0f)
-        forward = cVector(0, 1, 0);
-    forward = forward.Normalised();
-    cVector up(0, 0, -1);
-    cVector right = up.Cross(forward);
-    if (right.LengthSquared() < 1e-12f)
-        right = cVector(0, 1, 0).Cross(forward);
-    right = right.Normalised();
-    up = forward.Cross(right);
-    cMatrix camera;
-    camera.SetRow(0, right);
-    camera.SetRow(1, up);
-    camera.SetRow(2, forward);
-    camera.SetRow(3, eye);
-    View() = camera.Inverse();
-}
-
 bool cPrimitiveLayer::AddDirectionalLight(const cVector& direction, uint32_t colour)
 {
     if (sceneLights.Count() >= kMaxLights)

@@ -78,8 +78,6 @@ public:
     void Empty();
     // A new sort key; the renderer's layers are sorted again.
     void SetOrder(int key);
-    // Looks from eye towards target with world up -z (a camera looking straight up or down takes +y).
-    void LookAt(const cVector& eye, const cVector& target);
     // A directional light shining along direction; false when the layer already has eight.
     bool AddDirectionalLight(const cVector& direction, uint32_t colour);
     // A body of the layer's own holding the model, named bodyName (fallbackName when that is "null").
