@@ -19,6 +19,10 @@ public:
     void DoJob(cJob& job) override;
 
 private:
+    static constexpr const char* kStartupScript = "scripts/init";
+
+    void RunStartupScript();
+
     // The field's looping ambience while the game runs; the world will take it over.
     cSoundChannel* ambience = nullptr;
 };

@@ -1,6 +1,8 @@
 // cDrawable: the table of vertex formats and the part bookkeeping shared by every drawable.
 #include "graphics/cDrawable.h"
 
+#include "graphics/cRenderer.h"
+#include "graphics/cResourceManager.h"
 #include "platform/video/RenderTypes.h"
 
 namespace
@@ -26,6 +28,14 @@ const VertexFormat kVertexFormats[8] = {
 static_assert(sizeof(cDrawable::ColourVertex) == 16 && sizeof(cDrawable::TexturedVertex) == 24 &&
               sizeof(cDrawable::LitVertex) == 36);
 } // namespace
+
+cDrawable::~cDrawable()
+{
+    cRenderer* renderer = cRenderer::Get();
+    cResourceManager* resources = renderer ? renderer->GetResourceManager() : nullptr;
+    if (resources)
+        resources->ReleaseAllocations(*this);
+}
 
 uint32_t cDrawable::FormatFlags(int formatIndex)
 {

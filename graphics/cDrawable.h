@@ -60,7 +60,9 @@ public:
     static uint32_t FormatStride(int formatIndex);
 
     cDrawable() { parts.SetCount(1); }
-    virtual ~cDrawable() = default;
+    // Lets go of what the parts still hold through the renderer's resource manager, so that no
+    // material or texture keeps an allocation naming a drawable that is gone.
+    virtual ~cDrawable();
     cDrawable(const cDrawable&) = delete;
     cDrawable& operator=(const cDrawable&) = delete;
 

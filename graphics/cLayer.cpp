@@ -31,6 +31,24 @@ void cLayer::SetPerspective(float fieldOfView, float aspect, float nearPlane, fl
     projection.m[3][2] = -nearPlane * farPlane / (farPlane - nearPlane);
 }
 
+void cLayer::LookAt(const cVector& eye, const cVector& target)
+{
+    cVector forward = target - eye;
+    if (forward.LengthSquared() == 0.0f)
+        forward = cVector(0, 1, 0);
+    forward = forward.Normalised();
+    cVector right = cVector(0, 0, -1).Cross(forward);
+    if (right.LengthSquared() < 1e-12f)
+        right = cVector(0, 1, 0).Cross(forward);
+    right = right.Normalised();
+    cMatrix camera;
+    camera.SetRow(0, right);
+    camera.SetRow(1, forward.Cross(right));
+    camera.SetRow(2, forward);
+    camera.SetRow(3, eye);
+    view = camera.Inverse();
+}
+
 void cLayer::SetOrthographic(float width, float height, float originX, float originY)
 {
     if (width == 0.0f || height == 0.0f)

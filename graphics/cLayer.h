@@ -45,6 +45,9 @@ public:
     // the screen, depth 0 at z = -1000 and 1 at z = +1000; the view becomes the identity and the
     // projection stays until changed (projection mode 1). A zero width or height keeps the matrices.
     void SetOrthographic(float width, float height, float originX, float originY);
+    // The view from eye towards target with world up -z (a camera looking straight up or down takes
+    // +y; one whose target is its eye looks along +y).
+    void LookAt(const cVector& eye, const cVector& target);
     // The renderer copies the back buffer into texture after the layer (null: no copy).
     void SetCopyTarget(cTexture* texture);
     // The renderer draws the layer into texture, a render target (null: the back buffer).

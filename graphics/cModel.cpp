@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace
 {
@@ -291,8 +292,16 @@ void cModel::SetPartTextureByName(int part, int stage, const cString& textureNam
     cResourceManager* resources = Resources();
     if (!resources)
         return;
-    if (cTexture* texture = resources->GetTexture(textureName, true))
-        SetPartTexture(part, stage, texture);
+    cTexture* texture = resources->GetTexture(textureName, true);
+    if (!texture)
+        return;
+    {
+        // A texture a script made ("CreateTexture") is not managed yet. Named for a part it becomes so,
+        // and is allocated: destroying it while the part draws with it is then refused.
+        std::lock_guard<std::recursive_mutex> guard(cResourceManager::ListLock());
+        texture->SetManaged(true);
+    }
+    SetPartTexture(part, stage, texture);
 }
 
 void cModel::SetTextureAll(int stage, const cString& textureName)

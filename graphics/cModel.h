@@ -75,7 +75,8 @@ public:
     void SetMaterialAll(const cString& materialName);
     cMaterial* GetPartMaterial(int part) const;
     void SetPartTexture(int part, int stage, cTexture* texture);
-    // Through the resource manager, loading when missing; an unknown name leaves the stage as it is.
+    // Through the resource manager, loading when missing; an unknown name leaves the stage as it is. The
+    // texture found is managed from then on, so that the part's allocation keeps it.
     void SetPartTextureByName(int part, int stage, const cString& textureName);
     void SetTextureAll(int stage, const cString& textureName);
     void ClearTextureAll(int stage);

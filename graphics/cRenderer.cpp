@@ -8,6 +8,7 @@
 #include "graphics/cLayer.h"
 #include "graphics/cLightSource.h"
 #include "graphics/cMaterial.h"
+#include "graphics/cPrimitiveLayer.h"
 #include "graphics/cResourceManager.h"
 #include "graphics/cScreen.h"
 #include "graphics/cTexture.h"
@@ -157,6 +158,8 @@ bool cRenderer::CreateDevice(const cString& title, int32_t width, int32_t height
     resourceManager = QNEW cResourceManager;
     resourceManager->SetEditorLink(editorLink);
     resourceManager->Initialise();
+    // Scripts build scenes of primitives in layers they spawn ("Spawn <name> PRIMITIVES").
+    resourceManager->RegisterGenerator(cPrimitiveLayer::CreateGenerator());
     AddChild(resourceManager);
 
     backBuffer = currentTarget = device->GetRenderTarget();

@@ -49,6 +49,18 @@ bool IsSystemName(const cString& name)
 {
     return name.Left(7) == kSystemPrefix;
 }
+
+// By address only: a pointer a part kept may name something already gone, which must not be read.
+template <typename T>
+bool IsListed(const cSearchableListOf<T>& list, const T* object)
+{
+    for (int index = 0; index < list.Count(); ++index)
+    {
+        if (list.At(index) == object)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 cResourceManager::cResourceManager()
@@ -281,6 +293,35 @@ bool cResourceManager::CheckManaged(bool managed, const char* action, const char
     return managed;
 }
 
+void cResourceManager::ReleaseAllocations(cDrawable& user)
+{
+    Guard guard(ListLock());
+    for (int index = 0; index < user.parts.Count(); ++index)
+    {
+        cDrawable::Part& part = user.parts[index];
+        if (part.material && IsListed(materials, part.material))
+        {
+            cArray<cMaterial::Allocation>& allocations = part.material->Allocations();
+            for (int found = allocations.Find({&user, index}); found >= 0;
+                 found = allocations.Find({&user, index}))
+                allocations.Remove(found);
+        }
+        part.material = nullptr;
+        for (int stage = 0; stage < kMaterialStages; ++stage)
+        {
+            cTexture* texture = part.textures[stage];
+            if (texture && IsListed(textures, texture))
+            {
+                cArray<cTexture::AllocationKey>& keys = texture->Allocations();
+                for (int found = keys.Find({&user, stage, index}); found >= 0;
+                     found = keys.Find({&user, stage, index}))
+                    keys.Remove(found);
+            }
+            part.textures[stage] = nullptr;
+        }
+    }
+}
+
 // ---- Textures ----
 
 cTexture* cResourceManager::GetTexture(const cString& textureName, bool loadIfMissing)
@@ -383,6 +424,14 @@ void cResourceManager::ReleaseTexture(cTexture* texture, const cTexture::Allocat
 void cResourceManager::RemoveTexture(cTexture* texture)
 {
     textures.Remove(texture);
+    // Destroyed by force: the parts that drew with it must not reach it once it is gone.
+    for (const cTexture::AllocationKey& key : texture->Allocations())
+    {
+        cDrawable* user = const_cast<cDrawable*>(key.user);
+        if (user && key.part >= 0 && key.part < user->parts.Count() && key.stage >= 0 &&
+            key.stage < kMaterialStages && user->parts[key.part].textures[key.stage] == texture)
+            user->parts[key.part].textures[key.stage] = nullptr;
+    }
     // The materials that bind it let go first; each removes itself from the stage users.
     while (texture->StageUsers().Count() > 0)
     {

@@ -3,6 +3,7 @@
 
 #include "base/cArray.h"
 #include "base/cSearchableList.h"
+#include "graphics/cMaterial.h"
 #include "graphics/cTexture.h"
 #include "script/cModule.h"
 
@@ -81,6 +82,9 @@ public:
     void DestroyTexture(const cString& textureName, bool force = false);
     void DestroyAllTextures(bool force = false);
     int GetTextureCount() const { return textures.Count(); }
+    // Empties every part's material and stage slots, removing the allocations they hold on the
+    // materials and textures still listed. A drawable that goes away calls it.
+    void ReleaseAllocations(cDrawable& user);
     cTexture* GetTextureAt(int index) const { return textures.At(index); }
 
     // After a world load: unallocated materials (except "SYSTEM/" ones), then textures that nothing

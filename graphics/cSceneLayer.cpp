@@ -114,23 +114,6 @@ void cSceneLayer::OnCommand(cCommand& call)
     }
 }
 
-void cSceneLayer::LookAt(const cVector& eye, const cVector& target)
-{
-    const cVector forward = (target - eye).Normalised();
-    // Up is -z in the world; looking straight up or down, the camera's up leans along y instead.
-    cVector side = cVector(0.0f, 0.0f, -1.0f).Cross(forward);
-    if (side.LengthSquared() < 1e-12f)
-        side = cVector(0.0f, 1.0f, 0.0f).Cross(forward);
-    side.Normalise();
-    const cVector up = forward.Cross(side);
-    cMatrix camera;
-    camera.SetRow(0, side);
-    camera.SetRow(1, up);
-    camera.SetRow(2, forward);
-    camera.SetRow(3, eye);
-    View() = camera.Inverse();
-}
-
 void cSceneLayer::SetLight(const cVector& direction, uint32_t colour)
 {
     lightDirection = direction.IsZero() ? cVector(0.5f, 0.5f, 1.0f) : direction;

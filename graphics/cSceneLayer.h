@@ -48,7 +48,6 @@ public:
     // cLightSource
     void GetLight(RenderLight& light) const override;
 
-    void LookAt(const cVector& eye, const cVector& target);
     void SetLight(const cVector& direction, uint32_t colour);
     // The loaded model, placed; null (after the loader's message) when it could not be loaded.
     cAnimatedObject* AddModel(const cString& modelName, float scale, const cVector& position);

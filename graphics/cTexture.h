@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class cDrawable;
 class cMaterial;
 class cRenderTexture;
 
@@ -42,7 +43,7 @@ public:
     // Who holds an allocation on a texture: three words (a model, a stage and a part, for example).
     struct AllocationKey
     {
-        const void* user = nullptr;
+        const cDrawable* user = nullptr;
         int32_t stage = 0;
         int32_t part = 0;
         bool operator==(const AllocationKey&) const = default;

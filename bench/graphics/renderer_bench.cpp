@@ -1,4 +1,5 @@
-// Cost of the renderer's frame: 500 draws over 20 materials and 2 layers on the null device, against every state sent unconditionally and the same draws sent straight to the device.
+// Cost of the renderer's frame: 500 draws of rectangles over 20 materials and 2 layers on the null device,
+// against every state sent unconditionally and the same draws sent straight to the device.
 //
 // Prints the device calls of one frame and the best time of a run of frames for each way, then the
 // goal lines: how many times fewer state calls the cache sends than the unconditional frame, and the
@@ -8,6 +9,7 @@
 #include "graphics/cDrawable.h"
 #include "graphics/cLayer.h"
 #include "graphics/cMaterial.h"
+#include "graphics/cRectangle.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "graphics/cTexture.h"
@@ -32,40 +34,8 @@ constexpr int kLayers = 2;
 constexpr int kFramesPerRun = 40;
 constexpr int kRuns = 9;
 
-// The smallest model: one textured quad that a body renders and queues.
-class cBenchModel : public cBodyModel, public cDrawable
-{
-public:
-    cBenchModel()
-    {
-        vertexData = reinterpret_cast<uint8_t*>(vertices);
-        vertexBytes = sizeof vertices;
-        vertexFormat = kPositionColourTexture;
-        parts[0].indexData = reinterpret_cast<uint8_t*>(indices);
-        parts[0].indexBytes = sizeof indices;
-        parts[0].indexCapacity = sizeof indices;
-    }
-    void Update(float) override {}
-    void Render(const cMatrix& parent, bool queue) override
-    {
-        worldMatrix = parent;
-        if (queue)
-            QueueAllParts();
-    }
-
-private:
-    struct Vertex
-    {
-        float x, y, z;
-        uint32_t colour;
-        float u, v;
-    };
-    Vertex vertices[4] = {{0, 0, 1, 0xFFFFFFFF, 0, 0},
-                          {1, 0, 1, 0xFFFFFFFF, 1, 0},
-                          {0, 1, 1, 0xFFFFFFFF, 0, 1},
-                          {1, 1, 1, 0xFFFFFFFF, 1, 1}};
-    uint16_t indices[6] = {0, 1, 2, 3, 2, 1};
-};
+// The model drawn: a textured rectangle, a quad that its body renders and queues.
+using cBenchModel = cRectangle;
 
 struct CallCount
 {
@@ -113,10 +83,9 @@ public:
             cBody* body = QNEW cBody;
             body->SetPosition(float(index % 25), float(index / 25), 10.0f);
             cBenchModel* model = QNEW cBenchModel;
+            model->SetSize(1.0f, 1.0f);
             body->AddModel(model);
-            cMaterial* material = materials[size_t(index % kMaterials)];
-            model->parts[0].material = material;
-            resources.AllocateMaterial(material, model, 0);
+            model->SetPartMaterial(0, materials[size_t(index % kMaterials)]);
             layers[size_t(index % kLayers)]->AddBody(body);
             bodies.push_back(body);
             models.push_back(model);
@@ -130,11 +99,8 @@ public:
             renderer.RemoveLayer(layer);
             delete layer;
         }
-        for (size_t index = 0; index < bodies.size(); ++index)
-        {
-            renderer.GetResourceManager()->ReleaseMaterial(materials[index % kMaterials], models[index], 0);
-            delete bodies[index];
-        }
+        for (cBody* body : bodies)
+            delete body;
         renderer.ShutdownDevice();
         console.Shutdown();
     }

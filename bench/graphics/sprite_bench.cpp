@@ -153,15 +153,12 @@ double NullFrameTime(int count)
     cNullWindowSystem windows;
     cNullGraphicsSystem graphics;
     cSpriteScene scene(windows, graphics, count, false);
+    // The device still formats every call; only the log's keeping of a line per call, which is no part
+    // of drawing, stays out of the measurement.
+    graphics.GetLog()->SetKeepingLines(false);
     scene.Frame();
     const int framesPerRun = std::max(3, 20000 / count);
-    return BestFrameTime(
-        [&]
-        {
-            scene.Frame();
-            graphics.GetLog()->Clear();
-        },
-        framesPerRun, 7);
+    return BestFrameTime([&] { scene.Frame(); }, framesPerRun, 7);
 }
 
 // ---- The plain OpenGL loop ----

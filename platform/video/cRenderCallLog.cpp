@@ -4,7 +4,14 @@
 void cRenderCallLog::Add(const std::string& line)
 {
     std::lock_guard<std::mutex> guard(mutex);
-    lines.push_back(line);
+    if (keepingLines)
+        lines.push_back(line);
+}
+
+void cRenderCallLog::SetKeepingLines(bool keep)
+{
+    std::lock_guard<std::mutex> guard(mutex);
+    keepingLines = keep;
 }
 
 std::vector<std::string> cRenderCallLog::Lines() const

@@ -18,8 +18,12 @@ public:
     std::vector<std::string> LinesStartingWith(const std::string& prefix) const;
     bool Contains(const std::string& line) const;
     void Clear();
+    // Off: lines are let go as they come (benchmarks, where keeping thousands a frame would be
+    // measured instead of the calls). On by default.
+    void SetKeepingLines(bool keep);
 
 private:
     mutable std::mutex mutex;
     std::vector<std::string> lines;
+    bool keepingLines = true;
 };

@@ -13,16 +13,6 @@ namespace
 {
 constexpr int kSize = 64;
 
-bool Near(uint32_t actual, uint32_t expected, int tolerance = 4)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
-            return false;
-    }
-    return true;
-}
-
 // A layer whose camera maps back-buffer pixels (y down) straight to the screen.
 class cPixelLayer : public cTestLayer
 {
@@ -47,23 +37,9 @@ protected:
     // The back buffer shows the quad: its four texels over the layer's grey.
     static void ExpectPicture(cRenderDevice& device)
     {
-        std::unique_ptr<cRenderTexture> copy;
-        ASSERT_EQ(
-            device.CreateTexture(kSize, kSize, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory, copy),
-            RenderResult::Ok);
-        ASSERT_EQ(device.GetRenderTargetData(device.GetBackBuffer(), copy->GetSurfaceLevel(0)),
-                  RenderResult::Ok);
-        LockedRect locked;
-        ASSERT_EQ(copy->LockRect(0, locked, LockReadOnly), RenderResult::Ok);
-        auto pixel = [&](int x, int y)
-        {
-            uint32_t value = 0;
-            std::memcpy(&value,
-                        static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch) +
-                            size_t(x) * 4,
-                        4);
-            return value;
-        };
+        const std::vector<uint32_t> pixels = ReadBackBuffer(device);
+        ASSERT_EQ(pixels.size(), size_t(kSize * kSize));
+        auto pixel = [&](int x, int y) { return pixels[size_t(y * kSize + x)]; };
         const struct
         {
             int x, y;
@@ -78,9 +54,8 @@ protected:
             {60, 60, 0x404040, "outside the quad"},
         };
         for (const auto& probe : probes)
-            EXPECT_TRUE(Near(pixel(probe.x, probe.y), probe.rgb))
+            EXPECT_TRUE(ColourNear(pixel(probe.x, probe.y), probe.rgb, 4))
                 << probe.what << ": " << std::hex << pixel(probe.x, probe.y);
-        copy->UnlockRect(0);
     }
 };
 

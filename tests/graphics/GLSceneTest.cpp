@@ -43,15 +43,6 @@ public:
     }
 };
 
-bool Near(uint32_t actual, uint32_t expected, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 class GLSceneTest : public GraphicsTest
@@ -168,27 +159,15 @@ protected:
     {
         glRenderer->RenderFrame(0.01f);
         glRenderer->RenderFrame(0.01f);
-        cRenderDevice& device = *glRenderer->GetDevice();
-        std::unique_ptr<cRenderTexture> copy;
-        ASSERT_EQ(
-            device.CreateTexture(kSize, kSize, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory, copy),
-            RenderResult::Ok);
-        ASSERT_EQ(device.GetRenderTargetData(device.GetBackBuffer(), copy->GetSurfaceLevel(0)),
-                  RenderResult::Ok);
-        LockedRect locked;
-        ASSERT_EQ(copy->LockRect(0, locked, LockReadOnly), RenderResult::Ok);
+        const std::vector<uint32_t> pixels = ReadBackBuffer(*glRenderer->GetDevice());
+        ASSERT_EQ(pixels.size(), size_t(kSize * kSize));
         for (const Probe& probe : probes)
         {
-            uint32_t pixel = 0;
-            std::memcpy(&pixel,
-                        static_cast<const uint8_t*>(locked.bits) + size_t(probe.y) * size_t(locked.pitch) +
-                            size_t(probe.x) * 4,
-                        4);
-            EXPECT_TRUE(Near(pixel, probe.rgb, probe.tolerance))
+            const uint32_t pixel = pixels[size_t(probe.y * kSize + probe.x)];
+            EXPECT_TRUE(ColourNear(pixel, probe.rgb, probe.tolerance))
                 << probe.what << " at " << probe.x << "," << probe.y << ": " << std::hex << (pixel & 0xFFFFFF)
                 << " instead of " << probe.rgb;
         }
-        copy->UnlockRect(0);
     }
 
     cSdlWindowSystem sdlWindows;
@@ -433,4 +412,36 @@ TEST_F(GLSceneTest, PrimitivesDrawnThroughALayerLandWhereTheirGeometrySays)
         Expect(scene.probes);
         ClearScene();
     }
+}
+
+TEST_F(GLSceneTest, AScriptBuildsALayerWithACameraALitTexturedBoxAndPrimitives)
+{
+    game.AddChild(glRenderer.get());
+    MakeTexture("bark", {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+    TakePrinted();
+    const char* lines[] = {
+        "> Renderer",
+        "> ResourceManager",
+        "Spawn Scene PRIMITIVES",
+        "> Scene",
+        "Perspective",
+        "LookAt 0 -100 0 0 0 0",
+        "ClearColour FF202020",
+        "DirectionalLight 0 1 0 FF404040",
+        "AddBox crate SYSTEM/lighted bark 0 0 0 40",
+        "AddSprite marker SYSTEM/default null 15 -60 -15 8 8 FF00FF00",
+        "AddGrid lanes SYSTEM/default 0 0 20 10 3",
+        "<",
+        "<",
+        "<",
+    };
+    for (const char* line : lines)
+        Run(line);
+    EXPECT_EQ(TakePrinted(), std::vector<std::string>{});
+    // The crate's face towards the camera, lit head on by a quarter light, twice the red texel.
+    Expect({{64, 64, 0xA30000, "the crate's lit face"},
+            {64, 30, 0x202020, "the sky above it"},
+            {105, 22, 0x00FF00, "the marker, up and to the right"}});
+    Run("Renderer/ResourceManager/Despawn Scene");
+    game.RemoveChild(glRenderer.get());
 }

@@ -24,8 +24,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -98,6 +101,39 @@ public:
     std::vector<cDrawable*> quads;
     int ticks = 0;
 };
+
+// The back buffer's pixels, ARGB, top row first; empty when it cannot be read.
+inline std::vector<uint32_t> ReadBackBuffer(cRenderDevice& device)
+{
+    cRenderSurface* back = device.GetBackBuffer();
+    std::vector<uint32_t> pixels;
+    std::unique_ptr<cRenderTexture> copy;
+    if (Failed(device.CreateTexture(back->GetWidth(), back->GetHeight(), 1, 0, RenderFormat::A8R8G8B8,
+                                    MemoryPool::SystemMemory, copy)) ||
+        Failed(device.GetRenderTargetData(back, copy->GetSurfaceLevel(0))))
+        return pixels;
+    LockedRect locked;
+    if (Failed(copy->LockRect(0, locked, LockReadOnly)))
+        return pixels;
+    pixels.resize(size_t(back->GetWidth()) * back->GetHeight());
+    for (uint32_t y = 0; y < back->GetHeight(); ++y)
+        std::memcpy(&pixels[size_t(y) * back->GetWidth()],
+                    static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
+                    back->GetWidth() * 4);
+    copy->UnlockRect(0);
+    return pixels;
+}
+
+// Red, green and blue within tolerance of each other.
+inline bool ColourNear(uint32_t actual, uint32_t expected, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
+            return false;
+    }
+    return true;
+}
 
 // A bone whose matrices the test sets.
 class cTestBone : public cSkinBone

@@ -303,11 +303,16 @@ TEST_F(PrimitivesTest, TheDefaultGridHasFiftyOneLinesEachWayEveryFifthBrighter)
     grid.Build();
     EXPECT_EQ(grid.GetIndexCount(0), 0);
 
-    // More vertices than 16 bits can number: the lines are numbered in 32 bits.
+    // More vertices than 16 bits can number: the lines are numbered in 32 bits. A grid too large for a
+    // block is not made at all.
     grid.SetSize(20000);
     grid.Build();
     EXPECT_EQ(grid.GetIndexFormat(), 1);
     EXPECT_EQ(IndicesOf(grid).back(), uint32_t(4 * 40001 - 1));
+    grid.SetSize(2000000000);
+    grid.Build();
+    EXPECT_EQ(grid.GetIndexCount(0), 0);
+    EXPECT_EQ(grid.GetVertexCount(), 0);
 }
 
 TEST_F(PrimitivesTest, SkinnedVerticesFollowTheWeightedMovesOfTheirBones)

@@ -93,3 +93,27 @@ TEST_F(LayerTest, BodiesAreListedRemovedEveryTimeTheyOccurAndSortedByKey)
     ASSERT_EQ(layer.GetBodyCount(), 1);
     EXPECT_EQ(layer.GetBody(0), &second);
 }
+
+TEST_F(LayerTest, TheCameraLooksFromItsEyeAtItsTargetWithUpAlongMinusZ)
+{
+    struct Case
+    {
+        const char* name;
+        cVector eye, target;
+        // Where these world points land in view space.
+        cVector point, expected;
+    };
+    const Case cases[] = {
+        {"along +y: the target ahead, up (-z) at the top", {0, -10, 0}, {0, 0, 0}, {0, 0, -2}, {0, 2, 10}},
+        {"sideways: +x ahead, +y to the left", {-5, 0, 0}, {0, 0, 0}, {0, 3, 0}, {-3, 0, 5}},
+        {"straight down the z axis, up along y", {0, 0, -10}, {0, 0, 0}, {0, 0, 0}, {0, 0, 10}},
+        {"a target at the eye looks along +y", {1, 2, 3}, {1, 2, 3}, {1, 3, 3}, {0, 0, 1}},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        cLayer layer;
+        layer.LookAt(entry.eye, entry.target);
+        EXPECT_TRUE(Near(layer.View().TransformPoint(entry.point), entry.expected));
+    }
+}

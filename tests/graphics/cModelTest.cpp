@@ -161,7 +161,7 @@ TEST_F(ModelTest, ReleasingTheGeometryLetsGoOfTheStageTexturesToo)
     EXPECT_EQ(manager->GetTexture("picture", false), nullptr);
 }
 
-TEST_F(ModelTest, AMaterialDestroyedByForceLeavesNoPartDrawingWithIt)
+TEST_F(ModelTest, AMaterialOrTextureDestroyedByForceLeavesNoPartDrawingWithIt)
 {
     cMaterial* doomed = manager->CreateMaterial("doomed");
     cModel model;
@@ -170,9 +170,12 @@ TEST_F(ModelTest, AMaterialDestroyedByForceLeavesNoPartDrawingWithIt)
     model.vertexBytes = 48;
     model.SetIndexCount(0, 3, true);
     model.SetPartMaterial(0, doomed);
+    model.SetPartTexture(0, 1, Texture("doomed picture"));
     TakePrinted();
     manager->DestroyMaterial(doomed, true);
+    manager->DestroyTexture("doomed picture", true);
     EXPECT_EQ(model.GetPartMaterial(0), nullptr);
+    EXPECT_EQ(model.parts[0].textures[1], nullptr);
 
     // Drawing and releasing the part afterwards touch nothing that is gone.
     model.Render(cMatrix(), true);
@@ -182,6 +185,34 @@ TEST_F(ModelTest, AMaterialDestroyedByForceLeavesNoPartDrawingWithIt)
               std::vector<std::string>{
                   "ResourceManager[RESOURCEMANAGER]: Warning: Material 'doomed' still allocated. "
                   "Destroying by force."});
+}
+
+TEST_F(ModelTest, ADrawableThatGoesAwayLetsGoOfWhatItsPartsHold)
+{
+    // Plain drawables, as the renderer's own tests fill them, and models alike: what a part holds is
+    // released when it goes, so destroying the resources later never reaches into it.
+    cMaterial* material = manager->CreateMaterial("held");
+    cTexture* picture = Texture("held picture");
+    {
+        cTestQuad quad;
+        quad.parts.SetCount(2);
+        quad.parts[1].material = material;
+        quad.parts[1].textures[3] = picture;
+        manager->AllocateMaterial(material, &quad, 1);
+        manager->AllocateTexture(picture, {&quad, 3, 1});
+        cModel model;
+        model.SetPartMaterial(0, material);
+        model.SetPartTexture(0, 0, picture);
+        EXPECT_EQ(MaterialCount(material), 2);
+        EXPECT_EQ(TextureCount(picture), 2);
+    }
+    EXPECT_EQ(MaterialCount(material), 0);
+    EXPECT_EQ(TextureCount(picture), 0);
+    TakePrinted();
+    EXPECT_TRUE(manager->DestroyMaterial(material, false));
+    manager->DestroyTexture("held picture");
+    EXPECT_EQ(manager->GetTexture("held picture", false), nullptr);
+    EXPECT_EQ(TakePrinted(), std::vector<std::string>{}) << "nothing refused, nothing destroyed by force";
 }
 
 TEST_F(ModelTest, OnlyWhatWasQueuedInTheFrameIsDrawn)
