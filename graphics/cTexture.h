@@ -40,12 +40,14 @@ public:
         kUsageTemporary = 5,    // never prepared for rendering
     };
 
-    // Who holds an allocation on a texture: three words (a model, a stage and a part, for example).
+    // Who holds an allocation on a texture: a drawable with the stage and part that bind it, or another
+    // holder (a font, for example) that is not a drawable and keeps its own pointer.
     struct AllocationKey
     {
         const cDrawable* user = nullptr;
         int32_t stage = 0;
         int32_t part = 0;
+        const void* holder = nullptr;
         bool operator==(const AllocationKey&) const = default;
     };
     // A material stage that binds the texture.

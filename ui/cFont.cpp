@@ -63,7 +63,7 @@ void cFont::SetTexture(cTexture* newTexture)
         return;
     cResourceManager* resources = Resources();
     // The allocation keeps a script from destroying the sheet under the texts that show it.
-    const cTexture::AllocationKey key{this, 0, 0};
+    const cTexture::AllocationKey key{nullptr, 0, 0, this};
     if (texture && resources && resources->GetTexture(texture->name, false) == texture)
         resources->ReleaseTexture(texture, key);
     texture = newTexture;
