@@ -20,8 +20,7 @@ std::vector<std::string> FilesBelow(const std::filesystem::path& folder, const s
          it.increment(fault))
     {
         if (it->is_regular_file() && it->path().extension() == extension)
-            names.push_back(
-                std::filesystem::relative(it->path(), folder).replace_extension().generic_string());
+            names.push_back(it->path().lexically_relative(folder).replace_extension().generic_string());
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -44,6 +44,8 @@ int main(int argc, char** argv)
     std::vector<std::string> problems;
     for (const cContactSheet::Page& page : cContactSheet::FindPages(argv[1]))
     {
+        if (page.models.empty() && page.textures.empty())
+            continue;
         const cSheetPicture picture = sheet.Draw(page, problems);
         const std::string path = (output / (page.name + ".png")).string();
         if (!picture.WritePng(path, error))
