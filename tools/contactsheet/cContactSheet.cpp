@@ -156,6 +156,17 @@ cSheetPicture cContactSheet::DrawTextures(const Page& page, std::vector<std::str
     return picture;
 }
 
+cSheetPicture cContactSheet::DrawScene(const std::string& scriptName, int pixels,
+                                       std::vector<std::string>& problems)
+{
+    cSheetPicture picture(1, 1, pixels);
+    const cSheetPicture::Cell cell = stage.DrawScript(scriptName, pixels, 3.0f);
+    if (cell.pixels.empty())
+        problems.push_back("Cannot draw the scene of '" + scriptName + "'.");
+    picture.Place(0, 0, cell);
+    return picture;
+}
+
 std::string cContactSheet::Index(const Page& page)
 {
     std::string text;

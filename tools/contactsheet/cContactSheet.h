@@ -40,6 +40,9 @@ public:
     explicit cContactSheet(cModelStage& modelStage) : stage(modelStage) {}
     // The page drawn; problems (a model that does not load) are added to problems.
     cSheetPicture Draw(const Page& page, std::vector<std::string>& problems);
+    // The scene a review script sets up ("Scripts/artreview": terrain, a hive, flowers and insects at
+    // play), three seconds in, as one square picture.
+    cSheetPicture DrawScene(const std::string& scriptName, int pixels, std::vector<std::string>& problems);
     // What each row and cell of the page shows.
     static std::string Index(const Page& page);
 

@@ -243,26 +243,71 @@ cSheetPicture::Cell cModelStage::DrawTexture(const std::string& name)
     return DrawFrame(0.01f);
 }
 
+cSheetPicture::Cell cModelStage::DrawScript(const std::string& scriptName, int pixels, float seconds)
+{
+    ClearModel();
+    ClearTexture();
+    if (!renderer)
+        return {};
+    cResourceManager* resources = renderer->GetResourceManager();
+    if (!sceneGeneratorRegistered)
+    {
+        resources->RegisterGenerator(cSceneLayer::CreateGenerator());
+        sceneGeneratorRegistered = true;
+    }
+    cTexture* picture = resources->CreateTexture("contactsheet/script", pixels, cTexture::kFormatArgb32,
+                                                 cTexture::kUsageRenderTarget, false);
+    if (!picture)
+        return {};
+    scene->SetVisible(false);
+    flat->SetVisible(false);
+    std::vector<cLayer*> before;
+    for (int i = 0; i < renderer->GetLayerCount(); ++i)
+        before.push_back(renderer->GetLayer(i));
+    interpreter->RunFile(scriptName.c_str(), &root);
+    std::vector<cLayer*> spawned;
+    for (int i = 0; i < renderer->GetLayerCount(); ++i)
+    {
+        cLayer* layer = renderer->GetLayer(i);
+        if (std::find(before.begin(), before.end(), layer) == before.end())
+            spawned.push_back(layer);
+    }
+    for (cLayer* layer : spawned)
+        layer->SetRenderTarget(picture);
+    // The first frame gives the scenes the screen's aspect; the second plays them on.
+    renderer->RenderFrame(0.0005f);
+    renderer->RenderFrame(std::max(seconds, 0.0005f));
+    cSheetPicture::Cell cell = ReadBack(*picture, pixels);
+    for (cLayer* layer : spawned)
+        layer->SetVisible(false);
+    return cell;
+}
+
 cSheetPicture::Cell cModelStage::DrawFrame(float elapsed)
 {
-    cSheetPicture::Cell cell;
     renderer->RenderFrame(elapsed);
+    return ReadBack(*target, size);
+}
+
+cSheetPicture::Cell cModelStage::ReadBack(cTexture& texture, int pixels)
+{
+    cSheetPicture::Cell cell;
     cRenderDevice& device = *renderer->GetDevice();
     std::unique_ptr<cRenderTexture> copy;
-    if (device.CreateTexture(size, size, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory, copy) !=
+    if (device.CreateTexture(pixels, pixels, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory, copy) !=
             RenderResult::Ok ||
-        device.GetRenderTargetData(target->GetRenderTexture()->GetSurfaceLevel(0),
+        device.GetRenderTargetData(texture.GetRenderTexture()->GetSurfaceLevel(0),
                                    copy->GetSurfaceLevel(0)) != RenderResult::Ok)
         return cell;
     LockedRect locked;
     if (copy->LockRect(0, locked, LockReadOnly) != RenderResult::Ok)
         return cell;
-    cell.size = size;
-    cell.pixels.resize(size_t(size) * size_t(size));
-    for (int y = 0; y < size; ++y)
-        std::memcpy(&cell.pixels[size_t(y) * size_t(size)],
+    cell.size = pixels;
+    cell.pixels.resize(size_t(pixels) * size_t(pixels));
+    for (int y = 0; y < pixels; ++y)
+        std::memcpy(&cell.pixels[size_t(y) * size_t(pixels)],
                     static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
-                    size_t(size) * 4);
+                    size_t(pixels) * 4);
     copy->UnlockRect(0);
     return cell;
 }

@@ -51,6 +51,10 @@ public:
     cSheetPicture::Cell DrawModel(float turnDegrees, int slot, float time);
     // The texture across the cell (keeping its aspect) as it is stored: the first row at the top.
     cSheetPicture::Cell DrawTexture(const std::string& name);
+    // Runs a script (a name below Data/ without ".qsc", as "run" takes it) that spawns scenes, lets
+    // them play for the seconds and draws them into a square picture of the given size, as a screen of
+    // that shape would show them. The scenes stay hidden afterwards.
+    cSheetPicture::Cell DrawScript(const std::string& scriptName, int pixels, float seconds);
 
     // The scale the game loads a model at: bugs and the held spikes 1.5, the flowers as they grow.
     static float GameScale(const std::string& modelName);
@@ -63,6 +67,7 @@ public:
 
 private:
     cSheetPicture::Cell DrawFrame(float elapsed);
+    cSheetPicture::Cell ReadBack(cTexture& texture, int pixels);
     void AimCamera(float turnDegrees);
     void ClearModel();
     void ClearTexture();
@@ -85,4 +90,5 @@ private:
     float radius = 1.0f;
     int size = 0;
     int messages = 0;
+    bool sceneGeneratorRegistered = false;
 };

@@ -4,7 +4,8 @@
 //   qorn-contactsheet <folder holding Data> <output folder> [cell size in pixels, default 160]
 //
 // Runs on SDL's offscreen video driver unless SDL_VIDEODRIVER names another. Writes insects.png,
-// props.png, terrain.png and textures.png with a .txt beside each naming its rows. Exit code 1 when
+// props.png, terrain.png and textures.png with a .txt beside each naming its rows, and world.png, the
+// scene Scripts/artreview sets up. Exit code 1 when
 // there is no OpenGL device, a page cannot be written or anything fails to load.
 #include "tools/contactsheet/cContactSheet.h"
 #include "tools/contactsheet/cModelStage.h"
@@ -53,6 +54,14 @@ int main(int argc, char** argv)
         std::ofstream(output / (page.name + ".txt")) << cContactSheet::Index(page);
         std::printf("%s: %zu models, %zu textures, %d x %d pixels\n", path.c_str(), page.models.size(),
                     page.textures.size(), picture.GetWidth(), picture.GetHeight());
+    }
+    // The review scene, when the Data folder has one.
+    if (std::filesystem::exists(std::filesystem::path(argv[1]) / "Data/Scripts/artreview.qsc"))
+    {
+        const std::string path = (output / "world.png").string();
+        if (!sheet.DrawScene("Scripts/artreview", 1024, problems).WritePng(path, error))
+            problems.push_back(error);
+        std::printf("%s: the scene of Scripts/artreview\n", path.c_str());
     }
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
