@@ -253,7 +253,20 @@ uint32_t ShellPixel(const cInsectRig& rig, float x, float y)
 
 cImage cTexturePainter::Shell(const cInsectRig& rig)
 {
-    return Paint(128, 128, [&rig](float x, float y) { return ShellPixel(rig, x, y); });
+    // The lit materials double texture times light, which drove bright shells (yellow, lime) flat
+    // to full colour: each channel is softened towards 0.6 at its top while dark colours keep theirs.
+    return Paint(128, 128,
+                 [&rig](float x, float y)
+                 {
+                     const uint32_t pixel = ShellPixel(rig, x, y);
+                     uint32_t soft = pixel & 0xFF000000u;
+                     for (int shift = 0; shift < 24; shift += 8)
+                     {
+                         const float c = float((pixel >> shift) & 0xFF) / 255.0f;
+                         soft |= uint32_t(std::lround(c * (1.0f - 0.4f * c) * 255.0f)) << shift;
+                     }
+                     return soft;
+                 });
 }
 
 cImage cTexturePainter::Flipped(const cImage& image)

@@ -149,13 +149,13 @@ TEST_F(ContactSheetDrawTest, AnInsectAndATerrainChunkAreDrawnLitWhereTheCameraFr
     const Case cases[] = {
         {"Bugs/ant",
          90.0f,
-         {{70, 50, 0xB0452C, "the abdomen, from the side"},
+         {{70, 50, 0x903E27, "the abdomen, from the side"},
           {4, 4, 0, "the corner above"},
           {90, 90, 0, "the corner below"}}},
         {"Terrain/meadow_1_0",
          0.0f,
          {{48, 48, 0x6E9033, "the middle of the chunk"},
-          {66, 44, 0x6E9A35, "the grass further back"},
+          {66, 44, 0x709E35, "the grass further back"},
           {48, 8, 0, "the sky above the chunk"},
           {4, 90, 0, "below the chunk's near corner"}}},
     };
