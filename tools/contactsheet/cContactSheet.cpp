@@ -35,6 +35,15 @@ std::string PageOf(const std::string& modelName)
     return "props";
 }
 
+// The game tints side 1's bugs, all but the classes whose name ends in "tick".
+bool IsTintedOnSideOne(const std::string& modelName)
+{
+    const std::string tick = "tick";
+    return PageOf(modelName) == "insects" &&
+           !(modelName.size() >= tick.size() &&
+             modelName.compare(modelName.size() - tick.size(), tick.size(), tick) == 0);
+}
+
 int SlotRank(const std::string& owner, const std::string& animation)
 {
     const std::string rest = animation.substr(owner.size());
@@ -65,9 +74,13 @@ int ColumnsFor(const cContactSheet::Page& page)
     if (page.models.empty())
         return cContactSheet::kTextureColumns;
     size_t animations = 0;
+    bool tinted = false;
     for (const cContactSheet::ModelEntry& entry : page.models)
+    {
         animations = std::max(animations, entry.animations.size());
-    return cContactSheet::kTurns + int(animations) * cContactSheet::kFramesPerAnimation;
+        tinted = tinted || entry.tinted;
+    }
+    return cContactSheet::kTurns + (tinted ? 1 : 0) + int(animations) * cContactSheet::kFramesPerAnimation;
 }
 } // namespace
 
@@ -93,7 +106,7 @@ std::vector<cContactSheet::Page> cContactSheet::FindPages(const std::string& bas
         for (Page& page : pages)
         {
             if (page.name == PageOf(model))
-                page.models.push_back({model, own});
+                page.models.push_back({model, own, IsTintedOnSideOne(model)});
         }
     }
     for (const std::string& texture : FilesBelow(data / "Textures", ".qtx"))
@@ -113,12 +126,15 @@ cSheetPicture cContactSheet::Draw(const Page& page, std::vector<std::string>& pr
 cSheetPicture cContactSheet::DrawModels(const Page& page, std::vector<std::string>& problems)
 {
     cSheetPicture picture(ColumnsFor(page), int(page.models.size()), stage.GetCellSize());
+    // A page with tinted bugs keeps a column for them after the turns.
+    const bool tinted = std::any_of(page.models.begin(), page.models.end(),
+                                    [](const ModelEntry& entry) { return entry.tinted; });
     for (size_t row = 0; row < page.models.size(); ++row)
-        DrawModelRow(page.models[row], int(row), picture, problems);
+        DrawModelRow(page.models[row], int(row), tinted ? kTurns : -1, picture, problems);
     return picture;
 }
 
-void cContactSheet::DrawModelRow(const ModelEntry& entry, int row, cSheetPicture& picture,
+void cContactSheet::DrawModelRow(const ModelEntry& entry, int row, int tintColumn, cSheetPicture& picture,
                                  std::vector<std::string>& problems)
 {
     if (!stage.ShowModel(entry.name))
@@ -129,6 +145,7 @@ void cContactSheet::DrawModelRow(const ModelEntry& entry, int row, cSheetPicture
     int column = 0;
     for (float turn : kTurnDegrees)
         picture.Place(column++, row, stage.DrawModel(turn, -1, 0.0f));
+    column = tintColumn < 0 ? column : tintColumn + 1;
     for (size_t slot = 0; slot < entry.animations.size(); ++slot)
     {
         const float length = stage.LoadAnimation(entry.animations[slot], int(slot));
@@ -140,6 +157,9 @@ void cContactSheet::DrawModelRow(const ModelEntry& entry, int row, cSheetPicture
             picture.Place(column++, row, stage.DrawModel(kTurnDegrees[0], int(slot), time));
         }
     }
+    // Last, as the tinted model replaces the plain one.
+    if (entry.tinted && tintColumn >= 0 && stage.ShowModel(entry.name, cModelStage::kSideOneTint))
+        picture.Place(tintColumn, row, stage.DrawModel(kTurnDegrees[0], -1, 0.0f));
 }
 
 cSheetPicture cContactSheet::DrawTextures(const Page& page, std::vector<std::string>& problems)
@@ -180,7 +200,8 @@ std::string cContactSheet::Index(const Page& page)
         return text;
     }
     text += "Each row: the rest pose from the front three-quarter, the side and the back "
-            "three-quarter, then each animation a third and two thirds in.\n";
+            "three-quarter, for bugs also as side 1 shows them (tinted), then each animation a third "
+            "and two thirds in.\n";
     for (size_t row = 0; row < page.models.size(); ++row)
     {
         const ModelEntry& entry = page.models[row];

@@ -1,5 +1,4 @@
-// cContactSheet: finds every model, animation and texture of a Data folder and draws them into one PNG per
-// group for review.
+// cContactSheet: finds the models, animations and textures of a Data folder and draws a PNG page per group.
 #pragma once
 
 #include "tools/contactsheet/cModelStage.h"
@@ -11,9 +10,10 @@
 // Pages: "insects" (Models/Bugs/), "terrain" (Models/Terrain/), "props" (every other model: flowers,
 // cactus, spikes, rocks, grass, hives, water) and "textures" (every texture but the font sheets).
 // A model's row holds three turns of its rest pose (front three-quarter, side, back
-// three-quarter), then two moments (a third and two thirds in) of each of its animations in slot
-// order. An animation belongs to the model whose name it carries: "Bugs/ant_walk" to "Bugs/ant",
-// "Props/flower_a" to itself, the longest such name winning ("Bugs/wasphero_tick_walk"). Beside
+// three-quarter), for bugs the front three-quarter again as side 1 shows it (tinted; the carried
+// "tick" classes are never tinted), then two moments (a third and two thirds in) of each of its
+// animations in slot order. An animation belongs to the model whose name it carries: "Bugs/ant_walk" to
+// "Bugs/ant", "Props/flower_a" to itself, the longest such name winning ("Bugs/wasphero_tick_walk"). Beside
 // each page a text file names what every row and cell shows.
 class cContactSheet
 {
@@ -22,6 +22,7 @@ public:
     {
         std::string name;                    // below Models/, without extension
         std::vector<std::string> animations; // in slot order
+        bool tinted = false;                 // a bug the game tints on side 1
     };
     struct Page
     {
@@ -49,7 +50,8 @@ public:
 private:
     cSheetPicture DrawModels(const Page& page, std::vector<std::string>& problems);
     cSheetPicture DrawTextures(const Page& page, std::vector<std::string>& problems);
-    void DrawModelRow(const ModelEntry& entry, int row, cSheetPicture& picture,
+    // tintColumn: where the tinted still goes, -1 when the page has none.
+    void DrawModelRow(const ModelEntry& entry, int row, int tintColumn, cSheetPicture& picture,
                       std::vector<std::string>& problems);
 
     cModelStage& stage;

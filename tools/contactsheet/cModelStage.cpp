@@ -164,7 +164,7 @@ float cModelStage::GameScale(const std::string& name)
     return 1.0f;
 }
 
-bool cModelStage::ShowModel(const std::string& name)
+bool cModelStage::ShowModel(const std::string& name, uint32_t tint)
 {
     ClearModel();
     ClearTexture();
@@ -172,9 +172,14 @@ bool cModelStage::ShowModel(const std::string& name)
         return false;
     scene->SetVisible(true);
     flat->SetVisible(false);
-    model = scene->AddModel(name.c_str(), GameScale(name), {0.0f, 0.0f, 0.0f});
-    if (!model)
+    model = QNEW cAnimatedObject;
+    if (!model->LoadModel(name.c_str(), GameScale(name), tint))
+    {
+        delete model;
+        model = nullptr;
         return false;
+    }
+    scene->AddBody(model);
     modelName = name;
     const Bounds bounds = MeshBounds(*model);
     if (bounds.IsEmpty())
@@ -314,8 +319,9 @@ cSheetPicture::Cell cModelStage::ReadBack(cTexture& texture, int pixels)
 
 void cModelStage::ClearModel()
 {
-    if (scene)
-        scene->Clear();
+    if (scene && model)
+        scene->RemoveBody(model);
+    delete model;
     model = nullptr;
     modelName.clear();
 }

@@ -1,5 +1,4 @@
-// cModelStage: the engine's renderer on SDL's offscreen driver, drawing one model or texture at a time into a
-// square picture.
+// cModelStage: the engine's renderer on SDL's offscreen driver, drawing one model or texture into a picture.
 #pragma once
 
 #include "base/cConsole.h"
@@ -11,6 +10,7 @@
 #include "script/cModule.h"
 #include "tools/contactsheet/cSheetPicture.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +40,12 @@ public:
     // with the reason when there is no OpenGL 3.3 device.
     bool Open(const std::string& baseFolder, int cellSize, std::string& error);
 
-    // Loads "Models/" + name at the scale the game gives it and frames the camera on its rest pose;
-    // false when it cannot be loaded.
-    bool ShowModel(const std::string& name);
+    // The tint the game gives the bugs of side 1 (the side that plays from the second hive).
+    static constexpr uint32_t kSideOneTint = 0xFFFF7060;
+
+    // Loads "Models/" + name at the scale the game gives it, its pure white vertices taking the tint
+    // (0xFFFFFFFF: unchanged), and frames the camera on its rest pose; false when it cannot be loaded.
+    bool ShowModel(const std::string& name, uint32_t tint = 0xFFFFFFFF);
     // Loads an animation of the shown model into a slot; its length in seconds, 0 when it cannot.
     float LoadAnimation(const std::string& name, int slot);
     // The shown model seen from turn degrees around it (0 from its front, 90 from its side),

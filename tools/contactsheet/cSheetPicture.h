@@ -1,5 +1,4 @@
-// cSheetPicture: one page of the contact sheet: a grid of square cells on a checkered grey ground, written as
-// PNG.
+// cSheetPicture: a page of the contact sheet: square cells on a checkered grey ground, written as PNG.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// qorn-contactsheet: draws every model, animation and texture of a Data folder through the engine's renderer
-// into PNG pages for review.
+// qorn-contactsheet: draws the models, animations and textures of a Data folder with the engine, into PNGs.
 //
 //   qorn-contactsheet <folder holding Data> <output folder> [cell size in pixels, default 160]
 //

@@ -1,5 +1,4 @@
-// The contact sheet: which animations belong to which model, how cells are laid over the ground, and an
-// insect and a terrain chunk drawn lit by the engine's renderer (probed pixel by pixel).
+// Contact sheet tests: pages, cells over the ground, an insect, terrain and the review scene drawn lit.
 #include "tools/contactsheet/cContactSheet.h"
 #include "tools/contactsheet/cModelStage.h"
 #include "tools/contactsheet/cSheetPicture.h"
@@ -61,17 +60,18 @@ TEST(ContactSheetTest, PagesGroupModelsAndGiveEachAnimationToTheModelItIsNamedAf
         const char* page;
         const char* model;
         std::vector<std::string> animations;
+        bool tinted; // side 1's tint: bugs but the carried ticks
     };
     const Expected table[] = {
         // Slot order first (walk before idle), other animations after them; "antler" is no ant animation.
-        {"insects", "Bugs/ant", {"Bugs/ant_walk", "Bugs/ant_idle", "Bugs/ant_wobble"}},
-        {"insects", "Bugs/wasphero", {"Bugs/wasphero_walk"}},
+        {"insects", "Bugs/ant", {"Bugs/ant_walk", "Bugs/ant_idle", "Bugs/ant_wobble"}, true},
+        {"insects", "Bugs/wasphero", {"Bugs/wasphero_walk"}, true},
         // The longest model name wins.
-        {"insects", "Bugs/wasphero_tick", {"Bugs/wasphero_tick_walk"}},
+        {"insects", "Bugs/wasphero_tick", {"Bugs/wasphero_tick_walk"}, false},
         // A flower's growth has the flower's own name; its swap form has none.
-        {"props", "Props/flower_a", {"Props/flower_a"}},
-        {"props", "Props/flower_a_swap", {}},
-        {"terrain", "Terrain/meadow_0_0", {}},
+        {"props", "Props/flower_a", {"Props/flower_a"}, false},
+        {"props", "Props/flower_a_swap", {}, false},
+        {"terrain", "Terrain/meadow_0_0", {}, false},
     };
     size_t found = 0;
     for (const Expected& expected : table)
@@ -85,6 +85,7 @@ TEST(ContactSheetTest, PagesGroupModelsAndGiveEachAnimationToTheModelItIsNamedAf
                 ++found;
                 EXPECT_EQ(page.name, expected.page) << expected.model;
                 EXPECT_EQ(entry.animations, expected.animations) << expected.model;
+                EXPECT_EQ(entry.tinted, expected.tinted) << expected.model;
             }
         }
     }
@@ -181,4 +182,24 @@ TEST_F(ContactSheetDrawTest, AnInsectAndATerrainChunkAreDrawnLitWhereTheCameraFr
     }
     EXPECT_EQ(stage.GetMessageCount(), 0)
         << "the models, their textures and materials load without a message";
+}
+
+TEST_F(ContactSheetDrawTest, TheReviewScriptShowsTheMeadowUnderAnOpenSky)
+{
+    constexpr int kPixels = 128;
+    const cSheetPicture::Cell picture = stage.DrawScript("Scripts/artreview", kPixels, 1.0f);
+    ASSERT_EQ(picture.size, kPixels);
+    // The camera looks down over the meadow: grass across the bottom, nothing drawn at the top.
+    for (int x : {8, 64, 120})
+    {
+        const uint32_t sky = CellAt(picture, x, 4);
+        EXPECT_EQ(sky >> 24, 0u) << "the sky at " << x;
+        const uint32_t ground = CellAt(picture, x, kPixels - 4);
+        EXPECT_EQ(ground >> 24, 0xFFu) << "the ground at " << x;
+        EXPECT_GT(Channel(ground, 8), Channel(ground, 16) + 16) << std::hex << ground << ": green at " << x;
+        EXPECT_GT(Channel(ground, 8), Channel(ground, 0) + 16) << std::hex << ground << ": green at " << x;
+        EXPECT_GT(Channel(ground, 8), 0x60) << std::hex << ground << ": lit at " << x;
+    }
+    EXPECT_EQ(stage.GetMessageCount(), 0)
+        << "every model and animation of the script loads without a message";
 }
