@@ -317,6 +317,7 @@ TEST(ArtTest, TheWorldsFixedTexturesExistUnderEverySpelling)
                            "Nature/chitin",
                            "Nature/soil",
                            "Nature/grass",
+                           "Nature/turf",
                            "Nature/bark",
                            "Nature/petals"};
     for (const char* name : names)

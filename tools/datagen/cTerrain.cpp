@@ -32,7 +32,7 @@ bool cTerrain::Chunk(const std::string& name, float x0, float y0, float size, cB
     model.name = name;
     model.scale = 1.0f;
     cMesh mesh;
-    const int part = mesh.PartFor("Nature/grass");
+    const int part = mesh.PartFor("Nature/turf");
     const float step = size / float(cells);
     const float e = step * 0.5f;
     for (int i = 0; i <= cells; ++i)

@@ -140,6 +140,20 @@ cImage Grass()
                  });
 }
 
+// The ground's grass: the same pale green as the blades, but mottled alike in every direction; the
+// blades' streaks, seen at a slant across the terrain, looked smeared.
+cImage Turf()
+{
+    return Paint(128, 128,
+                 [](float x, float y)
+                 {
+                     const float n = Noise::Fractal(x * 4.0f, y * 4.0f, 33u, 4, 4);
+                     const float tufts = Noise::Value(x * 32.0f, y * 32.0f, 34u, 32);
+                     const float tone = 0.8f + 0.18f * n + 0.1f * (tufts - 0.5f);
+                     return Colour::Scale(0xFFE8F0D8, tone);
+                 });
+}
+
 cImage Bark()
 {
     return Paint(128, 128,
@@ -172,6 +186,7 @@ std::vector<cTexturePainter::Named> cTexturePainter::Materials()
     set.push_back({{"Bugs/wing"}, WingVeins(), false});
     set.push_back({{"Nature/soil"}, Soil(), false});
     set.push_back({{"Nature/grass"}, Grass(), false});
+    set.push_back({{"Nature/turf"}, Turf(), false});
     set.push_back({{"Nature/bark"}, Bark(), false});
     set.push_back({{"Nature/petals"}, Petals(), false});
     return set;
