@@ -128,30 +128,43 @@ cImage Soil()
                  });
 }
 
-cImage Grass()
+// Pale green for vertex colours to tint: broad mottling (seed) plus a fine grain of the given frequency
+// across and along (seed + 1), repeating after period cells.
+struct GreenGrain
+{
+    uint32_t seed;
+    float across;
+    float along;
+    int period;
+    float base;
+    float mottle;
+    float grain;
+};
+
+cImage Green(const GreenGrain& look)
 {
     return Paint(128, 128,
-                 [](float x, float y)
+                 [look](float x, float y)
                  {
-                     const float n = Noise::Fractal(x * 4.0f, y * 4.0f, 31u, 4, 4);
-                     const float blades = Noise::Value(x * 64.0f, y * 6.0f, 32u, 64);
-                     const float tone = 0.78f + 0.2f * n + 0.12f * (blades - 0.5f);
+                     const float n = Noise::Fractal(x * 4.0f, y * 4.0f, look.seed, 4, 4);
+                     const float fine =
+                         Noise::Value(x * look.across, y * look.along, look.seed + 1u, look.period);
+                     const float tone = look.base + look.mottle * n + look.grain * (fine - 0.5f);
                      return Colour::Scale(0xFFE8F0D8, tone);
                  });
 }
 
-// The ground's grass: the same pale green as the blades, but mottled alike in every direction; the
-// blades' streaks, seen at a slant across the terrain, looked smeared.
+// The blades: streaks along them.
+cImage Grass()
+{
+    return Green({31u, 64.0f, 6.0f, 64, 0.78f, 0.2f, 0.12f});
+}
+
+// The ground's grass, mottled alike in every direction: the blades' streaks, seen at a slant across the
+// terrain, looked smeared.
 cImage Turf()
 {
-    return Paint(128, 128,
-                 [](float x, float y)
-                 {
-                     const float n = Noise::Fractal(x * 4.0f, y * 4.0f, 33u, 4, 4);
-                     const float tufts = Noise::Value(x * 32.0f, y * 32.0f, 34u, 32);
-                     const float tone = 0.8f + 0.18f * n + 0.1f * (tufts - 0.5f);
-                     return Colour::Scale(0xFFE8F0D8, tone);
-                 });
+    return Green({33u, 32.0f, 32.0f, 32, 0.8f, 0.18f, 0.1f});
 }
 
 cImage Bark()
