@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -316,6 +317,7 @@ TEST(ArtTest, TheWorldsFixedTexturesExistUnderEverySpelling)
                            "Nature/chitin",
                            "Nature/soil",
                            "Nature/grass",
+                           "Nature/turf",
                            "Nature/bark",
                            "Nature/petals"};
     for (const char* name : names)
@@ -341,6 +343,69 @@ TEST(ArtTest, TheWorldsFixedTexturesExistUnderEverySpelling)
     { return uint8_t(cursor[16 + (size_t(rowInFile) * 64 + size_t(x)) * 4 + 3]); };
     EXPECT_GT(alpha(13, 63 - 21), 128);
     EXPECT_EQ(alpha(60, 63 - 2), 0);
+}
+
+// The review scene (Scripts/artreview) names only models and animations that exist, and stands every
+// piece on the ground of the terrain chunks it shows: bugs follow the same heights on their way points.
+TEST(ArtTest, TheReviewSceneStandsOnItsGroundAndNamesOnlyWhatExists)
+{
+    struct Placed
+    {
+        std::string model;
+        float x, y, z;
+    };
+    std::vector<Placed> placed;
+    std::vector<cReadVertex> ground;
+    std::set<std::string> models;
+    std::istringstream lines(Read(kData / "Scripts/artreview.qsc"));
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        ASSERT_TRUE(!line.empty() && line.back() == '\r') << "scripts need CR LF: " << line;
+        std::vector<std::string> words;
+        std::istringstream split(line);
+        for (std::string word; split >> word;)
+            words.push_back(word.front() == '"' ? word.substr(1, word.size() - 2) : word);
+        const std::string command = words[0].substr(words[0].rfind('/') + 1);
+        if (command == "Animation")
+        {
+            EXPECT_TRUE(models.count(words[1])) << line;
+            EXPECT_TRUE(fs::exists(kData / "Models" / (words[2] + ".qan"))) << line;
+        }
+        if (command != "Model")
+            continue;
+        std::vector<cReadNode> nodes;
+        if (!LoadModel(words[1], nodes))
+            continue;
+        models.insert(words[1]);
+        if (words[1].rfind("Terrain/", 0) == 0)
+        {
+            for (const cReadNode& node : nodes)
+                ground.insert(ground.end(), node.vertices.begin(), node.vertices.end());
+            continue;
+        }
+        placed.push_back({words[1], std::stof(words[3]), std::stof(words[4]), std::stof(words[5])});
+    }
+    ASSERT_FALSE(ground.empty());
+    EXPECT_GE(placed.size(), 12u);
+    // The ground's vertices are a regular grid: (x, height, y) in the file, the world's z is -height.
+    const float spacing = std::fabs(ground[1].position[0] - ground[0].position[0]);
+    for (const Placed& piece : placed)
+    {
+        float height = 0.0f;
+        float weights = 0.0f;
+        for (const cReadVertex& vertex : ground)
+        {
+            const float wx = 1.0f - std::fabs(vertex.position[0] - piece.x) / spacing;
+            const float wy = 1.0f - std::fabs(vertex.position[2] - piece.y) / spacing;
+            if (wx <= 0.0f || wy <= 0.0f)
+                continue;
+            height += wx * wy * vertex.position[1];
+            weights += wx * wy;
+        }
+        ASSERT_GT(weights, 0.0f) << piece.model << " stands off the ground";
+        EXPECT_NEAR(piece.z, -height / weights, 0.05f) << piece.model << " at " << piece.x << ", " << piece.y;
+    }
 }
 
 TEST(ModelWriterTest, TheLayoutOfATinyModelAndItsAnimation)

@@ -178,6 +178,8 @@ protected:
         fileSystem->Close(file);
         return bytes;
     }
+    bool FollowModulePath(const std::string& line, std::set<std::string>& spawned) const;
+
     static inline fs::path previousFolder;
     static inline fs::path scratch;
     static inline cManualClock clock;
@@ -242,6 +244,37 @@ TEST_F(DataTreeTest, TheCharacterMapFollowsTheCharsetAndCoversEveryText)
     }
 }
 
+// A line addressed to a module ("Renderer/ResourceManager/Spawn "review" "SCENE"", then
+// "Renderer/ResourceManager/review/Model ..."): every module on the path exists in the started game or was
+// spawned by an earlier line of the same script.
+bool DataTreeTest::FollowModulePath(const std::string& line, std::set<std::string>& spawned) const
+{
+    const std::string word = line.substr(0, line.find_first_of(" \t,"));
+    const std::string modules = word.substr(0, word.rfind('/'));
+    const cModule* module = game;
+    std::string path;
+    for (size_t start = 0; start <= modules.size() && module;)
+    {
+        const size_t end = std::min(modules.find('/', start), modules.size());
+        const std::string name = modules.substr(start, end - start);
+        path += (path.empty() ? "" : "/") + name;
+        if (spawned.count(path))
+            break;
+        module = module->FindChild(name.c_str());
+        start = end + 1;
+    }
+    if (!module)
+        return false;
+    if (word.substr(word.rfind('/') + 1) == "Spawn")
+    {
+        const size_t open = line.find('"');
+        const size_t close = line.find('"', open + 1);
+        if (open != std::string::npos && close != std::string::npos)
+            spawned.insert(modules + "/" + line.substr(open + 1, close - open - 1));
+    }
+    return true;
+}
+
 TEST_F(DataTreeTest, EveryScriptUsesCrLfAndStartsItsLinesWithKnownCommands)
 {
     std::set<std::string> words;
@@ -255,6 +288,7 @@ TEST_F(DataTreeTest, EveryScriptUsesCrLfAndStartsItsLinesWithKnownCommands)
         if (entry.path().extension() != ".qsc")
             continue;
         ++scripts;
+        std::set<std::string> spawned;
         const std::string bytes = ReadThroughEngine(fs::relative(entry.path(), kDataFolder).string());
         ASSERT_GE(bytes.size(), 2u) << entry.path();
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << entry.path();
@@ -268,7 +302,11 @@ TEST_F(DataTreeTest, EveryScriptUsesCrLfAndStartsItsLinesWithKnownCommands)
             if (first != std::string::npos)
             {
                 const std::string word = line.substr(first, line.find_first_of(" \t,", first) - first);
-                EXPECT_TRUE(words.count(word)) << entry.path() << ": " << line;
+                if (word.find('/') == std::string::npos)
+                    EXPECT_TRUE(words.count(word)) << entry.path() << ": " << line;
+                else
+                    EXPECT_TRUE(FollowModulePath(line.substr(first), spawned))
+                        << entry.path() << ": " << line;
             }
             start = end + 2;
         }

@@ -61,8 +61,11 @@ cMesh Loft(const std::vector<cLoftRing>& rings, const cLoftStyle& style)
         for (int j = 0; j < segments; ++j)
         {
             const float angle = 2.0f * kPi * float(j) / float(segments);
+            // A pole is pushed along the axis, out of the end: pushed sideways like its ring's points it
+            // could sink below that ring and turn its normal inwards (a dark spot on top of the stones).
             const cVector radial =
-                frames[size_t(i)].side * std::cos(angle) + frames[size_t(i)].up * std::sin(angle);
+                pole ? frames[size_t(i)].forward * (i == 0 ? -1.0f : 1.0f)
+                     : frames[size_t(i)].side * std::cos(angle) + frames[size_t(i)].up * std::sin(angle);
             cVector point = rings[size_t(i)].centre;
             if (!pole)
             {

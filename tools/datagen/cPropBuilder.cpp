@@ -39,7 +39,8 @@ cMesh Stone(const cVector& radii, uint32_t seed, uint32_t colour, uint32_t liche
     style.colour = [seed, lichen](uint32_t ring, float u, float v)
     {
         const float patch = Noise::Fractal(u * 5.0f, v * 3.0f, seed + 3u, 2, 5);
-        const float shade = 0.85f + 0.3f * Noise::Value(u * 9.0f, v * 7.0f, seed + 4u, 9);
+        // Stored at little more than half the brightness shown: the lit materials double the colour.
+        const float shade = 0.55f * (0.85f + 0.3f * Noise::Value(u * 9.0f, v * 7.0f, seed + 4u, 9));
         return Colour::Scale(
             Colour::Mix(ring, lichen, Ease((patch - 0.58f) * 5.0f) * (v > 0.45f ? 1.0f : 0.3f)), shade);
     };

@@ -32,7 +32,7 @@ bool cTerrain::Chunk(const std::string& name, float x0, float y0, float size, cB
     model.name = name;
     model.scale = 1.0f;
     cMesh mesh;
-    const int part = mesh.PartFor("Nature/grass");
+    const int part = mesh.PartFor("Nature/turf");
     const float step = size / float(cells);
     const float e = step * 0.5f;
     for (int i = 0; i <= cells; ++i)
@@ -54,7 +54,10 @@ bool cTerrain::Chunk(const std::string& name, float x0, float y0, float size, cB
             const float low =
                 shape.pondDepth > 0.0f ? std::clamp((-h - shape.hills * 0.6f) / 3.0f, 0.0f, 1.0f) : 0.0f;
             const float soil = std::clamp(std::max({slope, low, (patches - 0.62f) * 4.0f}), 0.0f, 1.0f);
-            const float tone = 0.9f + 0.2f * Noise::Fractal(wx / 17.0f, wy / 17.0f, shape.seed + 9u, 2);
+            // The lit materials show texture times vertex colour twice over, so the ground is stored at
+            // little more than half the brightness it shows in the world.
+            const float tone =
+                0.55f * (0.9f + 0.2f * Noise::Fractal(wx / 17.0f, wy / 17.0f, shape.seed + 9u, 2));
             vertex.colour = Colour::Scale(Colour::Mix(shape.grass, shape.soil, soil), tone);
             vertex.u = wx / 40.0f;
             vertex.v = wy / 40.0f;

@@ -128,16 +128,43 @@ cImage Soil()
                  });
 }
 
-cImage Grass()
+// Pale green for vertex colours to tint: broad mottling (seed) plus a fine grain of the given frequency
+// across and along (seed + 1), repeating after period cells.
+struct GreenGrain
+{
+    uint32_t seed;
+    float across;
+    float along;
+    int period;
+    float base;
+    float mottle;
+    float grain;
+};
+
+cImage Green(const GreenGrain& look)
 {
     return Paint(128, 128,
-                 [](float x, float y)
+                 [look](float x, float y)
                  {
-                     const float n = Noise::Fractal(x * 4.0f, y * 4.0f, 31u, 4, 4);
-                     const float blades = Noise::Value(x * 64.0f, y * 6.0f, 32u, 64);
-                     const float tone = 0.78f + 0.2f * n + 0.12f * (blades - 0.5f);
+                     const float n = Noise::Fractal(x * 4.0f, y * 4.0f, look.seed, 4, 4);
+                     const float fine =
+                         Noise::Value(x * look.across, y * look.along, look.seed + 1u, look.period);
+                     const float tone = look.base + look.mottle * n + look.grain * (fine - 0.5f);
                      return Colour::Scale(0xFFE8F0D8, tone);
                  });
+}
+
+// The blades: streaks along them.
+cImage Grass()
+{
+    return Green({31u, 64.0f, 6.0f, 64, 0.78f, 0.2f, 0.12f});
+}
+
+// The ground's grass, mottled alike in every direction: the blades' streaks, seen at a slant across the
+// terrain, looked smeared.
+cImage Turf()
+{
+    return Green({33u, 32.0f, 32.0f, 32, 0.8f, 0.18f, 0.1f});
 }
 
 cImage Bark()
@@ -172,6 +199,7 @@ std::vector<cTexturePainter::Named> cTexturePainter::Materials()
     set.push_back({{"Bugs/wing"}, WingVeins(), false});
     set.push_back({{"Nature/soil"}, Soil(), false});
     set.push_back({{"Nature/grass"}, Grass(), false});
+    set.push_back({{"Nature/turf"}, Turf(), false});
     set.push_back({{"Nature/bark"}, Bark(), false});
     set.push_back({{"Nature/petals"}, Petals(), false});
     return set;
@@ -253,7 +281,20 @@ uint32_t ShellPixel(const cInsectRig& rig, float x, float y)
 
 cImage cTexturePainter::Shell(const cInsectRig& rig)
 {
-    return Paint(128, 128, [&rig](float x, float y) { return ShellPixel(rig, x, y); });
+    // The lit materials double texture times light, which drove bright shells (yellow, lime) flat
+    // to full colour: each channel is softened towards 0.6 at its top while dark colours keep theirs.
+    return Paint(128, 128,
+                 [&rig](float x, float y)
+                 {
+                     const uint32_t pixel = ShellPixel(rig, x, y);
+                     uint32_t soft = pixel & 0xFF000000u;
+                     for (int shift = 0; shift < 24; shift += 8)
+                     {
+                         const float c = float((pixel >> shift) & 0xFF) / 255.0f;
+                         soft |= uint32_t(std::lround(c * (1.0f - 0.4f * c) * 255.0f)) << shift;
+                     }
+                     return soft;
+                 });
 }
 
 cImage cTexturePainter::Flipped(const cImage& image)
