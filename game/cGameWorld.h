@@ -8,11 +8,13 @@
 
 #include <cstdint>
 
+class cClock;
 class cLayer;
 class cLightSource;
 class cParticleSystem;
 class cpeField;
 class cSoundChannel;
+class cSoundManager;
 class cWorldHost;
 class ceCamera;
 class ceLight;
@@ -97,7 +99,10 @@ public:
     bool IsSavedEntity(cBody* entity, bool toWorldFolder) const;
 
     // Flags and settings.
-    void SetHost(cWorldHost* worldHost) { Host = worldHost; }
+    void SetHost(cWorldHost* worldHost);
+    // The clock Clear polls while an update runs on the other thread; the sound manager of the ambience.
+    void SetClock(cClock* waitClock) { Clock = waitClock; }
+    void SetSoundManager(cSoundManager* sound) { Sound = sound; }
     bool IsSetUp() const { return SetUp; }
     bool IsUpdating() const { return Updating; }
     bool IsPaused() const { return Paused; }
@@ -127,7 +132,7 @@ public:
     int GetBugCount(int side) const { return BugCount[side & 1]; }
     float GetWidth() const { return Width; }
     float GetFlyHeight() const { return FlyHeight; }
-    float GetAccumulator() const { return Accumulator; }
+    float GetAccumulator() const { return float(Accumulator); }
     float GetRunningTime() const { return RunningTime; }
     int GetStepCount() const { return StepCount; }
     float GetZoom() const { return Zoom; }
@@ -149,6 +154,12 @@ private:
     void FinishFrame();
     void CountBugs();
     void ApplyWindParticle();
+    void ApplyProperty(cProperty& property);
+    void ResetParticleFields();
+    void RelinkParticleSystems();
+    void ForgetEntity(cBody* body);
+    void RenumberReversedStarts();
+    cBody* SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName);
     float NextRandom();
     float VirtualWidth() const;
     bool IsTwoPlayer() const;
@@ -161,6 +172,8 @@ private:
     cArray<cLightSource*> Lights;
     cpeField* Fields[kParticleFieldCount] = {};
     cWorldHost* Host = nullptr;
+    cClock* Clock = nullptr;
+    cSoundManager* Sound = nullptr;
 
     ceCamera* Camera = nullptr;
     ceLight* ExplosionLight = nullptr;
@@ -171,7 +184,7 @@ private:
     cBody* Hovered = nullptr;
     cSoundChannel* Ambience = nullptr;
 
-    float Accumulator = 0.0f;
+    double Accumulator = 0.0;
     float RunningTime = 0.0f;
     int StepCount = 0;
     int32_t BugCount[2] = {};
@@ -182,6 +195,7 @@ private:
     bool Editing = false;
     bool MenuMode = false;
     bool EntitiesChanged = false;
+    bool WindWarned = false;
     bool CameraHeld = false;
     uint32_t Seed = 0;
 

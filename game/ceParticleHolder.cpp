@@ -1,0 +1,43 @@
+// ceParticleHolder: holding a particle system and turning it to the camera.
+#include "game/ceParticleHolder.h"
+
+#include "base/TrackedAllocator.h"
+#include "graphics/cParticleSystem.h"
+
+ceParticleHolder::ceParticleHolder()
+{
+    className = "PARTICLEHOLDER";
+    if (!HasClassCommands())
+        AddBodyCommands();
+}
+
+void ceParticleHolder::Init()
+{
+    JoinGroup("ParticleHolders");
+}
+
+cBody* ceParticleHolder::Spawn(const cString& bodyName)
+{
+    ceParticleHolder* holder = QNEW ceParticleHolder;
+    holder->name = bodyName;
+    return holder;
+}
+
+void ceParticleHolder::Hold(cParticleSystem* system, int fieldIndex)
+{
+    if (System)
+    {
+        RemoveModel(System);
+        delete System;
+    }
+    System = system;
+    FieldIndex = fieldIndex;
+    if (System)
+        AddModel(System);
+}
+
+void ceParticleHolder::FaceCamera(const cMatrix& view)
+{
+    if (System)
+        System->SetCameraAxes(view);
+}
