@@ -5,7 +5,9 @@
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
+#include "platform/MessageBox.h"
 #include "platform/cClock.h"
+#include "platform/cThread.h"
 #include "ui/cFader.h"
 #include "ui/cInterface.h"
 
@@ -323,6 +325,8 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
                              "MusicVolume 0.5", "HighScore meadow \"Bo\" 12.5", "HighScore brook \"Ann\" 30",
                              "HighScore meadow \"Cy\" 40", "LastProfile nobody"})
         game.GetInterpreter()->Execute(line, nullptr);
+    // A double quote would end the name early when the file is read back.
+    EXPECT_EQ(game.AddHighScore("brook", "Di \"the\" Bee", 1), 1);
     EXPECT_FALSE(Printed(game, "Game[GAME]: Setting profile0 to 'nobody'."));
     game.GetInterpreter()->Execute("LastProfile anna", nullptr);
     EXPECT_TRUE(Printed(game, "Game[GAME]: Setting profile0 to 'anna'."));
@@ -331,7 +335,7 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
                                  "fullscreen 0\r\n"
                                  "customcursors 0\r\n"
                                  "HighScore brook \"Ann\" 30.000\r\n"
-                                 "HighScore brook \"-\" 0.000\r\n"
+                                 "HighScore brook \"Di 'the' Bee\" 1.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
@@ -371,4 +375,19 @@ TEST_F(GameTest, HighScoresAreKeptAcrossARestartThroughTheConfiguration)
     }
     second.SaveConfig();
     EXPECT_EQ(ReadFile(UserFolder() / "config.qsc"), saved);
+}
+
+// Without a job thread jobs run at once where they are queued; a load there cannot wait for ticks that
+// never come, so it switches to loading at once.
+TEST_F(GameTest, WithoutAJobThreadAWorldLoadsAtOnce)
+{
+    const MessageBoxPresenter previous = SetMessageBoxPresenter([](const char*, const char*) {});
+    cThread::FailNextStart();
+    cRecordingGame& game = Start();
+    SetMessageBoxPresenter(previous);
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    EXPECT_TRUE(game.GetWorld()->IsSetUp());
+    EXPECT_NE(game.GetWorld()->FindChild("wp1"), nullptr);
+    EXPECT_EQ(game.GetRequestedState(), cGame::StatePlaying);
+    EXPECT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
 }
