@@ -352,7 +352,8 @@ void cQorn::OnCommand(cCommand& call)
 
 void cQorn::Reset()
 {
-    jobHandler->WaitUntilIdle(100);
+    // The same wait as console input's, so that an application can keep a waiting job from waiting on it.
+    WaitForPendingJobs();
     ShutdownApplication();
     DestroySoundManager();
     DestroyGraphics();

@@ -274,6 +274,24 @@ TEST_F(GameTest, AConsoleLineTypedDuringALoadRunsAfterTheLoad)
     EXPECT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
 }
 
+// A reset (the options change the screen) waits for queued jobs as console input does.
+TEST_F(GameTest, AResetDuringALoadDoesNotWaitForTheLoadForEver)
+{
+    cRecordingGame& game = Start();
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    Tick(game);
+    ASSERT_TRUE(game.GetJobHandler()->HasPendingJobs());
+    game.GetInterpreter()->Execute("reset", nullptr);
+    EXPECT_FALSE(game.GetJobHandler()->HasPendingJobs());
+    EXPECT_TRUE(game.IsInitialised());
+    // The game's part was built anew: a new, empty world at the start state.
+    EXPECT_EQ(game.GetCurrentState(), cGame::StateStart);
+    EXPECT_EQ(game.GetWorld()->FindChild("wp1"), nullptr);
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    EXPECT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    EXPECT_NE(game.GetWorld()->FindChild("wp1"), nullptr);
+}
+
 TEST_F(GameTest, SavingOverAWorldFileKeepsItsOldContentsInAStampedBackup)
 {
     cRecordingGame& game = Start();
