@@ -478,8 +478,8 @@ bool cGame::WriteBackup(const cString& worldName, const cFS_File& old)
 
 void cGame::LoadLevel(const cString& levelName)
 {
-    // Levels arrive with their own module; until then a level is only its world of the same name.
-    LoadWorld(levelName, true, false);
+    // A level names its world and sets up its mission; levels come with a module of their own.
+    Log("Cannot load level '" + levelName + "'. Levels are not available yet.", 2);
 }
 
 void cGame::LoadSavedMission()
