@@ -123,10 +123,7 @@ void cGame::CreateEditor()
 void cGame::RunStartupScript()
 {
     const cString script = "scripts/init";
-    cFS_File* file = GetFileSystem()->Open(script + ".qsc");
-    const bool exists = GetFileSystem()->Exists(file);
-    GetFileSystem()->Close(file);
-    if (exists)
+    if (FileExists(script + ".qsc"))
         GetInterpreter()->RunFile(script, this);
 }
 
@@ -329,14 +326,9 @@ void cGame::OnCommand(cCommand& call)
         LoadLevel(call.Argument(0).text);
         return;
     case kLastProfile:
-    {
-        cFS_File* file = GetFileSystem()->Open(cString(UserFolder()) + call.Argument(0).text + ".qsc");
-        const bool exists = GetFileSystem()->Exists(file);
-        GetFileSystem()->Close(file);
-        if (exists)
+        if (FileExists(cString(UserFolder()) + call.Argument(0).text + ".qsc"))
             SetProfile(0, call.Argument(0).text);
         return;
-    }
     case kHighScore:
         AddHighScore(call.Argument(0).text, call.Argument(1).text, call.Argument(2).value);
         return;
@@ -465,13 +457,29 @@ bool cGame::SaveWorld(const cString& worldName, bool toUserFolder)
 }
 
 // The old contents of a world file about to be overwritten; without them the file is not overwritten.
+// A second save within the same second keeps the first backup and numbers its own.
 bool cGame::WriteBackup(const cString& worldName, const cFS_File& old)
 {
-    const cString backup = cString(kWorldFolder) + "#" + worldName + UtcStamp() + ".qsc";
+    const cString stem = cString(kWorldFolder) + "#" + worldName + UtcStamp();
+    cString backup = stem + ".qsc";
+    for (int number = 2; FileExists(backup); ++number)
+    {
+        char suffix[16];
+        std::snprintf(suffix, sizeof(suffix), "-%d", number);
+        backup = stem + suffix + ".qsc";
+    }
     if (GetFileSystem()->Replace(backup, old.GetData(), old.GetSize()))
         return true;
     Log("Cannot save world. The backup '" + backup + "' could not be written.", 4);
     return false;
+}
+
+bool cGame::FileExists(const cString& path) const
+{
+    cFS_File* file = GetFileSystem()->Open(path);
+    const bool exists = GetFileSystem()->Exists(file);
+    GetFileSystem()->Close(file);
+    return exists;
 }
 
 // ---- Levels, missions and profiles ----

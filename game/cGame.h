@@ -127,6 +127,7 @@ private:
     bool WaitUntilLoadingMayStart();
     void FillWorld(const cString& path, bool fileExists);
     bool WriteBackup(const cString& worldName, const cFS_File& old);
+    bool FileExists(const cString& path) const;
     void WriteConfigLines(cString& text);
 
     cSearchableListOf<cHighScores> highScores;

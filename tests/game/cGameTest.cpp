@@ -310,6 +310,18 @@ TEST_F(GameTest, SavingOverAWorldFileKeepsItsOldContentsInAStampedBackup)
     EXPECT_TRUE(std::regex_match(backups[0], std::regex("#meadow[0-9]{8}-[0-9]{6}\\.qsc"))) << backups[0];
     EXPECT_EQ(ReadFile(folder / "Data/Worlds" / backups[0]), old);
 
+    // A second save, most likely within the same second, keeps the first backup beside its own.
+    const std::string first = ReadFile(folder / "Data/Worlds/meadow.qsc");
+    ASSERT_TRUE(game.SaveWorld("meadow", false));
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Data/Worlds"))
+        if (entry.path().filename().string()[0] == '#')
+            contents.push_back(ReadFile(entry.path()));
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expectedContents = {old, first};
+    std::sort(expectedContents.begin(), expectedContents.end());
+    EXPECT_EQ(contents, expectedContents);
+
     // A new world file has nothing to back up; a save to the user folder never backs up.
     ASSERT_TRUE(game.SaveWorld("pond", false));
     ASSERT_TRUE(game.SaveWorld("slot_world", true));
@@ -317,7 +329,7 @@ TEST_F(GameTest, SavingOverAWorldFileKeepsItsOldContentsInAStampedBackup)
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "Data/Worlds"))
         files += entry.is_regular_file() ? 1 : 0;
-    EXPECT_EQ(files, 3);
+    EXPECT_EQ(files, 4);
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "slot_world.qsc"));
     EXPECT_EQ(game.GetWorld()->GetFileName(), cString("slot_world"));
 }
