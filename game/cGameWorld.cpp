@@ -218,7 +218,8 @@ void cGameWorld::UpdateProperty(cProperty& property)
         property.Set(0, MaxYaw);
         return;
     case kPropertyWindParticle:
-        property.text = WindParticle;
+        // An empty text reads back from a script as "0"; both mean no wind.
+        property.text = WindParticle.Length() == 0 ? cString("0") : WindParticle;
         return;
     case kPropertyDustParticle:
         property.text = HexText(DustColor);
@@ -494,6 +495,7 @@ void cGameWorld::RelinkParticleSystems()
 void cGameWorld::Clear()
 {
     SetUp = false;
+    Accumulator = 0.0;
     while (Updating && Clock)
         Clock->Sleep(100);
     if (Layer)

@@ -9,6 +9,8 @@
 
 namespace
 {
+constexpr float kTimeEpsilon = 1e-5f;
+
 ColourValue ColourOf(uint32_t argb, float intensity)
 {
     return {float((argb >> 16) & 0xFF) / 255.0f * intensity, float((argb >> 8) & 0xFF) / 255.0f * intensity,
@@ -103,7 +105,8 @@ void ceLight::Update(float step, float animationStep)
 {
     if (FlashTimer > 0.0f)
     {
-        FlashTimer = FlashTimer - step > 0.0f ? FlashTimer - step : 0.0f;
+        // What rounding leaves of the duration after its last step is no time at all.
+        FlashTimer = FlashTimer - step > kTimeEpsilon ? FlashTimer - step : 0.0f;
         if (FlashTimer == 0.0f)
         {
             Mode = kModeOff;

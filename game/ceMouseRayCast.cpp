@@ -5,6 +5,8 @@
 #include "graphics/cLayer.h"
 #include "script/cInterpreter.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr float kTanHalfView = 0.57735027f; // tan 30 degrees
@@ -68,7 +70,10 @@ void ceMouseRayCast::Pick()
         cPhysicsEntity* other = contact.A == this ? contact.B : contact.A;
         if (!other || other == this || !IsPickable(other))
             continue;
-        const float distance = (contact.Point - GetPhysicsPosition()).LengthSquared();
+        float distance = (contact.Point - GetPhysicsPosition()).LengthSquared();
+        // A ray through a sphere's very centre has no contact normal, and its point may be undefined.
+        if (!std::isfinite(distance))
+            distance = (other->GetPhysicsPosition() - GetPhysicsPosition()).LengthSquared();
         if (!Picked || distance < nearest)
         {
             Picked = other;

@@ -16,7 +16,8 @@ void ceStatic::UpdateProperty(cProperty& property)
 {
     if (property.id == kPropertyModel)
     {
-        property.text = ModelName;
+        // An empty text reads back from a script as "0"; both mean no model.
+        property.text = ModelName.Length() == 0 ? cString("0") : ModelName;
         return;
     }
     cBody::UpdateProperty(property);
