@@ -5,6 +5,8 @@
 #include "game/ceStart.h"
 #include "graphics/cSprite.h"
 
+#include <cmath>
+
 namespace
 {
 struct GizmoLook
@@ -89,7 +91,13 @@ void ceGameGizmo::SetGizmoState(int state)
 
 void ceGameGizmo::Update(float step, float animationStep)
 {
-    Size += (TargetSize - Size) * 4.0f * step;
-    Sprite->SetSize(Size * 0.5f, Size * 0.5f);
+    if (Size != TargetSize && step > 0.0f)
+    {
+        Size += (TargetSize - Size) * 4.0f * step;
+        // Close enough to show no difference: settle, and stop rebuilding the sprite every step.
+        if (std::fabs(TargetSize - Size) < 0.001f)
+            Size = TargetSize;
+        Sprite->SetSize(Size * 0.5f, Size * 0.5f);
+    }
     cpSphere::Update(step, animationStep);
 }
