@@ -83,7 +83,7 @@ void cQorn::Initialise()
     PrintBanner();
     PrintQorn("Initializing...");
 
-    jobHandler = QNEW cJobHandler;
+    jobHandler = QNEW cJobHandler(jobsInTurns ? clock : nullptr);
     interpreter = QNEW cInterpreter;
     interpreter->SetRoot(this);
     fileSystem = QNEW cFileSystem;
@@ -405,8 +405,9 @@ bool cQorn::Tick()
         // The in-memory device records every call; nobody reads the record of the engine's own.
         if (ownGraphicsSystem)
             ownGraphicsSystem->GetLog()->Clear();
-        if (IsDeviceUsable() && jobHandler->HasPendingJobs())
-            SleepMilliseconds(jobHandler->idleSleep);
+        // The job thread's point in the tick: in turns, queued jobs run here until done or asleep.
+        if (IsDeviceUsable())
+            jobHandler->YieldIfBusy();
         if (soundManager)
             soundManager->Update(float(elapsed));
     }
