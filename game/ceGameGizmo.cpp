@@ -2,6 +2,7 @@
 #include "game/ceGameGizmo.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "game/ceStart.h"
 #include "graphics/cSprite.h"
 
@@ -47,9 +48,7 @@ void ceGameGizmo::Init()
 
 cBody* ceGameGizmo::Spawn(const cString& bodyName)
 {
-    ceGameGizmo* gizmo = QNEW ceGameGizmo;
-    gizmo->name = bodyName;
-    return gizmo;
+    return SpawnNamed<ceGameGizmo>(bodyName);
 }
 
 uint32_t ceGameGizmo::SideColour(bool highlighted) const

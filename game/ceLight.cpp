@@ -2,6 +2,7 @@
 #include "game/ceLight.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "platform/video/RenderTypes.h"
 
 #include <cstdio>
@@ -81,9 +82,7 @@ void ceLight::CommitProperty(cProperty& property)
 
 cBody* ceLight::Spawn(const cString& bodyName)
 {
-    ceLight* light = QNEW ceLight;
-    light->name = bodyName;
-    return light;
+    return SpawnNamed<ceLight>(bodyName);
 }
 
 void ceLight::Flash(float duration, uint32_t colour, float intensity, float range)

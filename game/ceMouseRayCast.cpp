@@ -2,6 +2,7 @@
 #include "game/ceMouseRayCast.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "graphics/cLayer.h"
 #include "script/cInterpreter.h"
 
@@ -30,9 +31,7 @@ void ceMouseRayCast::Init()
 
 cBody* ceMouseRayCast::Spawn(const cString& bodyName)
 {
-    ceMouseRayCast* ray = QNEW ceMouseRayCast;
-    ray->name = bodyName;
-    return ray;
+    return SpawnNamed<ceMouseRayCast>(bodyName);
 }
 
 void ceMouseRayCast::SetMouse(float x, float y, float virtualWidth)

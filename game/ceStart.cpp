@@ -2,6 +2,7 @@
 #include "game/ceStart.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "game/cWorldHost.h"
 #include "graphics/cpeSimplePointEmitter.h"
 
@@ -74,8 +75,7 @@ void ceStart::Init()
 
 cBody* ceStart::Spawn(const cString& bodyName)
 {
-    ceStart* start = QNEW ceStart;
-    start->name = bodyName;
+    ceStart* start = SpawnNamed<ceStart>(bodyName);
     start->Host = Host;
     return start;
 }

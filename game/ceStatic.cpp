@@ -2,6 +2,7 @@
 #include "game/ceStatic.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "graphics/cAnimatedObject.h"
 
 ceStatic::ceStatic()
@@ -36,9 +37,7 @@ void ceStatic::CommitProperty(cProperty& property)
 
 cBody* ceStatic::Spawn(const cString& bodyName)
 {
-    ceStatic* scenery = QNEW ceStatic;
-    scenery->name = bodyName;
-    return scenery;
+    return SpawnNamed<ceStatic>(bodyName);
 }
 
 void ceStatic::LoadHeldModel()

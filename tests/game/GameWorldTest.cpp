@@ -268,4 +268,11 @@ TEST_F(GameWorldTest, WorldPropertiesApplyAndWindStaysOff)
     EXPECT_EQ(cString("0"), world->GetStringProperty("WindParticle"));
     EXPECT_TRUE(Entity<cBody>("ps_windobject0")->IsSuspended());
     EXPECT_EQ(cString("80ffeecc"), world->GetStringProperty("DustParticle"));
+    // The set-up that follows each write makes no second camera, ray or set of arrows.
+    int arrows = 0;
+    for (int i = 0; i < world->children.Count(); ++i)
+        arrows += dynamic_cast<ceGameGizmo*>(world->children.At(i)) ? 1 : 0;
+    EXPECT_EQ(2, arrows);
+    EXPECT_EQ(nullptr, world->FindChild("Camera1"));
+    EXPECT_EQ(nullptr, world->FindChild("GameRayCast1"));
 }
