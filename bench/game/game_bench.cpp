@@ -6,9 +6,9 @@
 #include "script/cInterpreter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -23,11 +23,17 @@ constexpr int kMarkers = 2000;
 constexpr int kSteps = 1000;
 constexpr double kFrame = 1.0 / 60.0;
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this program: the machine is shared, and time spent waiting for a core is not the
+// world's cost.
+struct Clock
+{
+    using time_point = std::clock_t;
+    static time_point now() { return std::clock(); }
+};
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
-    return std::chrono::duration<double>(to - from).count();
+    return double(to - from) / CLOCKS_PER_SEC;
 }
 
 void Line(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
