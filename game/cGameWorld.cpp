@@ -218,7 +218,8 @@ void cGameWorld::UpdateProperty(cProperty& property)
         property.Set(0, MaxYaw);
         return;
     case kPropertyWindParticle:
-        property.text = WindParticle;
+        // An empty text reads back from a script as "0"; both mean no wind.
+        property.text = WindParticle.Length() == 0 ? cString("0") : WindParticle;
         return;
     case kPropertyDustParticle:
         property.text = HexText(DustColor);
@@ -431,6 +432,9 @@ void cGameWorld::Despawn(cBody* body)
     if (Layer)
         Layer->RemoveBody(body);
     const bool holder = dynamic_cast<ceParticleHolder*>(body) != nullptr;
+    ForgetListed(Bodies, body);
+    ForgetListed(Arrows, body);
+    ForgetListed(Holders, body);
     RemoveChild(body);
     delete body;
     // The fields and the start emitters must not keep the holder's system.
@@ -494,6 +498,7 @@ void cGameWorld::RelinkParticleSystems()
 void cGameWorld::Clear()
 {
     SetUp = false;
+    Accumulator = 0.0;
     while (Updating && Clock)
         Clock->Sleep(100);
     if (Layer)
@@ -509,6 +514,11 @@ void cGameWorld::Clear()
     ProjectileLight = nullptr;
     Players[0] = Players[1] = nullptr;
     MouseRay = nullptr;
+    // Everything goes: the typed lists are dropped at once instead of entry by entry.
+    Bodies.Clear();
+    Arrows.Clear();
+    Holders.Clear();
+    EntitiesChanged = true;
     for (int i = children.Count() - 1; i >= 0; --i)
     {
         if (i < children.Count())
@@ -726,25 +736,60 @@ float cGameWorld::NextRandom()
     return float(double(Seed) / 4294967296.0);
 }
 
-void cGameWorld::UpdateChildren(float step, float animationStep)
+void cGameWorld::ForgetListed(cArray<cBody*>& list, const cBody* body)
 {
+    for (cBody*& listed : list)
+    {
+        if (listed == body)
+            listed = nullptr;
+    }
+}
+
+void cGameWorld::RefreshEntityLists()
+{
+    if (!EntitiesChanged && ListedChildCount == children.Count())
+        return;
+    Bodies.Clear();
+    Arrows.Clear();
+    Holders.Clear();
     for (int i = 0; i < children.Count(); ++i)
     {
-        if (cBody* child = dynamic_cast<cBody*>(children.At(i)))
-            child->Update(step, animationStep);
+        cBody* body = dynamic_cast<cBody*>(children.At(i));
+        if (!body)
+            continue;
+        Bodies.Add(body);
+        if (dynamic_cast<ceGameGizmo*>(body))
+            Arrows.Add(body);
+        else if (dynamic_cast<ceParticleHolder*>(body))
+            Holders.Add(body);
+    }
+    ListedChildCount = children.Count();
+    EntitiesChanged = false;
+}
+
+// Entities spawned during the walk wait for the next one; despawned ones are skipped.
+void cGameWorld::UpdateChildren(float step, float animationStep)
+{
+    RefreshEntityLists();
+    const int count = Bodies.Count();
+    for (int i = 0; i < count; ++i)
+    {
+        if (cBody* body = Bodies[i])
+            body->Update(step, animationStep);
     }
 }
 
 void cGameWorld::DespawnKilled()
 {
-    for (int i = children.Count() - 1; i >= 0; --i)
+    RefreshEntityLists();
+    cArray<cBody*> killed;
+    for (cBody* body : Bodies)
     {
-        if (i >= children.Count())
-            continue;
-        cBody* child = dynamic_cast<cBody*>(children.At(i));
-        if (child && child->IsKilled())
-            Despawn(child);
+        if (body && body->IsKilled())
+            killed.Add(body);
     }
+    for (cBody* body : killed)
+        Despawn(body);
 }
 
 void cGameWorld::Update(float step, float animationStep)
@@ -820,9 +865,10 @@ void cGameWorld::RefreshStartArrows()
 {
     Hovered = MouseRay ? MouseRay->GetPicked() : nullptr;
     const int localSide = IsTwoPlayer() ? 1 : 0;
-    for (int i = 0; i < children.Count(); ++i)
+    RefreshEntityLists();
+    for (cBody* listed : Arrows)
     {
-        ceGameGizmo* arrow = dynamic_cast<ceGameGizmo*>(children.At(i));
+        ceGameGizmo* arrow = static_cast<ceGameGizmo*>(listed);
         const ceStart* start = arrow ? arrow->GetStart() : nullptr;
         if (!start)
             continue;
@@ -920,10 +966,11 @@ void cGameWorld::FinishFrame()
     if (SetUp && Camera)
     {
         const cMatrix view = Camera->GetViewMatrix();
-        for (int i = 0; i < children.Count(); ++i)
+        RefreshEntityLists();
+        for (cBody* holder : Holders)
         {
-            if (ceParticleHolder* holder = dynamic_cast<ceParticleHolder*>(children.At(i)))
-                holder->FaceCamera(view);
+            if (holder)
+                static_cast<ceParticleHolder*>(holder)->FaceCamera(view);
         }
         Layer->View() = view;
     }

@@ -17,6 +17,8 @@ class cSoundChannel;
 class cSoundManager;
 class cWorldHost;
 class ceCamera;
+class ceGameGizmo;
+class ceParticleHolder;
 class ceLight;
 class ceMouseRayCast;
 class ceStart;
@@ -147,6 +149,9 @@ private:
     void SetUpCamera();
     void RunSteps(float frameTime, float animationStep);
     void UpdateChildren(float step, float animationStep);
+    // The typed lists of the children the frame walks, built again after the children changed.
+    void RefreshEntityLists();
+    static void ForgetListed(cArray<cBody*>& list, const cBody* body);
     void DespawnKilled();
     void RefreshStartArrows();
     void SteerCamera(float frameTime);
@@ -167,6 +172,10 @@ private:
     bool IsReversed() const;
 
     cSearchableListOf<cBody> Classes;
+    cArray<cBody*> Bodies;  // every child that is a body
+    cArray<cBody*> Arrows;  // the start arrows (ceGameGizmo)
+    cArray<cBody*> Holders; // the particle holders (ceParticleHolder)
+    int ListedChildCount = -1;
     cLayer* Layer = nullptr;
     cPhysicsSet Physics;
     cArray<cLightSource*> Lights;

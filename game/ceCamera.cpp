@@ -2,6 +2,7 @@
 #include "game/ceCamera.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 
 #include <cmath>
 
@@ -17,9 +18,7 @@ ceCamera::ceCamera()
 
 cBody* ceCamera::Spawn(const cString& bodyName)
 {
-    ceCamera* camera = QNEW ceCamera;
-    camera->name = bodyName;
-    return camera;
+    return SpawnNamed<ceCamera>(bodyName);
 }
 
 void ceCamera::SetAngles(float pitch, float yaw, float roll)

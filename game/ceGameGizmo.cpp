@@ -2,8 +2,11 @@
 #include "game/ceGameGizmo.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "game/ceStart.h"
 #include "graphics/cSprite.h"
+
+#include <cmath>
 
 namespace
 {
@@ -45,9 +48,7 @@ void ceGameGizmo::Init()
 
 cBody* ceGameGizmo::Spawn(const cString& bodyName)
 {
-    ceGameGizmo* gizmo = QNEW ceGameGizmo;
-    gizmo->name = bodyName;
-    return gizmo;
+    return SpawnNamed<ceGameGizmo>(bodyName);
 }
 
 uint32_t ceGameGizmo::SideColour(bool highlighted) const
@@ -89,7 +90,13 @@ void ceGameGizmo::SetGizmoState(int state)
 
 void ceGameGizmo::Update(float step, float animationStep)
 {
-    Size += (TargetSize - Size) * 4.0f * step;
-    Sprite->SetSize(Size * 0.5f, Size * 0.5f);
+    if (Size != TargetSize && step > 0.0f)
+    {
+        Size += (TargetSize - Size) * 4.0f * step;
+        // Close enough to show no difference: settle, and stop rebuilding the sprite every step.
+        if (std::fabs(TargetSize - Size) < 0.001f)
+            Size = TargetSize;
+        Sprite->SetSize(Size * 0.5f, Size * 0.5f);
+    }
     cpSphere::Update(step, animationStep);
 }

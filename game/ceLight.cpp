@@ -2,6 +2,7 @@
 #include "game/ceLight.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "platform/video/RenderTypes.h"
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 
 namespace
 {
+constexpr float kTimeEpsilon = 1e-5f;
+
 ColourValue ColourOf(uint32_t argb, float intensity)
 {
     return {float((argb >> 16) & 0xFF) / 255.0f * intensity, float((argb >> 8) & 0xFF) / 255.0f * intensity,
@@ -79,9 +82,7 @@ void ceLight::CommitProperty(cProperty& property)
 
 cBody* ceLight::Spawn(const cString& bodyName)
 {
-    ceLight* light = QNEW ceLight;
-    light->name = bodyName;
-    return light;
+    return SpawnNamed<ceLight>(bodyName);
 }
 
 void ceLight::Flash(float duration, uint32_t colour, float intensity, float range)
@@ -103,7 +104,8 @@ void ceLight::Update(float step, float animationStep)
 {
     if (FlashTimer > 0.0f)
     {
-        FlashTimer = FlashTimer - step > 0.0f ? FlashTimer - step : 0.0f;
+        // What rounding leaves of the duration after its last step is no time at all.
+        FlashTimer = FlashTimer - step > kTimeEpsilon ? FlashTimer - step : 0.0f;
         if (FlashTimer == 0.0f)
         {
             Mode = kModeOff;

@@ -2,8 +2,11 @@
 #include "game/ceMouseRayCast.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "graphics/cLayer.h"
 #include "script/cInterpreter.h"
+
+#include <cmath>
 
 namespace
 {
@@ -28,9 +31,7 @@ void ceMouseRayCast::Init()
 
 cBody* ceMouseRayCast::Spawn(const cString& bodyName)
 {
-    ceMouseRayCast* ray = QNEW ceMouseRayCast;
-    ray->name = bodyName;
-    return ray;
+    return SpawnNamed<ceMouseRayCast>(bodyName);
 }
 
 void ceMouseRayCast::SetMouse(float x, float y, float virtualWidth)
@@ -68,7 +69,10 @@ void ceMouseRayCast::Pick()
         cPhysicsEntity* other = contact.A == this ? contact.B : contact.A;
         if (!other || other == this || !IsPickable(other))
             continue;
-        const float distance = (contact.Point - GetPhysicsPosition()).LengthSquared();
+        float distance = (contact.Point - GetPhysicsPosition()).LengthSquared();
+        // A ray through a sphere's very centre has no contact normal, and its point may be undefined.
+        if (!std::isfinite(distance))
+            distance = (other->GetPhysicsPosition() - GetPhysicsPosition()).LengthSquared();
         if (!Picked || distance < nearest)
         {
             Picked = other;

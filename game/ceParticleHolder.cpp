@@ -2,6 +2,7 @@
 #include "game/ceParticleHolder.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "graphics/cParticleSystem.h"
 
 ceParticleHolder::ceParticleHolder()
@@ -18,9 +19,7 @@ void ceParticleHolder::Init()
 
 cBody* ceParticleHolder::Spawn(const cString& bodyName)
 {
-    ceParticleHolder* holder = QNEW ceParticleHolder;
-    holder->name = bodyName;
-    return holder;
+    return SpawnNamed<ceParticleHolder>(bodyName);
 }
 
 void ceParticleHolder::Hold(cParticleSystem* system, int fieldIndex)

@@ -2,13 +2,21 @@
 #include "game/ceStart.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "game/cWorldHost.h"
 #include "graphics/cpeSimplePointEmitter.h"
 
 namespace
 {
 constexpr float kEmitterSpeed = 20.0f;
+// What rounding leaves of a timer after its last step is no time at all.
+constexpr float kTimeEpsilon = 1e-5f;
+
+float CountDown(float timer, float step)
+{
+    return timer - step > kTimeEpsilon ? timer - step : 0.0f;
 }
+} // namespace
 
 ceStart::ceStart()
 {
@@ -67,8 +75,7 @@ void ceStart::Init()
 
 cBody* ceStart::Spawn(const cString& bodyName)
 {
-    ceStart* start = QNEW ceStart;
-    start->name = bodyName;
+    ceStart* start = SpawnNamed<ceStart>(bodyName);
     start->Host = Host;
     return start;
 }
@@ -112,13 +119,13 @@ void ceStart::Update(float step, float animationStep)
 {
     if (GlowTimer > 0.0f)
     {
-        GlowTimer = GlowTimer - step > 0.0f ? GlowTimer - step : 0.0f;
+        GlowTimer = CountDown(GlowTimer, step);
         Glow->Rate = 50.0f * GlowTimer;
         Glow->Update(step);
     }
     if (SmokeTimer > 0.0f)
     {
-        SmokeTimer = SmokeTimer - step > 0.0f ? SmokeTimer - step : 0.0f;
+        SmokeTimer = CountDown(SmokeTimer, step);
         Smoke->Rate = SmokeTimer > 5.0f ? 50.0f : 10.0f * SmokeTimer;
         Smoke->Update(step);
     }

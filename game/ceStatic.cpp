@@ -2,6 +2,7 @@
 #include "game/ceStatic.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 #include "graphics/cAnimatedObject.h"
 
 ceStatic::ceStatic()
@@ -16,7 +17,8 @@ void ceStatic::UpdateProperty(cProperty& property)
 {
     if (property.id == kPropertyModel)
     {
-        property.text = ModelName;
+        // An empty text reads back from a script as "0"; both mean no model.
+        property.text = ModelName.Length() == 0 ? cString("0") : ModelName;
         return;
     }
     cBody::UpdateProperty(property);
@@ -35,9 +37,7 @@ void ceStatic::CommitProperty(cProperty& property)
 
 cBody* ceStatic::Spawn(const cString& bodyName)
 {
-    ceStatic* scenery = QNEW ceStatic;
-    scenery->name = bodyName;
-    return scenery;
+    return SpawnNamed<ceStatic>(bodyName);
 }
 
 void ceStatic::LoadHeldModel()

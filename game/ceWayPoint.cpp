@@ -2,6 +2,7 @@
 #include "game/ceWayPoint.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/SpawnNamed.h"
 
 ceWayPoint::ceWayPoint()
 {
@@ -39,9 +40,7 @@ void ceWayPoint::Init()
 
 cBody* ceWayPoint::Spawn(const cString& bodyName)
 {
-    ceWayPoint* point = QNEW ceWayPoint;
-    point->name = bodyName;
-    return point;
+    return SpawnNamed<ceWayPoint>(bodyName);
 }
 
 cBody* ceWayPoint::NextAlongLane() const
