@@ -84,7 +84,7 @@ void cQorn::Initialise()
     PrintBanner();
     PrintQorn("Initializing...");
 
-    jobHandler = QNEW cJobHandler;
+    jobHandler = QNEW cJobHandler(jobsInTurns ? clock : nullptr);
     interpreter = QNEW cInterpreter;
     interpreter->SetRoot(this);
     fileSystem = QNEW cFileSystem;
@@ -358,7 +358,8 @@ void cQorn::OnCommand(cCommand& call)
 
 void cQorn::Reset()
 {
-    jobHandler->WaitUntilIdle(100);
+    // The same wait as console input's, so that an application can keep a waiting job from waiting on it.
+    WaitForPendingJobs();
     ShutdownApplication();
     DestroySoundManager();
     DestroyGraphics();
@@ -411,8 +412,9 @@ bool cQorn::Tick()
         // The in-memory device records every call; nobody reads the record of the engine's own.
         if (ownGraphicsSystem)
             ownGraphicsSystem->GetLog()->Clear();
-        if (IsDeviceUsable() && jobHandler->HasPendingJobs())
-            SleepMilliseconds(jobHandler->idleSleep);
+        // The job thread's point in the tick: in turns, queued jobs run here until done or asleep.
+        if (IsDeviceUsable())
+            jobHandler->YieldIfBusy();
         if (soundManager)
             soundManager->Update(float(elapsed));
     }

@@ -1,4 +1,5 @@
-// cQorn: the engine object, root of the module tree, owner of every subsystem, its start-up, tick, reset and shutdown.
+// cQorn: the engine object, root of the module tree, owner of every subsystem, its start-up, tick, reset and
+// shutdown.
 #pragma once
 
 #include "base/cConsole.h"
@@ -79,6 +80,11 @@ public:
     void SetClock(cClock* clock);
     void SetInstanceGuard(cInstanceGuard* guard) { instanceGuard = guard; }
     void SetConsoleMirror(std::FILE* stream) { consoleMirror = stream; }
+    // Repeatable runs: the job thread runs in turns on the engine's clock, given at one point of
+    // each tick (after the frame, before the sound); off by default (the game's free job thread).
+    void SetJobsInTurns(bool inTurns) { jobsInTurns = inTurns; }
+    // The clock every tick is measured with; the millisecond tick count seeds random generators.
+    cClock* GetClock() const { return clock; }
     // Where sound goes: nowhere, a device without hardware that plays along with the ticks (the
     // default, for headless programs and tests), or the system's output (the game itself).
     enum eSoundOutput
@@ -184,6 +190,7 @@ private:
     cClock* ownClock = nullptr;
     cInstanceGuard* instanceGuard = nullptr;
     std::FILE* consoleMirror = nullptr;
+    bool jobsInTurns = false;
     eSoundOutput soundOutput = kSoundNull;
     cWindowSystem* windowSystem = nullptr;
     cNullWindowSystem* ownWindowSystem = nullptr;

@@ -1,14 +1,59 @@
-// cGame: the game's hooks into the engine's start-up, tick and shutdown.
+// cGame: the game's start-up, tick and state changes, world loads and saves, configuration and high scores.
 #include "game/cGame.h"
 
+#include "base/TrackedAllocator.h"
+#include "game/cEditor.h"
+#include "game/cGameWorld.h"
+#include "game/menu/cLoadingScreen.h"
+#include "game/menu/cMenuInterface.h"
 #include "graphics/cMaterial.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "graphics/cSceneLayer.h"
-#include "script/cFileSystem.h"
-#include "script/cInterpreter.h"
-#include "sound/cSoundChannel.h"
+#include "platform/cClock.h"
+#include "script/cJob.h"
 #include "sound/cSoundManager.h"
+#include "ui/cFader.h"
+#include "ui/cInterface.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace
+{
+const char* const kConfigFile = "config.qsc";
+
+cString Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), format, value);
+    return text;
+}
+
+// A name inside double quotes of a script line cannot hold a double quote itself.
+cString Quotable(const cString& text)
+{
+    cString result;
+    for (int index = 0; index < text.Length(); ++index)
+        result += text[index] == '"' ? '\'' : text[index];
+    return result;
+}
+
+// The current UTC date and time as "yyyymmdd-hhmmss".
+cString UtcStamp()
+{
+    using namespace std::chrono;
+    const auto now = floor<seconds>(system_clock::now());
+    const auto day = floor<days>(now);
+    const year_month_day date(day);
+    const hh_mm_ss<seconds> time(now - day);
+    char text[32];
+    std::snprintf(text, sizeof(text), "%04d%02d%02d-%02d%02d%02d", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
+                  int(time.seconds().count()));
+    return text;
+}
+} // namespace
 
 cGame::cGame()
 {
@@ -17,60 +62,503 @@ cGame::cGame()
     applicationName = "Vexmoor";
 }
 
-void cGame::OnCommand(cCommand& call)
-{
-    cQorn::OnCommand(call);
-}
+// ---- Start-up and shutdown ----
 
-// Until the menus and the world exist, the game greets the player as the main menu will: the title
-// music over the meadow's ambience. After a reset the music goes on (the same piece does not restart).
-// The data folder's start-up script runs when there is one; it may build a scene to show.
 void cGame::InitApplication()
 {
     // Scripts may set up scenes of models to look at ("Renderer/ResourceManager/Spawn <name> SCENE").
     if (cRenderer* drawing = GetRenderer())
         drawing->GetResourceManager()->RegisterGenerator(cSceneLayer::CreateGenerator());
+    loadScreen = QNEW cLoadingScreen(GetRenderer());
+    StartOpeningFade();
+    CreateWorld();
+    CreateMenu();
+    CreateEditor();
+    // Bug classes, levels and profiles are read here as they come.
+    GetClock()->Sleep(kSettleMilliseconds);
     RunStartupScript();
-    cSoundManager* sound = GetSoundManager();
-    if (!sound)
+}
+
+void cGame::StartOpeningFade()
+{
+    cFader* top = GetFader(true);
+    if (!top)
         return;
-    sound->PlayMusic("music/title", 1.0f, cSoundChannel::kTransitionNone, 0.0f, 0);
-    ambience = sound->PlaySound("sfx/ambient_field_01", 1.0f, 0.0f, 1.0f, true);
+    top->SetColor(kBlack);
+    top->Cover();
+    top->FadeFromColor(kOpeningFadeSeconds);
+}
+
+void cGame::CreateWorld()
+{
+    world = QNEW cGameWorld;
+    world->SetHost(this);
+    world->SetClock(GetClock());
+    world->SetSoundManager(GetSoundManager());
+    // The world's generator follows the engine's clock, which repeatable runs simulate.
+    world->RandomSeed() = GetClock()->TickCount();
+    AddChild(world);
+}
+
+void cGame::CreateMenu()
+{
+    menu = QNEW cMenuInterface;
+    menu->SetVisible(true);
+    if (cInterface* root = GetInterface())
+    {
+        root->AddChild(menu);
+        root->AddElement(menu);
+    }
+}
+
+void cGame::CreateEditor()
+{
+    editor = QNEW cEditor;
+    editor->SetWorld(world);
+    AddChild(editor);
+    if (cInterface* root = GetInterface())
+        root->SortElements();
 }
 
 void cGame::RunStartupScript()
 {
-    cFileSystem* files = GetFileSystem();
-    cInterpreter* scripts = GetInterpreter();
-    if (!files || !scripts)
-        return;
-    cFS_File* file = files->Open(cString(kStartupScript) + ".qsc");
-    const bool present = files->Exists(file);
-    files->Close(file);
-    if (present)
-        scripts->RunFile(kStartupScript, this);
+    const cString script = "scripts/init";
+    if (FileExists(script + ".qsc"))
+        GetInterpreter()->RunFile(script, this);
 }
 
 void cGame::ShutdownApplication()
 {
-    if (ambience)
-        ambience->Stop();
-    ambience = nullptr;
+    highScores.ClearAndDelete();
+    for (cString& profile : activeProfiles)
+        profile.Clear();
+    if (menu)
+    {
+        if (cInterface* root = GetInterface())
+            root->RemoveChild(menu);
+        delete menu;
+        menu = nullptr;
+    }
+    if (editor)
+    {
+        RemoveChild(editor);
+        delete editor;
+        editor = nullptr;
+    }
+    if (world)
+    {
+        world->Clear();
+        RemoveChild(world);
+        delete world;
+        world = nullptr;
+    }
+    delete loadScreen;
+    loadScreen = nullptr;
+    currentState = requestedState = StateStart;
+    transitionStarted = false;
 }
+
+// ---- The tick and the states ----
 
 void cGame::Update(float seconds)
 {
-    cQorn::Update(seconds);
+    inUpdate = true;
+    UpdateState();
+    if (currentState == StatePlaying && world)
+    {
+        editor->Update(seconds);
+        world->Update(seconds, seconds);
+        world->Render(cMatrix::Identity(), true);
+    }
+    inUpdate = false;
+    CountFrame(seconds);
+}
+
+void cGame::CountFrame(float seconds)
+{
+    frameTime += seconds;
+    frameCount += 1.0f;
+    if (frameTime <= 1.0f)
+        return;
+    framesPerSecond = frameCount / frameTime;
+    frameTime = frameCount = 0.0f;
+}
+
+cFader* cGame::GetFader(bool top) const
+{
+    cInterface* root = GetInterface();
+    if (!root)
+        return nullptr;
+    return top ? root->GetTopFader() : root->GetMiddleFader();
+}
+
+float cGame::LoadFadeSeconds() const
+{
+    return world && world->IsEditing() ? kEditingFadeSeconds : kLoadFadeSeconds;
+}
+
+void cGame::RequestState(int state)
+{
+    if (requestedState == StateQuitting)
+    {
+        quitRequested = true;
+        return;
+    }
+    requestedState = state;
+    transitionStarted = false;
+}
+
+// One step per tick. Without an interface there are no faders: every cover counts as done.
+void cGame::UpdateState()
+{
+    const int requested = requestedState;
+    if (requested == currentState)
+        return;
+    if (requested == StateQuitting)
+    {
+        UpdateQuitting();
+        return;
+    }
+    cFader* fader = GetFader(false);
+    if (!transitionStarted)
+    {
+        if (fader)
+        {
+            fader->SetColor(kLoadFadeColour);
+            if (currentState != StateStart)
+                fader->FadeToColor(LoadFadeSeconds());
+        }
+        transitionStarted = true;
+        return;
+    }
+    if (fader && fader->GetState() == cFader::kCovering)
+        return;
+    FinishTransition(requested);
+}
+
+void cGame::FinishTransition(int state)
+{
+    currentState = state;
+    transitionStarted = false;
+    if (cFader* fader = GetFader(false))
+        fader->FadeFromColor(LoadFadeSeconds());
+    loadScreen->SetVisible(state == StateLoading);
+}
+
+void cGame::UpdateQuitting()
+{
+    cFader* top = GetFader(true);
+    if (!transitionStarted)
+    {
+        if (top)
+        {
+            top->SetColor(kBlack);
+            top->FadeToColor(kQuitFadeSeconds);
+        }
+        transitionStarted = true;
+        return;
+    }
+    if (top && top->GetState() == cFader::kCovering)
+        return;
+    transitionStarted = false;
+    currentState = StateQuitting;
+    quitRequested = true;
+}
+
+// The "quit" command: the screen fades to black; a second "quit" ends the program at once.
+void cGame::Quit()
+{
+    if (requestedState == StateQuitting)
+    {
+        quitRequested = true;
+        return;
+    }
+    RequestState(StateQuitting);
+    if (menu)
+        menu->SetHiddenMode(true);
 }
 
 void cGame::RequestQuit()
 {
-    cQorn::RequestQuit();
+    // Without a device the tick never runs, so no fade could end: the program ends at once.
+    if (!initialised || GetExitCode() != 0 || !IsDeviceUsable())
+    {
+        cQorn::RequestQuit();
+        return;
+    }
+    SaveMission();
+    Quit();
 }
+
+bool cGame::IsMenuLevel() const
+{
+    // Levels come with their own module; without one no level is the menu's.
+    return false;
+}
+
+// ---- Commands and jobs ----
 
 void cGame::RegisterEngineCommands()
 {
     cQorn::RegisterEngineCommands();
+    AddCommand(kLoadWorld, "LoadWorld default");
+    AddCommand(kLoadWorldSave, "LoadWorldSave default");
+    AddCommand(kSaveWorld, "SaveWorld default");
+    AddCommand(kLoadLevel, "LoadLevel default");
+    AddCommand(kLastProfile, "LastProfile null");
+    AddCommand(kHighScore, "HighScore null null 0");
 }
 
-void cGame::DoJob(cJob& job) {}
+void cGame::OnCommand(cCommand& call)
+{
+    switch (call.id)
+    {
+    case kLoadWorld:
+        LoadWorld(call.Argument(0).text, true, false);
+        return;
+    case kLoadWorldSave:
+        LoadWorld(call.Argument(0).text, true, true);
+        return;
+    case kSaveWorld:
+        SaveWorld(call.Argument(0).text, false);
+        return;
+    case kLoadLevel:
+        LoadLevel(call.Argument(0).text);
+        return;
+    case kLastProfile:
+        if (FileExists(cString(UserFolder()) + call.Argument(0).text + ".qsc"))
+            SetProfile(0, call.Argument(0).text);
+        return;
+    case kHighScore:
+        AddHighScore(call.Argument(0).text, call.Argument(1).text, call.Argument(2).value);
+        return;
+    case kQuit:
+        Quit();
+        return;
+    default:
+        cQorn::OnCommand(call);
+        return;
+    }
+}
+
+void cGame::WaitForPendingJobs()
+{
+    cJobHandler* jobs = GetJobHandler();
+    if (!jobs || !jobs->HasPendingJobs())
+        return;
+    mainWaitsForJobs = true;
+    if (requestedState == StateLoading && currentState != StateLoading)
+        FinishTransition(StateLoading);
+    jobs->WaitUntilIdle(100);
+    mainWaitsForJobs = false;
+}
+
+void cGame::DoJob(cJob& job)
+{
+    LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
+}
+
+// ---- Worlds ----
+
+void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
+{
+    cJobHandler* jobs = GetJobHandler();
+    if (queue && !jobs->IsJobThread())
+    {
+        jobs->Queue(this, save ? kJobLoadWorldSave : kJobLoadWorld,
+                    cString(save ? "LoadWorldSave " : "LoadWorld ") + worldName);
+        return;
+    }
+    const cString path = cString(save ? UserFolder() : kWorldFolder) + worldName;
+    cFS_File* file = GetFileSystem()->Open(path + ".qsc");
+    const bool exists = GetFileSystem()->Exists(file);
+    RequestState(StateLoading);
+    if (!WaitUntilLoadingMayStart())
+    {
+        Log("Cannot load world '" + worldName + "'. The game is ending.", 2);
+        GetFileSystem()->Close(file);
+        return;
+    }
+    if (!world->HasEntityClasses())
+        world->CreateEntityClasses();
+    editor->Reset();
+    world->Clear();
+    world->ResetFog();
+    world->CreateParticleHolders();
+    FillWorld(path, exists);
+    world->SetFileName(worldName);
+    world->SetupAfterLoad();
+    if (cRenderer* drawing = GetRenderer())
+        drawing->GetResourceManager()->PurgeUnreferenced();
+    jobs->Sleep(kSettleMilliseconds);
+    RequestState(StatePlaying);
+    GetFileSystem()->Close(file);
+}
+
+bool cGame::WaitUntilLoadingMayStart()
+{
+    cJobHandler* jobs = GetJobHandler();
+    if (!jobs->IsJobThread())
+    {
+        // Run where no tick can go on (no job thread): the switch happens at once.
+        currentState = requestedState.load();
+        transitionStarted = false;
+        loadScreen->SetVisible(true);
+        return currentState == StateLoading;
+    }
+    for (;;)
+    {
+        if (requestedState == StateQuitting)
+            return false;
+        const cRenderer* drawing = GetRenderer();
+        const bool mainIsOut = mainWaitsForJobs || (!inUpdate && !(drawing && drawing->IsFrameInProgress()));
+        if (currentState == requestedState && mainIsOut)
+            return true;
+        if (!jobs->Sleep(kLoadPollMilliseconds))
+            return false;
+    }
+}
+
+void cGame::FillWorld(const cString& path, bool fileExists)
+{
+    cInterpreter* script = GetInterpreter();
+    script->SetCurrent(world);
+    if (fileExists)
+        script->RunFile(path, world);
+    script->SetCurrent(this);
+}
+
+bool cGame::SaveWorld(const cString& worldName, bool toUserFolder)
+{
+    const cString path = cString(toUserFolder ? UserFolder() : kWorldFolder) + worldName + ".qsc";
+    cFS_File* file = GetFileSystem()->Open(path);
+    const bool exists = GetFileSystem()->Exists(file);
+    if (!file->writable)
+    {
+        Log("Cannot save world. World '" + worldName + "' is read only.", 2);
+        GetFileSystem()->Close(file);
+        return false;
+    }
+    if (exists && !toUserFolder && !WriteBackup(worldName, *file))
+    {
+        GetFileSystem()->Close(file);
+        return false;
+    }
+    GetFileSystem()->Close(file);
+    cString text;
+    world->SaveWorldText(text, !toUserFolder);
+    if (!GetFileSystem()->Replace(path, text.Text(), text.Length()))
+    {
+        Log("Cannot save world. World '" + worldName + "' could not be written.", 4);
+        return false;
+    }
+    world->SetFileName(worldName);
+    return true;
+}
+
+// The old contents of a world file about to be overwritten; without them the file is not overwritten.
+// A second save within the same second keeps the first backup and numbers its own.
+bool cGame::WriteBackup(const cString& worldName, const cFS_File& old)
+{
+    const cString stem = cString(kWorldFolder) + "#" + worldName + UtcStamp();
+    cString backup = stem + ".qsc";
+    for (int number = 2; FileExists(backup); ++number)
+    {
+        char suffix[16];
+        std::snprintf(suffix, sizeof(suffix), "-%d", number);
+        backup = stem + suffix + ".qsc";
+    }
+    if (GetFileSystem()->Replace(backup, old.GetData(), old.GetSize()))
+        return true;
+    Log("Cannot save world. The backup '" + backup + "' could not be written.", 4);
+    return false;
+}
+
+bool cGame::FileExists(const cString& path) const
+{
+    cFS_File* file = GetFileSystem()->Open(path);
+    const bool exists = GetFileSystem()->Exists(file);
+    GetFileSystem()->Close(file);
+    return exists;
+}
+
+// ---- Levels, missions and profiles ----
+
+void cGame::LoadLevel(const cString& levelName)
+{
+    // A level names its world and sets up its mission; levels come with a module of their own.
+    Log("Cannot load level '" + levelName + "'. Levels are not available yet.", 2);
+}
+
+void cGame::LoadSavedMission()
+{
+    if (activeProfiles[0].IsEmpty())
+        return;
+    LoadWorld(activeProfiles[0] + "_world", true, true);
+}
+
+bool cGame::SaveMission()
+{
+    // Profiles and the mission state come with their own modules; with none in slot 0 nothing is saved.
+    return false;
+}
+
+void cGame::SetProfile(int slot, const cString& profileName)
+{
+    slot = slot == 1 ? 1 : 0;
+    const char digit[2] = {char('0' + slot), 0};
+    Log(cString("Setting profile") + digit + " to '" + profileName + "'.");
+    activeProfiles[slot] = profileName;
+    SaveConfig();
+}
+
+// ---- Configuration and high scores ----
+
+void cGame::SaveConfig()
+{
+    cString text;
+    WriteConfigLines(text);
+    if (!GetFileSystem()->Replace(cString(UserFolder()) + kConfigFile, text.Text(), text.Length()))
+        Log("Cannot save the configuration. 'config.qsc' could not be written.", 4);
+}
+
+void cGame::WriteConfigLines(cString& text)
+{
+    const cString end = "\r\n";
+    char size[64];
+    std::snprintf(size, sizeof(size), "screensize %d %d", int(screenWidth), int(screenHeight));
+    text += size + end;
+    text += cString(windowed ? "fullscreen 0" : "fullscreen 1") + end;
+    text += cString(customCursors ? "customcursors 1" : "customcursors 0") + end;
+    for (int table = 0; table < highScores.Count(); ++table)
+    {
+        const cHighScores* scores = highScores.At(table);
+        for (int place = 0; place < cHighScores::kEntries; ++place)
+            text += "HighScore " + scores->name + " \"" + Quotable(scores->names[place]) + "\"" +
+                    Format(" %1.3f", scores->scores[place]) + end;
+    }
+    const float sfx = soundManager ? soundManager->GetSfxVolume() : sfxVolume;
+    const float music = soundManager ? soundManager->GetMusicVolume() : musicVolume;
+    text += Format("SFXVolume %1.2f", sfx) + end;
+    text += Format("MusicVolume %1.2f", music) + end;
+    if (!activeProfiles[0].IsEmpty())
+        text += "LastProfile " + activeProfiles[0] + end;
+}
+
+int cGame::AddHighScore(const cString& levelName, const cString& playerName, float score)
+{
+    cHighScores* scores = highScores.Find(levelName);
+    if (!scores)
+    {
+        scores = QNEW cHighScores(levelName);
+        highScores.Insert(scores);
+    }
+    return scores->Add(playerName, score);
+}
+
+int cGame::AddHighScoreForProfile(float score)
+{
+    // The current level's name and the player's name come with levels and profiles.
+    (void)score;
+    return cHighScores::kEntries;
+}

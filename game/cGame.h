@@ -1,13 +1,65 @@
 // cGame: Vexmoor's engine object, the engine extended by the game.
 #pragma once
 
+#include "base/cSearchableList.h"
 #include "engine/cQorn.h"
+#include "game/cHighScores.h"
+#include "game/cWorldHost.h"
 
-class cSoundChannel;
+#include <atomic>
+#include <cstdint>
 
-class cGame : public cQorn
+class cEditor;
+class cFader;
+class cGameWorld;
+class cLoadingScreen;
+class cMenuInterface;
+
+// The game owns the world, the menu, the loading screen and the editor module; it runs the tick,
+// switches between loading and playing behind the MiddleFader, loads worlds on the job thread, writes
+// config.qsc and keeps the high-score tables.
+//
+// States and threads: the main thread runs the tick and every command; a world load runs on the job
+// thread and waits (polling every 10 ms through the job handler) until the loading state is reached,
+// the tick is outside the world's update and no frame is being drawn. The state fields and the update
+// flag are the only things both threads look at; they are atomic.
+class cGame : public cQorn, public cWorldHost
 {
 public:
+    enum eGameState
+    {
+        StateStart = 0,
+        StatePlaying = 1,
+        StateLoading = 3,
+        StateQuitting = 4,
+    };
+    // Command ids of the class word "GAME", after the engine's own.
+    enum eGameCommand
+    {
+        kLoadWorld = 0,
+        kLoadWorldSave = 1,
+        kSaveWorld = 2,
+        kLoadLevel = 3,
+        kLastProfile = 4,
+        kHighScore = 5,
+    };
+    // Job ids of the game's worker.
+    enum eJob
+    {
+        kJobLoadWorld = 0,
+        kJobLoadWorldSave = 1,
+    };
+    static constexpr float kLoadFadeSeconds = 0.7f;
+    static constexpr float kEditingFadeSeconds = 0.01f;
+    static constexpr float kQuitFadeSeconds = 1.0f;
+    static constexpr float kOpeningFadeSeconds = 2.0f;
+    static constexpr uint32_t kLoadFadeColour = 0xFF302000u;
+    static constexpr uint32_t kBlack = 0xFF000000u;
+    static constexpr uint32_t kLoadPollMilliseconds = 10;
+    static constexpr uint32_t kSettleMilliseconds = 500;
+    static constexpr int kProfileSlots = 2;
+    static constexpr const char* kWorldFolder = "Worlds/";
+
     cGame();
 
     void OnCommand(cCommand& call) override;
@@ -17,12 +69,82 @@ public:
     void RequestQuit() override;
     void RegisterEngineCommands() override;
     void DoJob(cJob& job) override;
+    // Console input waits here for queued jobs. A world load waiting for the next state would wait
+    // for ever on a main thread that waits for it: the switch to loading happens at once instead, and
+    // the parked main thread lets the load go on.
+    void WaitForPendingJobs() override;
+
+    // Worlds: queued on the job thread unless the caller is that thread; save: from the user folder.
+    void LoadWorld(const cString& worldName, bool queue, bool save);
+    // Writes the world file; false when it could not be written (the old file then stays).
+    bool SaveWorld(const cString& worldName, bool toUserFolder);
+    void LoadLevel(const cString& levelName);
+    void LoadSavedMission();
+    bool SaveMission();
+    void SetProfile(int slot, const cString& profileName);
+    void SaveConfig();
+    // The place 0..4 at which the score entered the level's table, or 5.
+    int AddHighScore(const cString& levelName, const cString& playerName, float score);
+    int AddHighScoreForProfile(float score);
+    const cHighScores* FindHighScores(const cString& levelName) const { return highScores.Find(levelName); }
+
+    // A state change, started at the next tick.
+    void RequestState(int state);
+    int GetCurrentState() const { return currentState.load(); }
+    int GetRequestedState() const { return requestedState.load(); }
+    bool IsInUpdate() const { return inUpdate.load(); }
+    float GetFramesPerSecond() const { return framesPerSecond; }
+    // The name of the profile in a slot; empty when the slot holds none.
+    const cString& GetProfileName(int slot) const { return activeProfiles[slot & 1]; }
+    void SetTwoPlayer(bool twoPlayers) { twoPlayer = twoPlayers; }
+
+    // cWorldHost
+    bool IsTwoPlayer() const override { return twoPlayer; }
+    bool IsMenuLevel() const override;
+    bool IsLevelReversed() const override { return false; }
+    bool IsRestoringSave() const override { return false; }
+
+    cGameWorld* GetWorld() const { return world; }
+    cMenuInterface* GetMenu() const { return menu; }
+    cLoadingScreen* GetLoadingScreen() const { return loadScreen; }
+    cEditor* GetEditor() const { return editor; }
 
 private:
-    static constexpr const char* kStartupScript = "scripts/init";
-
+    void StartOpeningFade();
+    void CreateWorld();
+    void CreateMenu();
+    void CreateEditor();
     void RunStartupScript();
+    void UpdateState();
+    void UpdateQuitting();
+    void CountFrame(float seconds);
+    void Quit();
+    // Ends a transition to a loading or playing state at once: the fader uncovers from where it is.
+    void FinishTransition(int state);
+    float LoadFadeSeconds() const;
+    cFader* GetFader(bool top) const;
+    // On the job thread: until the loading state is reached and the main thread is out of the world.
+    bool WaitUntilLoadingMayStart();
+    void FillWorld(const cString& path, bool fileExists);
+    bool WriteBackup(const cString& worldName, const cFS_File& old);
+    bool FileExists(const cString& path) const;
+    void WriteConfigLines(cString& text);
 
-    // The field's looping ambience while the game runs; the world will take it over.
-    cSoundChannel* ambience = nullptr;
+    cSearchableListOf<cHighScores> highScores;
+    cGameWorld* world = nullptr;
+    cMenuInterface* menu = nullptr;
+    cLoadingScreen* loadScreen = nullptr;
+    cEditor* editor = nullptr;
+    // The profiles of the two player slots, by name, until profiles are loaded as modules of their own.
+    cString activeProfiles[kProfileSlots];
+    std::atomic<int32_t> currentState{StateStart};
+    std::atomic<int32_t> requestedState{StateStart};
+    std::atomic<bool> transitionStarted{false};
+    std::atomic<bool> inUpdate{false};
+    // The main thread waits for the job queue and touches nothing meanwhile.
+    std::atomic<bool> mainWaitsForJobs{false};
+    bool twoPlayer = false;
+    float frameTime = 0.0f;
+    float frameCount = 0.0f;
+    float framesPerSecond = 0.0f;
 };

@@ -6,7 +6,7 @@
 #include "base/cConsole.h"
 #include "platform/cClock.h"
 
-cJobHandler::cJobHandler()
+cJobHandler::cJobHandler(cClock* clock) : turnClock(clock)
 {
     if (!thread.Start([this] { Run(); }))
     {
@@ -18,7 +18,12 @@ cJobHandler::cJobHandler()
 
 cJobHandler::~cJobHandler()
 {
-    stopRequested = true;
+    {
+        // Under the lock, so that a job thread waiting for its turn cannot miss the wake-up.
+        std::lock_guard<std::mutex> guard(lock);
+        stopRequested = true;
+    }
+    turnChanged.notify_all();
     thread.Join();
     std::lock_guard<std::mutex> guard(lock);
     for (cJob* job : queue)
@@ -60,21 +65,113 @@ void cJobHandler::RunAtOnce(cJob* job)
     delete job;
 }
 
-void cJobHandler::YieldIfBusy() const
+void cJobHandler::YieldIfBusy()
 {
-    if (HasPendingJobs())
+    if (!HasPendingJobs())
+        return;
+    if (!turnClock)
+    {
         SleepMilliseconds(yieldSleep);
+        return;
+    }
+    std::unique_lock<std::mutex> guard(lock);
+    jobHasTurn = true;
+    turnChanged.notify_all();
+    turnChanged.wait(guard, [this] { return !jobHasTurn; });
 }
 
-void cJobHandler::WaitUntilIdle(uint32_t pollMilliseconds) const
+void cJobHandler::WaitUntilIdle(uint32_t pollMilliseconds)
 {
     while (HasPendingJobs())
-        SleepMilliseconds(pollMilliseconds);
+    {
+        if (!turnClock)
+        {
+            SleepMilliseconds(pollMilliseconds);
+            continue;
+        }
+        YieldIfBusy();
+        if (HasPendingJobs())
+            turnClock->Sleep(pollMilliseconds);
+    }
+}
+
+bool cJobHandler::Sleep(uint32_t milliseconds)
+{
+    if (stopRequested)
+        return false;
+    if (!turnClock)
+    {
+        SleepMilliseconds(milliseconds);
+        return !stopRequested;
+    }
+    if (!IsJobThread())
+    {
+        turnClock->Sleep(milliseconds);
+        return !stopRequested;
+    }
+    std::unique_lock<std::mutex> guard(lock);
+    const int64_t wakeTime = ClockMilliseconds() + milliseconds;
+    do
+    {
+        GiveTurnToMain(guard);
+        WaitForJobTurn(guard);
+    } while (!stopRequested && ClockMilliseconds() < wakeTime);
+    return !stopRequested;
+}
+
+int64_t cJobHandler::ClockMilliseconds() const
+{
+    return turnClock->Counter() * 1000 / turnClock->CounterFrequency();
+}
+
+void cJobHandler::GiveTurnToMain(std::unique_lock<std::mutex>& guard)
+{
+    (void)guard;
+    jobHasTurn = false;
+    turnChanged.notify_all();
+}
+
+void cJobHandler::WaitForJobTurn(std::unique_lock<std::mutex>& guard)
+{
+    turnChanged.wait(guard, [this] { return jobHasTurn || stopRequested.load(); });
+}
+
+void cJobHandler::RunInTurns()
+{
+    std::unique_lock<std::mutex> guard(lock);
+    while (!stopRequested)
+    {
+        WaitForJobTurn(guard);
+        if (stopRequested)
+            break;
+        if (queue.Count() == 0)
+        {
+            GiveTurnToMain(guard);
+            continue;
+        }
+        // The turn lasts until the queue is empty or the job sleeps (inside DoJob).
+        cJob* job = queue[0];
+        guard.unlock();
+        if (job->worker)
+            job->worker->DoJob(*job);
+        guard.lock();
+        if (job->worker)
+            job->worker->pendingJobs -= 1;
+        queue.Remove(0);
+        queuedJobs -= 1;
+        delete job;
+    }
+    GiveTurnToMain(guard);
 }
 
 void cJobHandler::Run()
 {
     LowerCurrentThreadPriority();
+    if (turnClock)
+    {
+        RunInTurns();
+        return;
+    }
     while (!stopRequested)
     {
         cJob* job = nullptr;

@@ -5,6 +5,12 @@
 // engine for that much simulated time instead, and the lines of cPlayerInput (@mouse, @down, @up,
 // @click, @key, @type) act as a player's mouse and keyboard. The engine ends at the end of input or on
 // "quit".
+//
+// Runs repeat exactly: time is simulated for both threads. The job thread runs in turns at one point of
+// each tick (after the frame is drawn), its sleeps and polls wait for simulated time, and the tick count
+// that seeds random generators is the simulated clock's. Before a typed line the console ticks until
+// the queued jobs are done, as a player waits for a world to load before typing. After "quit" it ticks
+// until the game's fade to black has ended.
 #include "base/TrackedAllocator.h"
 #include "game/cGame.h"
 #include "platform/cClock.h"
@@ -47,6 +53,25 @@ bool TickOnce(cGame& game, cManualClock& clock, double step)
     return game.Tick();
 }
 
+// Ticks until the condition no longer holds; a run that never gets there is reported, not endless.
+template <typename Condition>
+bool TickWhile(cGame& game, cManualClock& clock, double step, Condition condition, const char* what)
+{
+    constexpr double kLimitSeconds = 600.0;
+    for (double waited = 0.0; condition(); waited += step)
+    {
+        if (waited > kLimitSeconds)
+        {
+            std::fprintf(stderr, "qorn-console: %s did not end within %.0f simulated seconds\n", what,
+                         kLimitSeconds);
+            return false;
+        }
+        if (TickOnce(game, clock, step))
+            return true;
+    }
+    return false;
+}
+
 // The line goes straight into the console, open or not; the console stays as it was.
 void TypeLine(cConsole& console, const std::string& line)
 {
@@ -73,6 +98,7 @@ int main(int argc, char** argv)
     game->SetClock(&clock);
     game->SetWindowSystem(&windows);
     game->SetConsoleMirror(stdout);
+    game->SetJobsInTurns(true);
     game->Initialise();
     if (game->IsInitialised())
     {
@@ -95,8 +121,17 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "qorn-console: cannot read '%s'\n", line.c_str());
             if (played != cPlayerInput::kNotPlayerInput)
                 continue;
+            cJobHandler* jobs = game->GetJobHandler();
+            quit = TickWhile(
+                *game, clock, options.step, [&] { return jobs->HasPendingJobs(); }, "the queued jobs");
+            if (quit)
+                break;
             TypeLine(*game->GetConsole(), line);
             quit = TickOnce(*game, clock, options.step);
+            if (!quit)
+                quit = TickWhile(
+                    *game, clock, options.step,
+                    [&] { return game->GetRequestedState() == cGame::StateQuitting; }, "the quit");
         }
     }
     game->Shutdown();

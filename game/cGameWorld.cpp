@@ -1,0 +1,1043 @@
+// cGameWorld: the class table, spawning and despawning, the load sequence, the fixed steps and the save text.
+#include "game/cGameWorld.h"
+
+#include "base/TrackedAllocator.h"
+#include "base/cConsole.h"
+#include "game/CameraSteering.h"
+#include "game/cWorldHost.h"
+#include "game/ceCamera.h"
+#include "game/ceGameGizmo.h"
+#include "game/ceLight.h"
+#include "game/ceMouseRayCast.h"
+#include "game/ceParticleHolder.h"
+#include "game/ceStart.h"
+#include "game/ceStatic.h"
+#include "game/ceWayPoint.h"
+#include "graphics/cLayer.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cpeField.h"
+#include "graphics/cpeSimplePointEmitter.h"
+#include "graphics/cpsFlow.h"
+#include "graphics/cpsGrains.h"
+#include "platform/cClock.h"
+#include "script/cInterpreter.h"
+#include "sound/cSoundChannel.h"
+#include "sound/cSoundManager.h"
+#include "ui/cInterface.h"
+
+#include <cstdlib>
+
+namespace
+{
+struct EntityClass
+{
+    const char* name;
+    cBody* (*create)();
+};
+
+template <typename T>
+cBody* Create()
+{
+    return QNEW T;
+}
+
+// The classes of this module; bugs, flowers, players and the rest register theirs as they come.
+const EntityClass kEntityClasses[] = {
+    {"CAMERA", Create<ceCamera>},
+    {"PARTICLEHOLDER", Create<ceParticleHolder>},
+    {"LIGHT", Create<ceLight>},
+    {"STATIC", Create<ceStatic>},
+    {"MOUSERAYCAST", Create<ceMouseRayCast>},
+    {"WAYPOINT", Create<ceWayPoint>},
+    {"START", Create<ceStart>},
+    {"GAMEGIZMO", Create<ceGameGizmo>},
+};
+
+struct ParticleHolderSpec
+{
+    const char* name;
+    bool grains;
+    int capacity;
+    const char* texture;
+    int field; // 1..5
+};
+
+const ParticleHolderSpec kParticleHolders[] = {
+    {"ps_createglow0", false, 500, "particles/blob_01", 1},
+    {"ps_createglow1", false, 500, "particles/blob_01", 1},
+    {"ps_holesmoke", false, 1500, "GUI/gizmos/glow_star_01", 2},
+    {"ps_projectilesmoke", false, 1000, "GUI/gizmos/glow_star_01", 3},
+    {"ps_spark", false, 200, "GUI/gizmos/glow_star_01", 4},
+    {"ps_windobject0", true, 80, "particles/pe_dandelion", 5},
+};
+const char* const kWindHolder = "ps_windobject0";
+
+// Classes whose entities a world file never holds: the world makes them at every load, or they live
+// only during a mission.
+const char* const kUnsavedClasses[] = {"PARTICLEHOLDER", "CAMERA", "PLAYER", "PROJECTILE", "ESSENCE"};
+
+cString HexText(uint32_t value)
+{
+    return cString::Format("%08x", value);
+}
+
+uint32_t ParseHex(const cString& text)
+{
+    return uint32_t(std::strtoul(text.Text(), nullptr, 16));
+}
+
+float EaseToward(float current, float target, float fraction)
+{
+    return current + (target - current) * fraction;
+}
+} // namespace
+
+cGameWorld::cGameWorld()
+{
+    name = "GameWorld";
+    className = "GAMEWORLD";
+    if (!HasClassCommands())
+    {
+        AddBodyCommands();
+        AddCommand(kCommandSpawnEntity, "SpawnEntity entity class");
+        AddCommand(kCommandDespawnEntity, "DespawnEntity entity");
+        AddConstant(0, "fog_none");
+        AddConstant(1, "fog_linear");
+        AddConstant(2, "fog_exponential");
+    }
+    RegisterWorldProperties();
+    LockProperty("Position");
+    LockProperty("Direction");
+    for (cpeField*& field : Fields)
+        field = QNEW cpeField;
+}
+
+cGameWorld::~cGameWorld()
+{
+    Clear();
+    while (children.Count() > 0)
+    {
+        cModule* child = children.At(children.Count() - 1);
+        RemoveChild(child);
+        delete child;
+    }
+    Classes.ClearAndDelete();
+    if (Layer)
+    {
+        if (cRenderer* renderer = cRenderer::Get())
+            renderer->RemoveLayer(Layer);
+        delete Layer;
+    }
+    for (cpeField* field : Fields)
+        delete field;
+}
+
+void cGameWorld::RegisterWorldProperties()
+{
+    RegisterProperty("FogType", kPropertyFogType, 0.0f);
+    RegisterStringProperty("FogColor", kPropertyFogColor, "ff000000");
+    RegisterProperty("FogStart", kPropertyFogStart, 0.0f);
+    RegisterProperty("FogEnd", kPropertyFogEnd, 1000.0f);
+    if (cProperty* offset = RegisterProperty("Offset", kPropertyOffset, 0.0f))
+        StorePropertyVector(*offset, Offset);
+    RegisterProperty("Width", kPropertyWidth, Width);
+    RegisterProperty("Height", kPropertyHeight, Height);
+    RegisterProperty("FlyHeight", kPropertyFlyHeight, FlyHeight);
+    RegisterProperty("MaxCamDistance", kPropertyMaxCamDistance, MaxCamDistance);
+    RegisterProperty("MinCamDistance", kPropertyMinCamDistance, MinCamDistance);
+    RegisterProperty("MinAngle", kPropertyMinAngle, MinAngle);
+    RegisterProperty("MaxYaw", kPropertyMaxYaw, MaxYaw);
+    RegisterStringProperty("WindParticle", kPropertyWindParticle, "");
+    RegisterStringProperty("DustParticle", kPropertyDustParticle, "");
+    RegisterProperty("DustType", kPropertyDustType, 0.0f);
+    RegisterStringProperty("AmbientSfx", kPropertyAmbientSfx, "sfx/ambient_field_01");
+}
+
+void cGameWorld::SetHost(cWorldHost* worldHost)
+{
+    Host = worldHost;
+    if (ceStart* prototype = dynamic_cast<ceStart*>(FindEntityClass("START")))
+        prototype->SetHost(Host);
+}
+
+// ---- Properties and commands ----
+
+void cGameWorld::OnCommand(cCommand& call)
+{
+    switch (call.id)
+    {
+    case kCommandSpawnEntity:
+        SpawnEntity(call.Argument(0).text, call.Argument(1).text);
+        return;
+    case kCommandDespawnEntity:
+        DespawnEntity(call.Argument(0).text);
+        return;
+    default:
+        cBody::OnCommand(call);
+    }
+}
+
+void cGameWorld::UpdateProperty(cProperty& property)
+{
+    switch (property.id)
+    {
+    case kPropertyFogType:
+        property.Set(0, float(FogType));
+        return;
+    case kPropertyFogColor:
+        property.text = HexText(FogColor);
+        return;
+    case kPropertyFogStart:
+        property.Set(0, FogStart);
+        return;
+    case kPropertyFogEnd:
+        property.Set(0, FogEnd);
+        return;
+    case kPropertyOffset:
+        StorePropertyVector(property, Offset);
+        return;
+    case kPropertyWidth:
+        property.Set(0, Width);
+        return;
+    case kPropertyHeight:
+        property.Set(0, Height);
+        return;
+    case kPropertyFlyHeight:
+        property.Set(0, FlyHeight);
+        return;
+    case kPropertyMaxCamDistance:
+        property.Set(0, MaxCamDistance);
+        return;
+    case kPropertyMinCamDistance:
+        property.Set(0, MinCamDistance);
+        return;
+    case kPropertyMinAngle:
+        property.Set(0, MinAngle);
+        return;
+    case kPropertyMaxYaw:
+        property.Set(0, MaxYaw);
+        return;
+    case kPropertyWindParticle:
+        // An empty text reads back from a script as "0"; both mean no wind.
+        property.text = WindParticle.Length() == 0 ? cString("0") : WindParticle;
+        return;
+    case kPropertyDustParticle:
+        property.text = HexText(DustColor);
+        return;
+    case kPropertyDustType:
+        property.Set(0, DustType);
+        return;
+    case kPropertyAmbientSfx:
+        property.text = AmbientSfx;
+        return;
+    default:
+        cBody::UpdateProperty(property);
+    }
+}
+
+void cGameWorld::CommitProperty(cProperty& property)
+{
+    if (property.id < kPropertyFogType || property.id > kPropertyAmbientSfx)
+    {
+        cBody::CommitProperty(property);
+        return;
+    }
+    ApplyProperty(property);
+    // An editor sees a change at once.
+    if (SetUp)
+        SetupAfterLoad();
+}
+
+void cGameWorld::ApplyProperty(cProperty& property)
+{
+    switch (property.id)
+    {
+    case kPropertyFogType:
+        FogType = int(property.Get(0));
+        return;
+    case kPropertyFogColor:
+        FogColor = ParseHex(property.text);
+        return;
+    case kPropertyFogStart:
+        FogStart = property.Get(0);
+        return;
+    case kPropertyFogEnd:
+        FogEnd = property.Get(0);
+        return;
+    case kPropertyOffset:
+        Offset = PropertyVector(property);
+        return;
+    case kPropertyWidth:
+        Width = property.Get(0);
+        return;
+    case kPropertyHeight:
+        Height = property.Get(0);
+        return;
+    case kPropertyFlyHeight:
+        FlyHeight = property.Get(0);
+        return;
+    case kPropertyMaxCamDistance:
+        MaxCamDistance = property.Get(0);
+        return;
+    case kPropertyMinCamDistance:
+        MinCamDistance = property.Get(0);
+        return;
+    case kPropertyMinAngle:
+        MinAngle = property.Get(0);
+        return;
+    case kPropertyMaxYaw:
+        MaxYaw = property.Get(0);
+        return;
+    case kPropertyWindParticle:
+        WindParticle = property.text;
+        ApplyWindParticle();
+        return;
+    case kPropertyDustParticle:
+        DustColor = ParseHex(property.text);
+        return;
+    case kPropertyDustType:
+        DustType = property.Get(0);
+        return;
+    default: // kPropertyAmbientSfx
+        AmbientSfx = property.text;
+        return;
+    }
+}
+
+// No effect format for the wind exists: the name is kept (and saved), the wind particles stay off.
+void cGameWorld::ApplyWindParticle()
+{
+    if (cBody* holder = dynamic_cast<cBody*>(FindChild(kWindHolder)))
+        holder->SetSuspended(true);
+    if (WindParticle.Length() == 0 || WindParticle == "0" || WindWarned)
+        return;
+    WindWarned = true;
+    Log("Cannot show wind particles '" + WindParticle + "'. Wind effects are not supported.", kLogWarning);
+}
+
+void cGameWorld::ResetFog()
+{
+    FogType = 0;
+    FogColor = 0xFF000000;
+    FogStart = 0.0f;
+    FogEnd = 1000.0f;
+    DustColor = 0;
+}
+
+// ---- The class table and spawning ----
+
+void cGameWorld::RegisterEntityClass(const cString& entityClassName, cBody* prototype)
+{
+    if (!prototype)
+        return;
+    if (Classes.Find(entityClassName))
+    {
+        Log("Cannot register entity class '" + entityClassName + "'. Class already exists.", kLogWarning);
+        delete prototype;
+        return;
+    }
+    prototype->name = entityClassName;
+    Classes.Insert(prototype);
+}
+
+cBody* cGameWorld::FindEntityClass(const cString& entityClassName) const
+{
+    return Classes.Find(entityClassName);
+}
+
+void cGameWorld::CreateEntityClasses()
+{
+    if (ClassesCreated)
+        return;
+    Layer = QNEW cLayer;
+    Layer->SetName("GameWorldLayer");
+    Layer->sortKey = kLayerSortKey;
+    Layer->SetVisible(false);
+    for (const EntityClass& entry : kEntityClasses)
+        RegisterEntityClass(entry.name, entry.create());
+    SetHost(Host);
+    ClassesCreated = true;
+}
+
+cBody* cGameWorld::SpawnEntity(const cString& entityName, const cString& entityClassName)
+{
+    cBody* prototype = Classes.Find(entityClassName);
+    if (!prototype)
+    {
+        Log("Cannot spawn entity. Body class '" + entityClassName + "' not found.", kLogProblem);
+        return nullptr;
+    }
+    cBody* entity = prototype->Spawn(entityName);
+    if (!entity)
+        return nullptr;
+    entity->Init();
+    AddChild(entity);
+    if (ceLight* light = dynamic_cast<ceLight*>(entity))
+        Lights.Add(light);
+    if (entity->IsInGroup("PhysicsEntities"))
+    {
+        if (cPhysicsEntity* physical = dynamic_cast<cPhysicsEntity*>(entity))
+            Physics.AddEntity(physical);
+    }
+    EntitiesChanged = true;
+    return entity;
+}
+
+// Every pointer the world and its entities keep to the body goes before the body does.
+void cGameWorld::ForgetEntity(cBody* body)
+{
+    if (FollowTarget == body)
+        FollowTarget = nullptr;
+    if (Hovered == body)
+        Hovered = nullptr;
+    if (MouseRay && MouseRay->GetPicked() == body)
+        MouseRay->ForgetPicked();
+    if (Camera == body)
+        Camera = nullptr;
+    if (ExplosionLight == body)
+        ExplosionLight = nullptr;
+    if (ProjectileLight == body)
+        ProjectileLight = nullptr;
+    if (MouseRay == body)
+        MouseRay = nullptr;
+    for (cBody*& player : Players)
+    {
+        if (player == body)
+            player = nullptr;
+    }
+    if (cGroup* gizmos = cInterpreter::Get() ? cInterpreter::Get()->GetGroup("GameGizmos") : nullptr)
+    {
+        for (int i = 0; i < gizmos->members.Count(); ++i)
+        {
+            ceGameGizmo* gizmo = dynamic_cast<ceGameGizmo*>(gizmos->members.At(i));
+            if (gizmo && gizmo->GetStart() == body)
+                gizmo->AttachToStart(nullptr);
+        }
+    }
+}
+
+void cGameWorld::Despawn(cBody* body)
+{
+    if (!body || body->GetParent() != this)
+        return;
+    ForgetEntity(body);
+    if (ceLight* light = dynamic_cast<ceLight*>(body))
+    {
+        const int index = Lights.Find(light);
+        if (index >= 0)
+            Lights.Remove(index);
+    }
+    if (cPhysicsEntity* physical = dynamic_cast<cPhysicsEntity*>(body))
+        Physics.RemoveEntity(physical);
+    if (Layer)
+        Layer->RemoveBody(body);
+    const bool holder = dynamic_cast<ceParticleHolder*>(body) != nullptr;
+    ForgetListed(Bodies, body);
+    ForgetListed(Arrows, body);
+    ForgetListed(Holders, body);
+    RemoveChild(body);
+    delete body;
+    // The fields and the start emitters must not keep the holder's system.
+    if (holder)
+        RelinkParticleSystems();
+    EntitiesChanged = true;
+}
+
+void cGameWorld::DespawnEntity(const cString& entityName)
+{
+    Despawn(dynamic_cast<cBody*>(FindChild(entityName)));
+}
+
+ceStart* cGameWorld::FindStart(int side, int index) const
+{
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        ceStart* start = dynamic_cast<ceStart*>(children.At(i));
+        if (start && start->GetSide() == side && start->GetIndex() == index)
+            return start;
+    }
+    return nullptr;
+}
+
+cParticleSystem* cGameWorld::FindParticleHolder(const cString& holderName) const
+{
+    const ceParticleHolder* holder = dynamic_cast<ceParticleHolder*>(FindChild(holderName));
+    return holder ? holder->GetSystem() : nullptr;
+}
+
+// ---- The load sequence ----
+
+void cGameWorld::ResetParticleFields()
+{
+    for (cpeField*& field : Fields)
+    {
+        delete field;
+        field = QNEW cpeField;
+    }
+}
+
+// After a holder went: the fields and the start emitters are built again from the holders that are left.
+void cGameWorld::RelinkParticleSystems()
+{
+    ResetParticleFields();
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        const ceParticleHolder* holder = dynamic_cast<ceParticleHolder*>(children.At(i));
+        if (holder && holder->GetSystem())
+            Fields[(holder->GetFieldIndex() - 1 + kParticleFieldCount) % kParticleFieldCount]->AddSystem(
+                holder->GetSystem());
+    }
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        if (ceStart* start = dynamic_cast<ceStart*>(children.At(i)))
+            start->ResetEmitters();
+    }
+    AttachStartEmitters();
+}
+
+void cGameWorld::Clear()
+{
+    SetUp = false;
+    Accumulator = 0.0;
+    while (Updating && Clock)
+        Clock->Sleep(100);
+    if (Layer)
+    {
+        Layer->RemoveBody(this);
+        Layer->SetVisible(false);
+    }
+    FollowTarget = nullptr;
+    Hovered = nullptr;
+    ResetParticleFields();
+    Camera = nullptr;
+    ExplosionLight = nullptr;
+    ProjectileLight = nullptr;
+    Players[0] = Players[1] = nullptr;
+    MouseRay = nullptr;
+    // Everything goes: the typed lists are dropped at once instead of entry by entry.
+    Bodies.Clear();
+    Arrows.Clear();
+    Holders.Clear();
+    EntitiesChanged = true;
+    for (int i = children.Count() - 1; i >= 0; --i)
+    {
+        if (i < children.Count())
+        {
+            if (cBody* child = dynamic_cast<cBody*>(children.At(i)))
+                Despawn(child);
+        }
+    }
+    if (Layer)
+        Layer->Bodies().Clear();
+    Lights.Clear();
+    Physics.Clear();
+    if (children.Count() > 0)
+        Log("Warning! Some world object were not cleared!", kLogWarning);
+    Paused = false;
+    MenuMode = false;
+}
+
+void cGameWorld::CreateParticleHolders()
+{
+    if (!Layer)
+        return;
+    if (cRenderer* renderer = cRenderer::Get())
+    {
+        renderer->RemoveLayer(Layer);
+        renderer->AddLayer(Layer);
+    }
+    for (const ParticleHolderSpec& spec : kParticleHolders)
+    {
+        ceParticleHolder* holder = dynamic_cast<ceParticleHolder*>(SpawnEntity(spec.name, "PARTICLEHOLDER"));
+        if (!holder)
+            continue;
+        cParticleSystem* system = spec.grains ? static_cast<cParticleSystem*>(QNEW cpsGrains)
+                                              : static_cast<cParticleSystem*>(QNEW cpsFlow);
+        system->SetCapacity(spec.capacity);
+        system->SetTextureAll(0, spec.texture);
+        system->SetMaterialAll("SYSTEM/xblended");
+        holder->Hold(system, spec.field);
+        Fields[spec.field - 1]->AddSystem(system);
+    }
+    ApplyWindParticle();
+}
+
+void cGameWorld::ApplySetupFog()
+{
+    if (FogType == 1)
+        Layer->SetLinearFog(FogStart, FogEnd, FogColor);
+    else
+        Layer->DisableFog();
+    Layer->SetLights(&Lights);
+}
+
+void cGameWorld::AttachStartEmitters()
+{
+    cParticleSystem* smoke = FindParticleHolder("ps_holesmoke");
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        ceStart* start = dynamic_cast<ceStart*>(children.At(i));
+        if (!start)
+            continue;
+        start->GlowEmitter().AddSystem(
+            FindParticleHolder(start->GetSide() == 1 ? "ps_createglow1" : "ps_createglow0"));
+        start->SmokeEmitter().AddSystem(smoke);
+    }
+}
+
+cBody* cGameWorld::SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName)
+{
+    if (existing || !FindEntityClass(entityClassName))
+        return existing;
+    return SpawnEntity(entityName, entityClassName);
+}
+
+void cGameWorld::CreateMissingEntities()
+{
+    Camera = static_cast<ceCamera*>(SpawnFixed(Camera, "Camera", "CAMERA"));
+    if (Camera)
+        Camera->RandomSeed() = Seed;
+    if (!ExplosionLight || !ProjectileLight)
+    {
+        for (ceLight** light : {&ExplosionLight, &ProjectileLight})
+        {
+            if (*light)
+                continue;
+            *light = static_cast<ceLight*>(
+                SpawnEntity(light == &ExplosionLight ? "ExplosionLight" : "ProjectileLight", "LIGHT"));
+            (*light)->SetPosition(cVector(0.0f, 0.0f, -10.0f));
+            (*light)->SetMode(ceLight::kModeOff);
+        }
+    }
+    // Players come with their class; until it is registered there are none.
+    Players[0] = SpawnFixed(Players[0], "Player0", "PLAYER");
+    if (IsTwoPlayer())
+        Players[1] = SpawnFixed(Players[1], "Player1", "PLAYER");
+    if (!MouseRay)
+    {
+        MouseRay = static_cast<ceMouseRayCast*>(SpawnEntity("GameRayCast", "MOUSERAYCAST"));
+        MouseRay->AddCollisionGroup("Bugs");
+        MouseRay->AddCollisionGroup("GameGizmos");
+        MouseRay->SetLayer(Layer);
+    }
+}
+
+void cGameWorld::RenumberReversedStarts()
+{
+    if (!IsTwoPlayer() || !IsReversed())
+        return;
+    int sideZero = 0;
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        const ceStart* start = dynamic_cast<ceStart*>(children.At(i));
+        if (start && start->GetSide() == 0)
+            ++sideZero;
+    }
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        ceStart* start = dynamic_cast<ceStart*>(children.At(i));
+        if (start && start->GetSide() == 0)
+            start->SetIndex(sideZero - start->GetIndex() - 1);
+    }
+}
+
+void cGameWorld::PlaceStartArrows()
+{
+    RenumberReversedStarts();
+    cArray<ceStart*> starts;
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        if (ceStart* start = dynamic_cast<ceStart*>(children.At(i)))
+            starts.Add(start);
+    }
+    for (ceStart* start : starts)
+    {
+        ceGameGizmo* arrow = static_cast<ceGameGizmo*>(SpawnEntity("StartArrow", "GAMEGIZMO"));
+        arrow->AttachToStart(start);
+        const char letter[2] = {char('A' + start->GetIndex()), 0};
+        arrow->SetLabel(letter);
+    }
+}
+
+void cGameWorld::SetUpCamera()
+{
+    MenuMode = IsMenuLevel();
+    const float fit = MaxCamDistance * 1920.0f / VirtualWidth();
+    Zoom = TargetZoom = MenuMode ? MinCamDistance : fit;
+    Yaw = TargetYaw = 0.0f;
+    if (!Camera)
+        return;
+    Camera->SetMode(ceCamera::kModeOrbitMoving);
+    Camera->SetOrbitCentre(Offset);
+    Camera->SetDistance(Zoom);
+    Camera->SetAngles(MenuMode ? 0.95f : MinAngle, MenuMode ? 0.74f : 0.0f, 0.0f);
+    Camera->Aim();
+    Camera->SetPosition(Camera->GetTargetPoint());
+    Camera->SetVelocity(cVector());
+    Camera->Update(0.0f, 0.0f);
+}
+
+void cGameWorld::SetupAfterLoad()
+{
+    if (!Layer)
+        return;
+    ApplySetupFog();
+    if (!SetUp)
+    {
+        if (!Camera)
+        {
+            for (int i = 0; i < children.Count() && !Camera; ++i)
+                Camera = dynamic_cast<ceCamera*>(children.At(i));
+        }
+        AttachStartEmitters();
+        CreateMissingEntities();
+        PlaceStartArrows();
+    }
+    SetUpCamera();
+    if (Layer->GetBodyCount() == 0)
+        Layer->AddBody(this);
+    Layer->SetVisible(true);
+    SetUp = true;
+}
+
+// ---- The frame ----
+
+void cGameWorld::SetMouse(float x, float y)
+{
+    MouseX = x;
+    MouseY = y;
+}
+
+float cGameWorld::VirtualWidth() const
+{
+    const cRenderer* renderer = cRenderer::Get();
+    const int32_t width = renderer ? renderer->GetVirtualWidth() : 0;
+    return width > 0 ? float(width) : 1600.0f;
+}
+
+bool cGameWorld::IsTwoPlayer() const
+{
+    return Host && Host->IsTwoPlayer();
+}
+
+bool cGameWorld::IsMenuLevel() const
+{
+    return Host && Host->IsMenuLevel();
+}
+
+bool cGameWorld::IsReversed() const
+{
+    return Host && Host->IsLevelReversed();
+}
+
+float cGameWorld::NextRandom()
+{
+    Seed = Seed * 69069u + 1u;
+    return float(double(Seed) / 4294967296.0);
+}
+
+void cGameWorld::ForgetListed(cArray<cBody*>& list, const cBody* body)
+{
+    for (cBody*& listed : list)
+    {
+        if (listed == body)
+            listed = nullptr;
+    }
+}
+
+void cGameWorld::RefreshEntityLists()
+{
+    if (!EntitiesChanged && ListedChildCount == children.Count())
+        return;
+    Bodies.Clear();
+    Arrows.Clear();
+    Holders.Clear();
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        cBody* body = dynamic_cast<cBody*>(children.At(i));
+        if (!body)
+            continue;
+        Bodies.Add(body);
+        if (dynamic_cast<ceGameGizmo*>(body))
+            Arrows.Add(body);
+        else if (dynamic_cast<ceParticleHolder*>(body))
+            Holders.Add(body);
+    }
+    ListedChildCount = children.Count();
+    EntitiesChanged = false;
+}
+
+// Entities spawned during the walk wait for the next one; despawned ones are skipped.
+void cGameWorld::UpdateChildren(float step, float animationStep)
+{
+    RefreshEntityLists();
+    const int count = Bodies.Count();
+    for (int i = 0; i < count; ++i)
+    {
+        if (cBody* body = Bodies[i])
+            body->Update(step, animationStep);
+    }
+}
+
+void cGameWorld::DespawnKilled()
+{
+    RefreshEntityLists();
+    cArray<cBody*> killed;
+    for (cBody* body : Bodies)
+    {
+        if (body && body->IsKilled())
+            killed.Add(body);
+    }
+    for (cBody* body : killed)
+        Despawn(body);
+}
+
+void cGameWorld::Update(float step, float animationStep)
+{
+    if (ClassesCreated && SetUp)
+        Updating = true;
+    float frameTime = step;
+    float animation = animationStep;
+    if (Paused || Editing)
+    {
+        if (SetUp)
+        {
+            UpdateChildren(0.0f, 0.0f);
+            Physics.Step();
+        }
+        frameTime = 0.0f;
+        animation = 0.0f;
+    }
+    else if (SetUp)
+    {
+        RunningTime += animationStep;
+    }
+    if (frameTime > kMaxFrameTime)
+        frameTime = 0.0f;
+    if (SetUp)
+    {
+        DespawnKilled();
+        if (cInterface* interface = GetInterface())
+        {
+            const cVector mouse = interface->GetMousePosition();
+            SetMouse(mouse.x, mouse.y);
+        }
+        for (cpeField* field : Fields)
+            field->Update(frameTime);
+        SteerCamera(frameTime);
+        RunSteps(frameTime, animation);
+        UpdateAmbience(frameTime);
+    }
+    FinishFrame();
+    Updating = false;
+}
+
+void cGameWorld::RunSteps(float frameTime, float animationStep)
+{
+    Accumulator += frameTime;
+    // A hair of tolerance: 0.03 s of frames are three steps, whatever the rounding of the sum.
+    constexpr double kTolerance = 1e-6;
+    if (Accumulator + kTolerance < kStep)
+    {
+        if (!Editing)
+            UpdateChildren(0.0f, animationStep);
+        return;
+    }
+    bool first = true;
+    while (Accumulator + kTolerance >= kStep)
+    {
+        Physics.Step();
+        if (MouseRay)
+            MouseRay->SetMouse(MouseX, MouseY, VirtualWidth());
+        UpdateChildren(kStep, first ? animationStep : 0.0f);
+        RefreshStartArrows();
+        Accumulator -= kStep;
+        ++StepCount;
+        first = false;
+    }
+    if (Accumulator < 0.0)
+        Accumulator = 0.0;
+}
+
+// Each arrow shows its start: waiting while it glows, burning while it smokes, otherwise ready; only the
+// local player's arrows react to the mouse.
+void cGameWorld::RefreshStartArrows()
+{
+    Hovered = MouseRay ? MouseRay->GetPicked() : nullptr;
+    const int localSide = IsTwoPlayer() ? 1 : 0;
+    RefreshEntityLists();
+    for (cBody* listed : Arrows)
+    {
+        ceGameGizmo* arrow = static_cast<ceGameGizmo*>(listed);
+        const ceStart* start = arrow ? arrow->GetStart() : nullptr;
+        if (!start)
+            continue;
+        int state = ceGameGizmo::kStateNormal;
+        if (start->IsBurning())
+            state = ceGameGizmo::kStateBurning;
+        else if (start->IsGlowing())
+            state = ceGameGizmo::kStateWaiting;
+        else if (start->GetSide() == localSide && Hovered == arrow)
+            state = ceGameGizmo::kStateHighlighted;
+        if (arrow->GetGizmoState() != state)
+            arrow->SetGizmoState(state);
+    }
+}
+
+void cGameWorld::SteerCamera(float frameTime)
+{
+    if (!Camera)
+        return;
+    if (Editing)
+    {
+        Camera->SetMode(ceCamera::kModeFree);
+        return;
+    }
+    CameraSteeringInput in;
+    in.mouseX = MouseX;
+    in.mouseY = MouseY;
+    in.virtualWidth = VirtualWidth();
+    in.minCamDistance = MinCamDistance;
+    in.maxCamDistance = MaxCamDistance;
+    in.width = Width;
+    in.height = Height;
+    in.maxYaw = MaxYaw;
+    in.minAngle = MinAngle;
+    in.offset = Offset;
+    in.menuMode = MenuMode;
+    in.following = FollowTarget != nullptr;
+    if (FollowTarget)
+        in.followPosition = FollowTarget->GetPosition();
+    in.cameraHeld = CameraHeld;
+    in.twoPlayer = IsTwoPlayer();
+    in.reversed = IsReversed();
+    const CameraSteeringTargets target = ::SteerCamera(in);
+    TargetZoom = target.zoom;
+    Zoom = EaseToward(Zoom, TargetZoom, 1.5f * frameTime);
+    if (FollowTarget)
+        Zoom = EaseToward(Zoom, MinCamDistance - FollowTarget->GetPosition().z, 2.0f * frameTime);
+    TargetYaw = target.yaw;
+    Yaw = EaseToward(Yaw, TargetYaw, 1.5f * frameTime);
+    if (FogType == 1 && target.fit != MinCamDistance)
+    {
+        const float g = (Zoom - MinCamDistance) / (target.fit - MinCamDistance) * 1920.0f / in.virtualWidth;
+        Layer->SetLinearFog(target.fit + FogStart - MaxCamDistance - 100.0f + 150.0f * g,
+                            target.fit + FogEnd - MaxCamDistance - 100.0f + 100.0f * g, FogColor);
+    }
+    else if (FogType != 1)
+    {
+        Layer->DisableFog();
+    }
+    Camera->SetMode(ceCamera::kModeOrbitMoving);
+    Camera->SetOrbitCentre(Camera->GetOrbitCentre() +
+                           (target.position - Camera->GetOrbitCentre()) * (1.5f * frameTime));
+    Camera->SetDistance(Zoom);
+    if (target.fixedAngles)
+        Camera->SetAngles(target.pitch, target.yawTurn, 0.0f);
+    else
+        Camera->SetAngles(target.pitch, Yaw + target.yawTurn, 0.0f);
+    Camera->Aim();
+}
+
+void cGameWorld::UpdateAmbience(float frameTime)
+{
+    if (!Sound || AmbientSfx.Length() == 0)
+        return;
+    if (!Ambience || !Ambience->IsPlaying())
+    {
+        Ambience = Sound->PlaySound(AmbientSfx, AmbientVolume, 0.0f, 1.0f, true);
+        return;
+    }
+    const float move = AmbientSpeed * frameTime;
+    if (AmbientVolume < AmbientTarget)
+        AmbientVolume = AmbientVolume + move < AmbientTarget ? AmbientVolume + move : AmbientTarget;
+    else
+        AmbientVolume = AmbientVolume - move > AmbientTarget ? AmbientVolume - move : AmbientTarget;
+    if (AmbientVolume == AmbientTarget)
+    {
+        AmbientTarget = 0.2f + 0.8f * NextRandom();
+        AmbientSpeed = 0.05f + 0.25f * NextRandom();
+    }
+    Ambience->SetVolume(AmbientVolume);
+}
+
+void cGameWorld::FinishFrame()
+{
+    if (SetUp && Camera)
+    {
+        const cMatrix view = Camera->GetViewMatrix();
+        RefreshEntityLists();
+        for (cBody* holder : Holders)
+        {
+            if (holder)
+                static_cast<ceParticleHolder*>(holder)->FaceCamera(view);
+        }
+        Layer->View() = view;
+    }
+    CountBugs();
+    if (!SetUp && Layer)
+        Layer->SetVisible(false);
+}
+
+void cGameWorld::CountBugs()
+{
+    BugCount[0] = BugCount[1] = 0;
+    cInterpreter* interpreter = cInterpreter::Get();
+    cGroup* bugs = interpreter ? interpreter->GetGroup("Bugs") : nullptr;
+    if (!bugs)
+        return;
+    for (int i = 0; i < bugs->members.Count(); ++i)
+    {
+        cModule* bug = bugs->members.At(i);
+        if (bug->parent == this && bug->HasProperty("SideID"))
+            ++BugCount[bug->GetProperty("SideID") != 0.0f ? 1 : 0];
+    }
+}
+
+// ---- Events ----
+
+// Buying bugs through the start arrows comes with the players; the camera is held with the right button.
+void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
+                                  cInterfaceObject* other)
+{
+    if (event == kEventMouseDown && int(a) == 2)
+        CameraHeld = true;
+    else if (event == kEventMouseUp && int(a) == 2)
+        CameraHeld = false;
+}
+
+// ---- The world file ----
+
+bool cGameWorld::IsSavedEntity(cBody* entity, bool toWorldFolder) const
+{
+    if (!entity || !entity->saveEnabled || entity == ExplosionLight || entity == ProjectileLight)
+        return false;
+    for (const char* unsaved : kUnsavedClasses)
+    {
+        if (entity->className == unsaved)
+            return false;
+    }
+    if (entity->IsInGroup("Helpers") || entity->IsInGroup("GameGizmos"))
+        return false;
+    return !(toWorldFolder && entity->className == "NECTAR");
+}
+
+void cGameWorld::SaveWorldText(cString& output, bool toWorldFolder)
+{
+    cBody::Save(output, cString(), false);
+    cArray<cBody*> saved;
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        cBody* child = dynamic_cast<cBody*>(children.At(i));
+        if (IsSavedEntity(child, toWorldFolder))
+            saved.Add(child);
+    }
+    for (const cBody* entity : saved)
+        output += "SpawnEntity \"" + entity->name + "\" \"" + entity->className + "\"\r\n";
+    for (cBody* entity : saved)
+    {
+        output += "> \"" + entity->name + "\"\r\n";
+        entity->Save(output, "\t", false);
+        output += "\t<\r\n";
+    }
+}

@@ -1,0 +1,240 @@
+// cGameWorld: the body that holds every entity of a mission or of the menu's background scene.
+#pragma once
+
+#include "base/cArray.h"
+#include "scene/cBody.h"
+#include "scene/cPhysicsSet.h"
+#include "ui/cEventHandler.h"
+
+#include <cstdint>
+
+class cClock;
+class cLayer;
+class cLightSource;
+class cParticleSystem;
+class cpeField;
+class cSoundChannel;
+class cSoundManager;
+class cWorldHost;
+class ceCamera;
+class ceGameGizmo;
+class ceParticleHolder;
+class ceLight;
+class ceMouseRayCast;
+class ceStart;
+
+// The game creates one world and keeps it for the whole run. A world load (on the job thread) runs
+// Clear, CreateEntityClasses the first time, ResetFog, CreateParticleHolders, the world file as a script
+// with the world as the current module, then SetupAfterLoad; the world is then set up until the next
+// Clear. Every entity is a child of the world, spawned by class name from the class table.
+//
+// Time: Update(frameTime, frameTime) runs the simulation in fixed steps of kStep seconds; a frame longer
+// than kMaxFrameTime advances nothing. The save text (SaveWorldText) is the world file format: the
+// world's properties, one "SpawnEntity" line per saved entity, then one block per saved entity.
+class cGameWorld : public cBody, public cEventHandler
+{
+public:
+    // Command ids of the class word "GAMEWORLD", after those of the body.
+    enum eWorldCommand
+    {
+        kCommandSpawnEntity = 2,
+        kCommandDespawnEntity = 3,
+    };
+    enum eWorldProperty
+    {
+        kPropertyFogType = 11,
+        kPropertyFogColor = 12,
+        kPropertyFogStart = 13,
+        kPropertyFogEnd = 14,
+        kPropertyOffset = 15,
+        kPropertyWidth = 16,
+        kPropertyHeight = 17,
+        kPropertyFlyHeight = 18,
+        kPropertyMaxCamDistance = 19,
+        kPropertyMinCamDistance = 20,
+        kPropertyMinAngle = 21,
+        kPropertyMaxYaw = 22,
+        kPropertyWindParticle = 23,
+        kPropertyDustParticle = 24,
+        kPropertyDustType = 25,
+        kPropertyAmbientSfx = 26,
+    };
+    static constexpr float kStep = 0.01f;
+    static constexpr float kMaxFrameTime = 0.2f;
+    static constexpr int kLayerSortKey = 128;
+    static constexpr int kParticleFieldCount = 5;
+
+    cGameWorld();
+    ~cGameWorld() override;
+
+    void OnCommand(cCommand& call) override;
+    void UpdateProperty(cProperty& property) override;
+    void CommitProperty(cProperty& property) override;
+    void Update(float step, float animationStep) override;
+    void OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
+                          cInterfaceObject* other) override;
+
+    // The load sequence.
+    void CreateEntityClasses();
+    bool HasEntityClasses() const { return ClassesCreated; }
+    // Fog type 0, colour 0xff000000, start 0, end 1000, dust colour 0: the state before a world file.
+    void ResetFog();
+    void CreateParticleHolders();
+    void Clear();
+    void SetupAfterLoad();
+
+    // The class table: one prototype per class name, owned by the world. A later class (bugs, flowers)
+    // registers its prototype here; a name already taken is refused with a warning.
+    void RegisterEntityClass(const cString& entityClassName, cBody* prototype);
+    cBody* FindEntityClass(const cString& entityClassName) const;
+
+    // Entities.
+    cBody* SpawnEntity(const cString& entityName, const cString& entityClassName);
+    void Despawn(cBody* body);
+    void DespawnEntity(const cString& entityName);
+    ceStart* FindStart(int side, int index) const;
+    cParticleSystem* FindParticleHolder(const cString& holderName) const;
+
+    // The world file text. toWorldFolder: an editor's world (no nectar); otherwise a mission save.
+    void SaveWorldText(cString& output, bool toWorldFolder);
+    // Whether an entity belongs in a world file of that kind.
+    bool IsSavedEntity(cBody* entity, bool toWorldFolder) const;
+
+    // Flags and settings.
+    void SetHost(cWorldHost* worldHost);
+    // The clock Clear polls while an update runs on the other thread; the sound manager of the ambience.
+    void SetClock(cClock* waitClock) { Clock = waitClock; }
+    void SetSoundManager(cSoundManager* sound) { Sound = sound; }
+    bool IsSetUp() const { return SetUp; }
+    bool IsUpdating() const { return Updating; }
+    bool IsPaused() const { return Paused; }
+    void SetPaused(bool paused) { Paused = paused; }
+    bool IsEditing() const { return Editing; }
+    void SetEditing(bool editing) { Editing = editing; }
+    bool IsMenuMode() const { return MenuMode; }
+    void SetFollowTarget(cBody* target) { FollowTarget = target; }
+    cBody* GetFollowTarget() const { return FollowTarget; }
+    cBody* GetHoveredEntity() const { return Hovered; }
+    // The mouse in interface units (0..virtual width, 0..1200); the game feeds the interface's cursor.
+    void SetMouse(float x, float y);
+    void SetCameraHeld(bool held) { CameraHeld = held; }
+    const cString& GetFileName() const { return FileName; }
+    void SetFileName(const cString& fileName) { FileName = fileName; }
+    uint32_t& RandomSeed() { return Seed; }
+
+    // Accessors.
+    cLayer* GetLayer() const { return Layer; }
+    cPhysicsSet& GetPhysicsSet() { return Physics; }
+    const cArray<cLightSource*>& GetLights() const { return Lights; }
+    ceCamera* GetCamera() const { return Camera; }
+    ceLight* GetExplosionLight() const { return ExplosionLight; }
+    ceLight* GetProjectileLight() const { return ProjectileLight; }
+    ceMouseRayCast* GetMouseRay() const { return MouseRay; }
+    cpeField* GetParticleField(int index) const { return Fields[index]; }
+    int GetBugCount(int side) const { return BugCount[side & 1]; }
+    float GetWidth() const { return Width; }
+    float GetFlyHeight() const { return FlyHeight; }
+    float GetAccumulator() const { return float(Accumulator); }
+    float GetRunningTime() const { return RunningTime; }
+    int GetStepCount() const { return StepCount; }
+    float GetZoom() const { return Zoom; }
+    float GetYaw() const { return Yaw; }
+
+private:
+    void RegisterWorldProperties();
+    void ApplySetupFog();
+    void AttachStartEmitters();
+    void CreateMissingEntities();
+    void PlaceStartArrows();
+    void SetUpCamera();
+    void RunSteps(float frameTime, float animationStep);
+    void UpdateChildren(float step, float animationStep);
+    // The typed lists of the children the frame walks, built again after the children changed.
+    void RefreshEntityLists();
+    static void ForgetListed(cArray<cBody*>& list, const cBody* body);
+    void DespawnKilled();
+    void RefreshStartArrows();
+    void SteerCamera(float frameTime);
+    void UpdateAmbience(float frameTime);
+    void FinishFrame();
+    void CountBugs();
+    void ApplyWindParticle();
+    void ApplyProperty(cProperty& property);
+    void ResetParticleFields();
+    void RelinkParticleSystems();
+    void ForgetEntity(cBody* body);
+    void RenumberReversedStarts();
+    cBody* SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName);
+    float NextRandom();
+    float VirtualWidth() const;
+    bool IsTwoPlayer() const;
+    bool IsMenuLevel() const;
+    bool IsReversed() const;
+
+    cSearchableListOf<cBody> Classes;
+    cArray<cBody*> Bodies;  // every child that is a body
+    cArray<cBody*> Arrows;  // the start arrows (ceGameGizmo)
+    cArray<cBody*> Holders; // the particle holders (ceParticleHolder)
+    int ListedChildCount = -1;
+    cLayer* Layer = nullptr;
+    cPhysicsSet Physics;
+    cArray<cLightSource*> Lights;
+    cpeField* Fields[kParticleFieldCount] = {};
+    cWorldHost* Host = nullptr;
+    cClock* Clock = nullptr;
+    cSoundManager* Sound = nullptr;
+
+    ceCamera* Camera = nullptr;
+    ceLight* ExplosionLight = nullptr;
+    ceLight* ProjectileLight = nullptr;
+    cBody* Players[2] = {};
+    ceMouseRayCast* MouseRay = nullptr;
+    cBody* FollowTarget = nullptr;
+    cBody* Hovered = nullptr;
+    cSoundChannel* Ambience = nullptr;
+
+    double Accumulator = 0.0;
+    float RunningTime = 0.0f;
+    int StepCount = 0;
+    int32_t BugCount[2] = {};
+    bool ClassesCreated = false;
+    bool SetUp = false;
+    bool Updating = false;
+    bool Paused = false;
+    bool Editing = false;
+    bool MenuMode = false;
+    bool EntitiesChanged = false;
+    bool WindWarned = false;
+    bool CameraHeld = false;
+    uint32_t Seed = 0;
+
+    // Camera and ambience.
+    float MouseX = 0.0f;
+    float MouseY = 600.0f;
+    float Zoom = 0.0f;
+    float TargetZoom = 0.0f;
+    float Yaw = 0.0f;
+    float TargetYaw = 0.0f;
+    float AmbientVolume = 0.0f;
+    float AmbientTarget = 0.5f;
+    float AmbientSpeed = 0.1f;
+
+    // Property values.
+    int FogType = 0;
+    uint32_t FogColor = 0xFF000000;
+    float FogStart = 0.0f;
+    float FogEnd = 1000.0f;
+    cVector Offset{0.0f, -50.0f, 0.0f};
+    float Width = 280.0f;
+    float Height = 200.0f;
+    float FlyHeight = 60.0f;
+    float MaxCamDistance = 300.0f;
+    float MinCamDistance = 150.0f;
+    float MinAngle = 0.8975979f;
+    float MaxYaw = 1.5f;
+    cString WindParticle;
+    uint32_t DustColor = 0;
+    float DustType = 0.0f;
+    cString AmbientSfx = "sfx/ambient_field_01";
+    cString FileName;
+};

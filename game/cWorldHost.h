@@ -1,0 +1,19 @@
+// cWorldHost: what the game world asks of the game that owns it (players, level mode, side of the map).
+#pragma once
+
+// The game implements it and hands it to its world; without a host the world plays a one-player game
+// on an unreversed, ordinary level.
+class cWorldHost
+{
+public:
+    virtual ~cWorldHost() = default;
+
+    // Two people share the machine: a second player and the keyboard's starts.
+    virtual bool IsTwoPlayer() const = 0;
+    // The level is the menu's background battle: fixed camera, silent effects.
+    virtual bool IsMenuLevel() const = 0;
+    // The level swaps which hive each side owns ("IsReversed").
+    virtual bool IsLevelReversed() const = 0;
+    // The level restores a saved mission (start sides stay as saved).
+    virtual bool IsRestoringSave() const = 0;
+};

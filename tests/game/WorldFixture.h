@@ -1,0 +1,87 @@
+// A console, an interpreter and a game world with its classes, with the load sequence the game runs.
+#pragma once
+
+#include "base/TrackedAllocator.h"
+#include "game/cGameWorld.h"
+#include "game/cWorldHost.h"
+#include "tests/script/ScriptFixture.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// The game's answers to the world, set by each test.
+class cTestWorldHost : public cWorldHost
+{
+public:
+    bool IsTwoPlayer() const override { return twoPlayer; }
+    bool IsMenuLevel() const override { return menuLevel; }
+    bool IsLevelReversed() const override { return reversed; }
+    bool IsRestoringSave() const override { return restoring; }
+
+    bool twoPlayer = false;
+    bool menuLevel = false;
+    bool reversed = false;
+    bool restoring = false;
+};
+
+class WorldTest : public ScriptTest
+{
+protected:
+    WorldTest()
+    {
+        world = QNEW cGameWorld;
+        game.AddChild(world);
+        world->SetHost(&host);
+    }
+    ~WorldTest() override
+    {
+        game.RemoveChild(world);
+        delete world;
+    }
+
+    // The game's load sequence with the text as the world file.
+    void Load(const std::string& text)
+    {
+        printed.clear();
+        world->Clear();
+        world->CreateEntityClasses();
+        world->ResetFog();
+        world->CreateParticleHolders();
+        interpreter->SetCurrent(world);
+        interpreter->RunText(text.data(), int(text.size()));
+        interpreter->SetCurrent(&game);
+        world->SetupAfterLoad();
+    }
+
+    std::string Save(bool toWorldFolder = true)
+    {
+        cString text;
+        world->SaveWorldText(text, toWorldFolder);
+        return text.Text() ? text.Text() : "";
+    }
+
+    static std::string ReadWorld(const char* fileName)
+    {
+        std::ifstream file(std::string(QORN_TEST_WORLDS) + "/" + fileName, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    template <typename T>
+    T* Entity(const char* entityName)
+    {
+        return dynamic_cast<T*>(world->FindChild(entityName));
+    }
+
+    // Runs whole frames of the given length.
+    void Frames(int count, float seconds)
+    {
+        for (int i = 0; i < count; ++i)
+            world->Update(seconds, seconds);
+    }
+
+    cTestWorldHost host;
+    cGameWorld* world = nullptr;
+};

@@ -1,0 +1,423 @@
+// Tests of the game module over simulated ticks: states and fades, world loads and saves, config.qsc.
+#include "game/cGame.h"
+
+#include "game/cEditor.h"
+#include "game/cGameWorld.h"
+#include "game/menu/cLoadingScreen.h"
+#include "game/menu/cMenuInterface.h"
+#include "platform/MessageBox.h"
+#include "platform/cClock.h"
+#include "platform/cThread.h"
+#include "ui/cFader.h"
+#include "ui/cInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+class cRecordingGame : public cGame
+{
+public:
+    void OnLinePrinted(const cString& composed) override
+    {
+        cGame::OnLinePrinted(composed);
+        lines.push_back(composed.Text());
+    }
+    std::vector<std::string> lines;
+};
+
+// A small world: two connected way points and a light.
+const char* const kMeadow = "sp \"FogType\" 1.0000000000\r\n"
+                            "SpawnEntity \"wp1\" \"WAYPOINT\"\r\n"
+                            "SpawnEntity \"wp2\" \"WAYPOINT\"\r\n"
+                            "SpawnEntity \"lamp\" \"LIGHT\"\r\n"
+                            "> \"wp1\"\r\n"
+                            "\tConnectTo \"wp2\"\r\n"
+                            "\tsp \"Position\" 10.0000000000 20.0000000000 0.0000000000\r\n"
+                            "\t<\r\n";
+
+class GameTest : public ::testing::Test
+{
+protected:
+    GameTest()
+    {
+        previousFolder = std::filesystem::current_path();
+        folder = std::filesystem::temp_directory_path() /
+                 ("qorn-game-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "Data/Worlds");
+        std::filesystem::current_path(folder);
+        setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
+        WriteFile(folder / "Data/Worlds/meadow.qsc", kMeadow);
+    }
+    ~GameTest() override
+    {
+        for (cRecordingGame* game : games)
+        {
+            game->Shutdown();
+            delete game;
+        }
+        std::filesystem::current_path(previousFolder);
+        std::filesystem::remove_all(folder);
+    }
+
+    // A started game on the simulated clock with the job thread in turns.
+    cRecordingGame& Start()
+    {
+        cRecordingGame* game = new cRecordingGame;
+        game->SetClock(&clock);
+        game->SetJobsInTurns(true);
+        game->Initialise();
+        games.push_back(game);
+        return *game;
+    }
+    bool Tick(cGame& game)
+    {
+        clock.Advance(0.01);
+        return game.Tick();
+    }
+    void Ticks(cGame& game, int count)
+    {
+        for (int tick = 0; tick < count; ++tick)
+            Tick(game);
+    }
+    // Ticks until the condition holds; the number of ticks taken, or -1 after the limit.
+    int TicksUntil(cGame& game, const std::function<bool()>& condition, int limit = 1000)
+    {
+        for (int ticks = 0; ticks <= limit; ++ticks)
+        {
+            if (condition())
+                return ticks;
+            Tick(game);
+        }
+        return -1;
+    }
+    // Loads the meadow and ticks until it plays.
+    void LoadAndPlay(cGame& game)
+    {
+        game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+        ASSERT_GE(TicksUntil(game,
+                             [&] {
+                                 return game.GetCurrentState() == cGame::StatePlaying &&
+                                        !game.GetJobHandler()->HasPendingJobs();
+                             }),
+                  0);
+    }
+    static void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    std::filesystem::path UserFolder() const { return folder / "xdg/Tessaverde/Vexmoor"; }
+    static bool Printed(const cRecordingGame& game, const std::string& line)
+    {
+        return std::find(game.lines.begin(), game.lines.end(), line) != game.lines.end();
+    }
+
+    std::filesystem::path previousFolder;
+    std::filesystem::path folder;
+    cManualClock clock;
+    std::vector<cRecordingGame*> games;
+};
+} // namespace
+
+TEST_F(GameTest, StartUpMakesTheWorldMenuLoadingScreenAndEditorAndFadesInFromBlack)
+{
+    cRecordingGame& game = Start();
+    ASSERT_NE(game.GetWorld(), nullptr);
+    EXPECT_EQ(game.GetWorld()->name, cString("GameWorld"));
+    EXPECT_EQ(game.GetWorld()->GetParent(), &game);
+    EXPECT_EQ(game.FindChild("Editor"), static_cast<cModule*>(game.GetEditor()));
+    EXPECT_EQ(game.GetEditor()->GetWorld(), game.GetWorld());
+    EXPECT_TRUE(game.GetMenu()->IsVisible());
+    EXPECT_EQ(game.GetMenu()->GetParent(), game.GetInterface());
+    EXPECT_FALSE(game.GetLoadingScreen()->IsVisible());
+    EXPECT_EQ(game.GetCurrentState(), cGame::StateStart);
+    const cFader* top = game.GetInterface()->GetTopFader();
+    EXPECT_EQ(top->GetColor(), cGame::kBlack);
+    EXPECT_EQ(top->GetState(), cFader::kUncovering);
+    EXPECT_NEAR(top->GetSpeed(), 0.5f, 1e-6f);
+}
+
+// From the start the loading screen comes without a cover; the job loads, rests half a second and asks
+// to play; the MiddleFader then covers for 0.7 s before play begins behind it.
+TEST_F(GameTest, AFirstLoadGoesFromStartThroughLoadingToPlayingWithTheFaderTimings)
+{
+    cRecordingGame& game = Start();
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    EXPECT_EQ(game.GetJobHandler()->HasPendingJobs(), true);
+    const cFader* middle = game.GetInterface()->GetMiddleFader();
+
+    const int toLoading = TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StateLoading; });
+    // The job asks for loading at the end of the first tick, the second starts the transition, the
+    // third ends it (from the start there is nothing to cover).
+    EXPECT_EQ(toLoading, 3);
+    EXPECT_EQ(middle->GetColor(), cGame::kLoadFadeColour);
+    EXPECT_TRUE(game.GetLoadingScreen()->IsVisible());
+
+    // The world is filled at the end of the tick that reached the loading state.
+    Tick(game);
+    EXPECT_TRUE(game.GetWorld()->IsSetUp());
+    EXPECT_NE(game.GetWorld()->FindChild("wp1"), nullptr);
+    EXPECT_EQ(game.GetWorld()->GetFileName(), cString("meadow"));
+
+    const int toRequest = TicksUntil(game, [&] { return game.GetRequestedState() == cGame::StatePlaying; });
+    EXPECT_NEAR(toRequest, 50, 1);
+    EXPECT_EQ(game.GetCurrentState(), cGame::StateLoading);
+    const int toPlaying = TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; });
+    EXPECT_NEAR(toPlaying, 71, 2);
+    EXPECT_FALSE(game.GetLoadingScreen()->IsVisible());
+    EXPECT_EQ(middle->GetState(), cFader::kUncovering);
+    EXPECT_FALSE(game.GetJobHandler()->HasPendingJobs());
+}
+
+TEST_F(GameTest, ALoadFromPlayWaitsForTheCoverBeforeClearingTheWorld)
+{
+    cRecordingGame& game = Start();
+    LoadAndPlay(game);
+    // The MiddleFader uncovers over 0.7 s first.
+    Ticks(game, 100);
+    ASSERT_NE(game.GetWorld()->SpawnEntity("visitor", "WAYPOINT"), nullptr);
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    const cFader* middle = game.GetInterface()->GetMiddleFader();
+    int coveringTicks = 0;
+    while (game.GetCurrentState() != cGame::StateLoading && coveringTicks < 200)
+    {
+        EXPECT_NE(game.GetWorld()->FindChild("visitor"), nullptr)
+            << "cleared before the cover, tick " << coveringTicks;
+        Tick(game);
+        ++coveringTicks;
+    }
+    EXPECT_NEAR(coveringTicks, 72, 2);
+    EXPECT_EQ(middle->GetState(), cFader::kUncovering);
+    Tick(game);
+    EXPECT_EQ(game.GetWorld()->FindChild("visitor"), nullptr);
+    EXPECT_NE(game.GetWorld()->FindChild("wp2"), nullptr);
+}
+
+TEST_F(GameTest, QuitFadesToBlackForASecondAndASecondQuitEndsAtOnce)
+{
+    cRecordingGame& game = Start();
+    // The TopFader opens the game over 2 s first.
+    Ticks(game, 250);
+    game.GetInterpreter()->Execute("quit", nullptr);
+    EXPECT_FALSE(game.IsQuitRequested());
+    EXPECT_TRUE(game.GetMenu()->IsHiddenMode());
+    int ticks = 0;
+    while (!Tick(game) && ticks < 500)
+        ++ticks;
+    EXPECT_NEAR(ticks, 101, 2);
+    EXPECT_EQ(game.GetCurrentState(), cGame::StateQuitting);
+    EXPECT_EQ(game.GetInterface()->GetTopFader()->GetColor(), cGame::kBlack);
+    game.Shutdown();
+
+    cRecordingGame& again = Start();
+    Ticks(again, 250);
+    again.GetInterpreter()->Execute("quit", nullptr);
+    for (int tick = 0; tick < 10; ++tick)
+        ASSERT_FALSE(Tick(again));
+    again.GetInterpreter()->Execute("quit", nullptr);
+    EXPECT_TRUE(again.IsQuitRequested());
+}
+
+// A load that waits for its state when the game ends gives up instead of holding the shutdown.
+TEST_F(GameTest, QuittingDuringALoadEndsTheLoadsWait)
+{
+    cRecordingGame& game = Start();
+    LoadAndPlay(game);
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    Tick(game);
+    game.GetInterpreter()->Execute("quit", nullptr);
+    while (!Tick(game))
+    {
+    }
+    EXPECT_TRUE(Printed(game, "Game[GAME]: Warning: Cannot load world 'meadow'. The game is ending."));
+    EXPECT_NE(game.GetWorld()->FindChild("wp1"), nullptr);
+}
+
+// Typing into the console waits for queued jobs; a load waiting for its fade must not wait for it.
+TEST_F(GameTest, AConsoleLineTypedDuringALoadRunsAfterTheLoad)
+{
+    cRecordingGame& game = Start();
+    LoadAndPlay(game);
+    game.GetWorld()->SpawnEntity("visitor", "WAYPOINT");
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    Tick(game);
+    cConsole* console = game.GetConsole();
+    console->SetInputEnabled(true);
+    for (char c : std::string("echo typed"))
+        console->OnKey(c);
+    console->OnKey(13);
+    EXPECT_FALSE(game.GetJobHandler()->HasPendingJobs());
+    EXPECT_EQ(game.GetWorld()->FindChild("visitor"), nullptr);
+    EXPECT_TRUE(Printed(game, "typed"));
+    EXPECT_EQ(game.GetRequestedState(), cGame::StatePlaying);
+    EXPECT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+}
+
+// A reset (the options change the screen) waits for queued jobs as console input does.
+TEST_F(GameTest, AResetDuringALoadDoesNotWaitForTheLoadForEver)
+{
+    cRecordingGame& game = Start();
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    Tick(game);
+    ASSERT_TRUE(game.GetJobHandler()->HasPendingJobs());
+    game.GetInterpreter()->Execute("reset", nullptr);
+    EXPECT_FALSE(game.GetJobHandler()->HasPendingJobs());
+    EXPECT_TRUE(game.IsInitialised());
+    // The game's part was built anew: a new, empty world at the start state.
+    EXPECT_EQ(game.GetCurrentState(), cGame::StateStart);
+    EXPECT_EQ(game.GetWorld()->FindChild("wp1"), nullptr);
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    EXPECT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    EXPECT_NE(game.GetWorld()->FindChild("wp1"), nullptr);
+}
+
+TEST_F(GameTest, SavingOverAWorldFileKeepsItsOldContentsInAStampedBackup)
+{
+    cRecordingGame& game = Start();
+    LoadAndPlay(game);
+    const std::string old = ReadFile(folder / "Data/Worlds/meadow.qsc");
+    ASSERT_TRUE(game.SaveWorld("meadow", false));
+
+    cString expected;
+    game.GetWorld()->SaveWorldText(expected, true);
+    EXPECT_EQ(ReadFile(folder / "Data/Worlds/meadow.qsc"), std::string(expected.Text(), expected.Length()));
+    std::vector<std::string> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Data/Worlds"))
+        if (entry.path().filename().string()[0] == '#')
+            backups.push_back(entry.path().filename().string());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(std::regex_match(backups[0], std::regex("#meadow[0-9]{8}-[0-9]{6}\\.qsc"))) << backups[0];
+    EXPECT_EQ(ReadFile(folder / "Data/Worlds" / backups[0]), old);
+
+    // A second save, most likely within the same second, keeps the first backup beside its own.
+    const std::string first = ReadFile(folder / "Data/Worlds/meadow.qsc");
+    ASSERT_TRUE(game.SaveWorld("meadow", false));
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Data/Worlds"))
+        if (entry.path().filename().string()[0] == '#')
+            contents.push_back(ReadFile(entry.path()));
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expectedContents = {old, first};
+    std::sort(expectedContents.begin(), expectedContents.end());
+    EXPECT_EQ(contents, expectedContents);
+
+    // A new world file has nothing to back up; a save to the user folder never backs up.
+    ASSERT_TRUE(game.SaveWorld("pond", false));
+    ASSERT_TRUE(game.SaveWorld("slot_world", true));
+    ASSERT_TRUE(game.SaveWorld("slot_world", true));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "Data/Worlds"))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 4);
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "slot_world.qsc"));
+    EXPECT_EQ(game.GetWorld()->GetFileName(), cString("slot_world"));
+}
+
+TEST_F(GameTest, AReadOnlyWorldFileIsNotSaved)
+{
+    cRecordingGame& game = Start();
+    LoadAndPlay(game);
+    chmod((folder / "Data/Worlds/meadow.qsc").c_str(), 0444);
+    EXPECT_FALSE(game.SaveWorld("meadow", false));
+    EXPECT_TRUE(Printed(game, "Game[GAME]: Warning: Cannot save world. World 'meadow' is read only."));
+    EXPECT_EQ(ReadFile(folder / "Data/Worlds/meadow.qsc"), kMeadow);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "Data/Worlds"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
+{
+    cRecordingGame& game = Start();
+    WriteFile(UserFolder() / "anna.qsc", "");
+    for (const char* line : {"screensize 800 600", "fullscreen 0", "customcursors 0", "SFXVolume 0.25",
+                             "MusicVolume 0.5", "HighScore meadow \"Bo\" 12.5", "HighScore brook \"Ann\" 30",
+                             "HighScore meadow \"Cy\" 40", "LastProfile nobody"})
+        game.GetInterpreter()->Execute(line, nullptr);
+    // A double quote would end the name early when the file is read back.
+    EXPECT_EQ(game.AddHighScore("brook", "Di \"the\" Bee", 1), 1);
+    EXPECT_FALSE(Printed(game, "Game[GAME]: Setting profile0 to 'nobody'."));
+    game.GetInterpreter()->Execute("LastProfile anna", nullptr);
+    EXPECT_TRUE(Printed(game, "Game[GAME]: Setting profile0 to 'anna'."));
+
+    const std::string expected = "screensize 800 600\r\n"
+                                 "fullscreen 0\r\n"
+                                 "customcursors 0\r\n"
+                                 "HighScore brook \"Ann\" 30.000\r\n"
+                                 "HighScore brook \"Di 'the' Bee\" 1.000\r\n"
+                                 "HighScore brook \"-\" 0.000\r\n"
+                                 "HighScore brook \"-\" 0.000\r\n"
+                                 "HighScore brook \"-\" 0.000\r\n"
+                                 "HighScore meadow \"Cy\" 40.000\r\n"
+                                 "HighScore meadow \"Bo\" 12.500\r\n"
+                                 "HighScore meadow \"-\" 0.000\r\n"
+                                 "HighScore meadow \"-\" 0.000\r\n"
+                                 "HighScore meadow \"-\" 0.000\r\n"
+                                 "SFXVolume 0.25\r\n"
+                                 "MusicVolume 0.50\r\n"
+                                 "LastProfile anna\r\n";
+    EXPECT_EQ(ReadFile(UserFolder() / "config.qsc"), expected);
+}
+
+TEST_F(GameTest, HighScoresAreKeptAcrossARestartThroughTheConfiguration)
+{
+    cRecordingGame& first = Start();
+    const std::vector<std::pair<const char*, float>> entries = {
+        {"Ann", 30}, {"Bo", 50}, {"Cy", 30}, {"Di", 10}};
+    for (const auto& [player, score] : entries)
+        first.AddHighScore("challenge", player, score);
+    EXPECT_EQ(first.AddHighScore("challenge", "Ed", 5), 4);
+    EXPECT_EQ(first.AddHighScore("challenge", "Fay", 5), 5);
+    first.SaveConfig();
+    const std::string saved = ReadFile(UserFolder() / "config.qsc");
+    first.Shutdown();
+
+    cRecordingGame& second = Start();
+    const cHighScores* table = second.FindHighScores("challenge");
+    ASSERT_NE(table, nullptr);
+    const char* names[] = {"Bo", "Ann", "Cy", "Di", "Ed"};
+    const float scores[] = {50, 30, 30, 10, 5};
+    for (int place = 0; place < cHighScores::kEntries; ++place)
+    {
+        EXPECT_EQ(table->names[place], cString(names[place])) << place;
+        EXPECT_EQ(table->scores[place], scores[place]) << place;
+    }
+    second.SaveConfig();
+    EXPECT_EQ(ReadFile(UserFolder() / "config.qsc"), saved);
+}
+
+// Without a job thread jobs run at once where they are queued; a load there cannot wait for ticks that
+// never come, so it switches to loading at once.
+TEST_F(GameTest, WithoutAJobThreadAWorldLoadsAtOnce)
+{
+    const MessageBoxPresenter previous = SetMessageBoxPresenter([](const char*, const char*) {});
+    cThread::FailNextStart();
+    cRecordingGame& game = Start();
+    SetMessageBoxPresenter(previous);
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    EXPECT_TRUE(game.GetWorld()->IsSetUp());
+    EXPECT_NE(game.GetWorld()->FindChild("wp1"), nullptr);
+    EXPECT_EQ(game.GetRequestedState(), cGame::StatePlaying);
+    EXPECT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+}
