@@ -25,6 +25,8 @@ constexpr SceneCommand kSceneCommands[] = {
     {cSceneLayer::kCommandPlay, "Play null 0 0.0f"},
     {cSceneLayer::kCommandReport, "Report"},
     {cSceneLayer::kCommandClear, "Clear"},
+    {cSceneLayer::kCommandClearColour, "ClearColour 0"},
+    {cSceneLayer::kCommandLinearFog, "LinearFog 0.0f 1000.0f FFFFFFFF"},
 };
 
 class cSceneGenerator : public cGenerator
@@ -108,6 +110,13 @@ void cSceneLayer::OnCommand(cCommand& call)
         return;
     case kCommandClear:
         Clear();
+        return;
+    // A sky behind the models and a haze that fades the far ground into it.
+    case kCommandClearColour:
+        SetClearColour(call.Argument(0).bits);
+        return;
+    case kCommandLinearFog:
+        SetLinearFog(call.Argument(0).value, call.Argument(1).value, call.Argument(2).bits);
         return;
     default:
         cLayer::OnCommand(call);

@@ -35,6 +35,8 @@ public:
         kCommandPlay = 4,
         kCommandReport = 5,
         kCommandClear = 6,
+        kCommandClearColour = 7,
+        kCommandLinearFog = 8,
     };
     static constexpr int kSortKey = 128;
 

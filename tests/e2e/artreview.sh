@@ -6,7 +6,9 @@ console=$(realpath "$1")
 data=$(realpath "$2")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-ln -s "$data" "$scratch/Data"
+# The scene is run here once, not also by the start-up script.
+source "$(dirname "$(realpath "$0")")/quiet_data.sh"
+quiet_data_folder "$data" "$scratch/Data"
 scene=Renderer/ResourceManager/review
 printf '%s\n' 'run Scripts/artreview' '@wait 0.5' "$scene/Report" quit >"$scratch/input"
 (cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" "$console" <"$scratch/input" >"$scratch/output" 2>&1)

@@ -15,16 +15,9 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/xdg/Tessaverde/Vexmoor"
-# The data folder as built, but with a start-up script that shows nothing: the cells below are read
-# against the black of an empty screen, whatever scene the game starts with.
-mkdir -p "$scratch/Data/scripts"
-for entry in "$data"/*; do
-    [ "$(basename "$entry")" = scripts ] || ln -s "$entry" "$scratch/Data/"
-done
-for entry in "$data"/scripts/*; do
-    [ "$(basename "$entry")" = init.qsc ] || ln -s "$entry" "$scratch/Data/scripts/"
-done
-printf 'root\r\n' >"$scratch/Data/scripts/init.qsc"
+# The cells below are read against the black of an empty screen, whatever scene the game starts with.
+source "$(dirname "$(realpath "$0")")/quiet_data.sh"
+quiet_data_folder "$data" "$scratch/Data"
 printf 'screensize 1024 768\r\nfullscreen 0\r\n' >"$scratch/xdg/Tessaverde/Vexmoor/config.qsc"
 cd "$scratch"
 export XDG_DATA_HOME="$scratch/xdg"

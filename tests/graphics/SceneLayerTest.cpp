@@ -32,6 +32,13 @@ TEST_F(SceneLayerTest, ScriptsSetUpAScenePlayItAndTakeItDown)
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(renderer->GetLayerCount(), layers + 1);
     Run("Renderer/ResourceManager/walk/Camera 0 -10 -5 0 0 -5");
+    Run("Renderer/ResourceManager/walk/ClearColour FF9CC0E0");
+    Run("Renderer/ResourceManager/walk/LinearFog 150 600 FF9CC0E0");
+    EXPECT_EQ(scene->GetClearColour(), 0xFF9CC0E0u);
+    EXPECT_EQ(scene->GetFogMode(), cLayer::kFogLinear);
+    EXPECT_FLOAT_EQ(scene->GetFogStart(), 150.0f);
+    EXPECT_FLOAT_EQ(scene->GetFogEnd(), 600.0f);
+    EXPECT_EQ(scene->GetFogColour(), 0xFF9CC0E0u);
     Run("Renderer/ResourceManager/walk/Model \"Test/arm\" 2 1 2 3");
     Run("Renderer/ResourceManager/walk/Animation \"Test/arm\" \"Test/arm_swing\" 0 1");
     Run("Renderer/ResourceManager/walk/Play \"Test/arm\" 0 0");

@@ -277,8 +277,14 @@ bool DataTreeTest::FollowModulePath(const std::string& line, std::set<std::strin
 
 TEST_F(DataTreeTest, EveryScriptUsesCrLfAndStartsItsLinesWithKnownCommands)
 {
+    // The layers scripts spawn bring their own command words: spawn one of each so they are known.
+    cInterpreter* interpreter = game->GetInterpreter();
+    for (const char* kind : {"PRIMITIVES", "SCENE"})
+    {
+        interpreter->Execute(cString("Renderer/ResourceManager/Spawn WordCheck ") + kind, game);
+        interpreter->Execute(cString("Renderer/ResourceManager/Despawn WordCheck"), game);
+    }
     std::set<std::string> words;
-    const cInterpreter* interpreter = game->GetInterpreter();
     for (int i = 0; i < interpreter->commands.Count(); ++i)
         words.insert(interpreter->commands.At(i)->word.Text());
 
