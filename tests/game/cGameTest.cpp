@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -26,6 +25,21 @@
 
 namespace
 {
+// "#NAMEyyyymmdd-hhmmss.qsc": the name of a world file's backup.
+bool IsStampedBackup(const std::string& file, const std::string& world)
+{
+    const std::string pattern = "#" + world + "dddddddd-dddddd.qsc";
+    if (file.size() != pattern.size())
+        return false;
+    for (size_t i = 0; i < file.size(); ++i)
+    {
+        const bool digit = file[i] >= '0' && file[i] <= '9';
+        if (i > world.size() && pattern[i] == 'd' ? !digit : file[i] != pattern[i])
+            return false;
+    }
+    return true;
+}
+
 class cRecordingGame : public cGame
 {
 public:
@@ -307,7 +321,7 @@ TEST_F(GameTest, SavingOverAWorldFileKeepsItsOldContentsInAStampedBackup)
         if (entry.path().filename().string()[0] == '#')
             backups.push_back(entry.path().filename().string());
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_TRUE(std::regex_match(backups[0], std::regex("#meadow[0-9]{8}-[0-9]{6}\\.qsc"))) << backups[0];
+    EXPECT_TRUE(IsStampedBackup(backups[0], "meadow")) << backups[0];
     EXPECT_EQ(ReadFile(folder / "Data/Worlds" / backups[0]), old);
 
     // A second save, most likely within the same second, keeps the first backup beside its own.
