@@ -74,7 +74,8 @@ void cGame::InitApplication()
     CreateWorld();
     CreateMenu();
     CreateEditor();
-    // Bug classes, levels and profiles are read here as they come.
+    LoadBugCatalogue();
+    // Levels and profiles are read here as they come.
     GetClock()->Sleep(kSettleMilliseconds);
     RunStartupScript();
 }
@@ -120,6 +121,21 @@ void cGame::CreateEditor()
         root->SortElements();
 }
 
+void cGame::LoadBugCatalogue()
+{
+    bugInfos.ClearAndDelete();
+    std::vector<cString> files;
+    GetFileSystem()->ListFiles(ceBugInfo::kFolder, "*.qsc", files);
+    for (const cString& file : files)
+    {
+        const cString bugClassName = file.Left(file.Length() - 4);
+        ceBugInfo* info = QNEW ceBugInfo;
+        info->name = bugClassName;
+        info->Load(bugClassName);
+        bugInfos.Insert(info);
+    }
+}
+
 void cGame::RunStartupScript()
 {
     const cString script = "scripts/init";
@@ -130,6 +146,7 @@ void cGame::RunStartupScript()
 void cGame::ShutdownApplication()
 {
     highScores.ClearAndDelete();
+    bugInfos.ClearAndDelete();
     for (cString& profile : activeProfiles)
         profile.Clear();
     if (menu)

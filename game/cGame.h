@@ -4,6 +4,7 @@
 #include "base/cSearchableList.h"
 #include "engine/cQorn.h"
 #include "game/cHighScores.h"
+#include "game/ceBugInfo.h"
 #include "game/cWorldHost.h"
 
 #include <atomic>
@@ -87,6 +88,10 @@ public:
     int AddHighScore(const cString& levelName, const cString& playerName, float score);
     int AddHighScoreForProfile(float score);
     const cHighScores* FindHighScores(const cString& levelName) const { return highScores.Find(levelName); }
+    // The catalogue of bug classes read at start-up, one per file in "Scripts/BugInfos/".
+    void LoadBugCatalogue();
+    ceBugInfo* FindBugInfo(const cString& bugClassName) const { return bugInfos.Find(bugClassName); }
+    const cSearchableListOf<ceBugInfo>& GetBugInfos() const { return bugInfos; }
 
     // A state change, started at the next tick.
     void RequestState(int state);
@@ -131,6 +136,7 @@ private:
     void WriteConfigLines(cString& text);
 
     cSearchableListOf<cHighScores> highScores;
+    cSearchableListOf<ceBugInfo> bugInfos;
     cGameWorld* world = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;

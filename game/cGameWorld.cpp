@@ -10,6 +10,7 @@
 #include "game/ceLight.h"
 #include "game/ceMouseRayCast.h"
 #include "game/ceParticleHolder.h"
+#include "game/cePlayer.h"
 #include "game/ceStart.h"
 #include "game/ceStatic.h"
 #include "game/ceWayPoint.h"
@@ -51,6 +52,7 @@ const EntityClass kEntityClasses[] = {
     {"WAYPOINT", Create<ceWayPoint>},
     {"START", Create<ceStart>},
     {"GAMEGIZMO", Create<ceGameGizmo>},
+    {"PLAYER", Create<cePlayer>},
 };
 
 struct ParticleHolderSpec
@@ -157,6 +159,8 @@ void cGameWorld::SetHost(cWorldHost* worldHost)
 {
     Host = worldHost;
     if (ceStart* prototype = dynamic_cast<ceStart*>(FindEntityClass("START")))
+        prototype->SetHost(Host);
+    if (cePlayer* prototype = dynamic_cast<cePlayer*>(FindEntityClass("PLAYER")))
         prototype->SetHost(Host);
 }
 
@@ -457,6 +461,11 @@ ceStart* cGameWorld::FindStart(int side, int index) const
             return start;
     }
     return nullptr;
+}
+
+cePlayer* cGameWorld::GetPlayer(int index) const
+{
+    return dynamic_cast<cePlayer*>(Players[index & 1]);
 }
 
 cParticleSystem* cGameWorld::FindParticleHolder(const cString& holderName) const

@@ -19,6 +19,7 @@ class cWorldHost;
 class ceCamera;
 class ceGameGizmo;
 class ceParticleHolder;
+class cePlayer;
 class ceLight;
 class ceMouseRayCast;
 class ceStart;
@@ -130,6 +131,8 @@ public:
     ceLight* GetExplosionLight() const { return ExplosionLight; }
     ceLight* GetProjectileLight() const { return ProjectileLight; }
     ceMouseRayCast* GetMouseRay() const { return MouseRay; }
+    // Player 0, or player 1 in two-player games; null when there is none.
+    cePlayer* GetPlayer(int index) const;
     cpeField* GetParticleField(int index) const { return Fields[index]; }
     int GetBugCount(int side) const { return BugCount[side & 1]; }
     float GetWidth() const { return Width; }

@@ -1,6 +1,10 @@
 // cWorldHost: what the game world asks of the game that owns it (players, level mode, side of the map).
 #pragma once
 
+#include "base/cString.h"
+
+#include <vector>
+
 // The game implements it and hands it to its world; without a host the world plays a one-player game
 // on an unreversed, ordinary level.
 class cWorldHost
@@ -16,4 +20,8 @@ public:
     virtual bool IsLevelReversed() const = 0;
     // The level restores a saved mission (start sides stay as saved).
     virtual bool IsRestoringSave() const = 0;
+    // The bug classes the profile in a player slot (0 or 1) may send; none without a profile.
+    virtual void ListProfileBugClasses(int /*slot*/, std::vector<cString>& /*classNames*/) const {}
+    // A medal is earned in the running mission (the in-game interface shows and keeps it).
+    virtual void AwardMedal(int /*medal*/) {}
 };

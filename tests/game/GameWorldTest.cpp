@@ -44,7 +44,7 @@ protected:
     GameWorldTest()
     {
         world->CreateEntityClasses();
-        for (const char* standIn : {"NECTAR", "PLAYER", "PROJECTILE", "ESSENCE"})
+        for (const char* standIn : {"NECTAR", "PROJECTILE", "ESSENCE"})
             world->RegisterEntityClass(standIn, QNEW cStandIn(standIn));
     }
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The game's answers to the world, set by each test.
 class cTestWorldHost : public cWorldHost
@@ -18,11 +19,19 @@ public:
     bool IsMenuLevel() const override { return menuLevel; }
     bool IsLevelReversed() const override { return reversed; }
     bool IsRestoringSave() const override { return restoring; }
+    void ListProfileBugClasses(int slot, std::vector<cString>& classNames) const override
+    {
+        for (const std::string& bugClass : profileClasses[slot & 1])
+            classNames.push_back(bugClass.c_str());
+    }
+    void AwardMedal(int medal) override { medals.push_back(medal); }
 
     bool twoPlayer = false;
     bool menuLevel = false;
     bool reversed = false;
     bool restoring = false;
+    std::vector<std::string> profileClasses[2];
+    std::vector<int> medals;
 };
 
 class WorldTest : public ScriptTest

@@ -158,6 +158,23 @@ TEST_F(GameTest, StartUpMakesTheWorldMenuLoadingScreenAndEditorAndFadesInFromBla
     EXPECT_NEAR(top->GetSpeed(), 0.5f, 1e-6f);
 }
 
+// One catalogue entry per file of the class folder, named after the file; other files are not classes.
+TEST_F(GameTest, StartUpReadsTheBugClassCatalogue)
+{
+    WriteFile(folder / "Data/Scripts/BugInfos/wasp.qsc", "sp \"Price\" 40\r\nsp \"Priority\" 2\r\n");
+    WriteFile(folder / "Data/Scripts/BugInfos/ant.qsc", "sp \"Price\" 10\r\n");
+    WriteFile(folder / "Data/Scripts/BugInfos/notes.txt", "sp \"Price\" 99\r\n");
+    cRecordingGame& game = Start();
+    ASSERT_EQ(game.GetBugInfos().Count(), 2);
+    EXPECT_EQ(game.GetBugInfos().At(0)->name, cString("ant"));
+    const ceBugInfo* wasp = game.FindBugInfo("wasp");
+    ASSERT_NE(wasp, nullptr);
+    EXPECT_EQ(wasp->GetBugClassName(), cString("wasp"));
+    EXPECT_EQ(game.FindBugInfo("wasp")->GetPrice(), 40.0f);
+    EXPECT_EQ(game.FindBugInfo("wasp")->GetReloadTime(), 10.0f);
+    EXPECT_EQ(game.FindBugInfo("ant")->GetPrice(), 10.0f);
+}
+
 // From the start the loading screen comes without a cover; the job loads, rests half a second and asks
 // to play; the MiddleFader then covers for 0.7 s before play begins behind it.
 TEST_F(GameTest, AFirstLoadGoesFromStartThroughLoadingToPlayingWithTheFaderTimings)
