@@ -5,10 +5,14 @@
 #include "base/cConsole.h"
 #include "game/CameraSteering.h"
 #include "game/cWorldHost.h"
+#include "game/ceBug.h"
 #include "game/ceCamera.h"
+#include "game/ceEssence.h"
+#include "game/ceFlower.h"
 #include "game/ceGameGizmo.h"
 #include "game/ceLight.h"
 #include "game/ceMouseRayCast.h"
+#include "game/ceNectar.h"
 #include "game/ceParticleHolder.h"
 #include "game/cePlayer.h"
 #include "game/ceStart.h"
@@ -53,6 +57,10 @@ const EntityClass kEntityClasses[] = {
     {"START", Create<ceStart>},
     {"GAMEGIZMO", Create<ceGameGizmo>},
     {"PLAYER", Create<cePlayer>},
+    {"FLOWER", Create<ceFlower>},
+    {"NECTAR", Create<ceNectar>},
+    {"ESSENCE", Create<ceEssence>},
+    {"BUG", Create<ceBug>},
 };
 
 struct ParticleHolderSpec
@@ -161,6 +169,8 @@ void cGameWorld::SetHost(cWorldHost* worldHost)
     if (ceStart* prototype = dynamic_cast<ceStart*>(FindEntityClass("START")))
         prototype->SetHost(Host);
     if (cePlayer* prototype = dynamic_cast<cePlayer*>(FindEntityClass("PLAYER")))
+        prototype->SetHost(Host);
+    if (ceFlower* prototype = dynamic_cast<ceFlower*>(FindEntityClass("FLOWER")))
         prototype->SetHost(Host);
 }
 
@@ -409,6 +419,7 @@ void cGameWorld::ForgetEntity(cBody* body)
         if (player == body)
             player = nullptr;
     }
+    ForgetInGameEntities(body);
     if (cGroup* gizmos = cInterpreter::Get() ? cInterpreter::Get()->GetGroup("GameGizmos") : nullptr)
     {
         for (int i = 0; i < gizmos->members.Count(); ++i)
@@ -417,6 +428,39 @@ void cGameWorld::ForgetEntity(cBody* body)
             if (gizmo && gizmo->GetStart() == body)
                 gizmo->AttachToStart(nullptr);
         }
+    }
+}
+
+// Drops hang on flowers, are carried by bugs and lie near way points; bugs leave from starts: none may
+// keep a body that goes.
+void cGameWorld::ForgetInGameEntities(const cBody* body)
+{
+    cInterpreter* interpreter = cInterpreter::Get();
+    if (!interpreter)
+        return;
+    if (cGroup* bugs = interpreter->GetGroup("Bugs"))
+    {
+        for (int i = 0; i < bugs->members.Count(); ++i)
+        {
+            ceBug* bug = dynamic_cast<ceBug*>(bugs->members.At(i));
+            if (bug && bug->GetStartPoint() == body)
+                bug->SetStartPoint(nullptr);
+        }
+    }
+    if (cGroup* nectars = interpreter->GetGroup("Nectars"))
+    {
+        for (int i = 0; i < nectars->members.Count(); ++i)
+        {
+            if (ceNectar* nectar = dynamic_cast<ceNectar*>(nectars->members.At(i)))
+                nectar->Forget(body);
+        }
+    }
+    const ceNectar* nectar = dynamic_cast<const ceNectar*>(body);
+    cGroup* flowers = nectar ? interpreter->GetGroup("Flowers") : nullptr;
+    for (int i = 0; flowers && i < flowers->members.Count(); ++i)
+    {
+        if (ceFlower* flower = dynamic_cast<ceFlower*>(flowers->members.At(i)))
+            flower->ForgetNectar(nectar);
     }
 }
 
@@ -461,6 +505,30 @@ ceStart* cGameWorld::FindStart(int side, int index) const
             return start;
     }
     return nullptr;
+}
+
+ceBug* cGameWorld::SpawnBug(const cString& bugClassName, int side, int lane, bool trapped, bool silent)
+{
+    ceStart* start = FindStart(side, lane);
+    if (!start || start->IsBurning())
+        return nullptr;
+    ceBug* bug = dynamic_cast<ceBug*>(SpawnEntity(bugClassName, "BUG"));
+    if (!bug)
+        return nullptr;
+    bug->SetBugClass(bugClassName);
+    bug->SetSide(trapped ? 0 : side);
+    bug->SetPosition(start->GetPosition());
+    bug->SetDirection(start->GetDirection());
+    bug->SetStartPoint(start);
+    start->SpawnGlow();
+    if (trapped)
+        bug->SetTrapped();
+    if (!silent && !IsMenuLevel() && Sound)
+        Sound->PlaySound("sfx/bugstart_01", 0.5f, bug->GetSide() == 1 ? 0.5f : -0.5f, 1.0f, false);
+    if (cePlayer* player = GetPlayer(bug->GetSide()))
+        ++player->GetCounters().bugsCreated;
+    CountBugs();
+    return bug;
 }
 
 cePlayer* cGameWorld::GetPlayer(int index) const
@@ -997,9 +1065,9 @@ void cGameWorld::CountBugs()
         return;
     for (int i = 0; i < bugs->members.Count(); ++i)
     {
-        cModule* bug = bugs->members.At(i);
-        if (bug->parent == this && bug->HasProperty("SideID"))
-            ++BugCount[bug->GetProperty("SideID") != 0.0f ? 1 : 0];
+        const ceBug* bug = dynamic_cast<const ceBug*>(bugs->members.At(i));
+        if (bug && bug->parent == this && !bug->IsKilled())
+            ++BugCount[bug->GetSide() != 0 ? 1 : 0];
     }
 }
 

@@ -16,6 +16,7 @@ class cpeField;
 class cSoundChannel;
 class cSoundManager;
 class cWorldHost;
+class ceBug;
 class ceCamera;
 class ceGameGizmo;
 class ceParticleHolder;
@@ -94,6 +95,9 @@ public:
     void Despawn(cBody* body);
     void DespawnEntity(const cString& entityName);
     ceStart* FindStart(int side, int index) const;
+    // A bug of the class for the side at the start of its lane (trapped bugs belong to side 0); null
+    // without that start or while it burns. Silent: no start sound.
+    ceBug* SpawnBug(const cString& bugClassName, int side, int lane, bool trapped, bool silent);
     cParticleSystem* FindParticleHolder(const cString& holderName) const;
 
     // The world file text. toWorldFolder: an editor's world (no nectar); otherwise a mission save.
@@ -166,6 +170,7 @@ private:
     void ResetParticleFields();
     void RelinkParticleSystems();
     void ForgetEntity(cBody* body);
+    void ForgetInGameEntities(const cBody* body);
     void RenumberReversedStarts();
     cBody* SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName);
     float NextRandom();

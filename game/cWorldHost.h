@@ -3,6 +3,7 @@
 
 #include "base/cString.h"
 
+#include <cstdint>
 #include <vector>
 
 // The game implements it and hands it to its world; without a host the world plays a one-player game
@@ -24,4 +25,12 @@ public:
     virtual void ListProfileBugClasses(int /*slot*/, std::vector<cString>& /*classNames*/) const {}
     // A medal is earned in the running mission (the in-game interface shows and keeps it).
     virtual void AwardMedal(int /*medal*/) {}
+    // Flowers grow while a level runs that is neither the menu's background nor a rescue mission.
+    virtual bool FlowersGrow() const { return false; }
+    // The mission type is "rescue" (flowers show their swapped models).
+    virtual bool IsRescueMission() const { return false; }
+    // The next fraction in [0, 1) of the generator all flowers share, the same in every run.
+    virtual float NextFlowerRandom() { return 0.0f; }
+    // The clock's milliseconds, which seed the nectar drops' own generators.
+    virtual uint32_t TickCount() const { return 0; }
 };

@@ -44,7 +44,7 @@ protected:
     GameWorldTest()
     {
         world->CreateEntityClasses();
-        for (const char* standIn : {"NECTAR", "PROJECTILE", "ESSENCE"})
+        for (const char* standIn : {"PROJECTILE"})
             world->RegisterEntityClass(standIn, QNEW cStandIn(standIn));
     }
 };

@@ -25,6 +25,14 @@ public:
             classNames.push_back(bugClass.c_str());
     }
     void AwardMedal(int medal) override { medals.push_back(medal); }
+    bool FlowersGrow() const override { return flowersGrow; }
+    bool IsRescueMission() const override { return rescue; }
+    float NextFlowerRandom() override
+    {
+        flowerSeed = flowerSeed * 69069u + 1u;
+        return float(double(flowerSeed) / 4294967296.0);
+    }
+    uint32_t TickCount() const override { return ticks; }
 
     bool twoPlayer = false;
     bool menuLevel = false;
@@ -32,6 +40,10 @@ public:
     bool restoring = false;
     std::vector<std::string> profileClasses[2];
     std::vector<int> medals;
+    bool flowersGrow = true;
+    bool rescue = false;
+    uint32_t flowerSeed = 0;
+    uint32_t ticks = 0;
 };
 
 class WorldTest : public ScriptTest
