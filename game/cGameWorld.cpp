@@ -338,6 +338,12 @@ void cGameWorld::ResetFog()
     DustColor = 0;
 }
 
+void cGameWorld::SetFog(uint32_t colour, float start)
+{
+    FogColor = colour;
+    FogStart = start;
+}
+
 // ---- The class table and spawning ----
 
 void cGameWorld::RegisterEntityClass(const cString& entityClassName, cBody* prototype)

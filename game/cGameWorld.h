@@ -81,6 +81,12 @@ public:
     bool HasEntityClasses() const { return ClassesCreated; }
     // Fog type 0, colour 0xff000000, start 0, end 1000, dust colour 0: the state before a world file.
     void ResetFog();
+    // The mission's light: fog colour and start, and the ambient colour of the world's layer.
+    void SetFog(uint32_t colour, float start);
+    void SetAmbientColour(uint32_t colour) { AmbientColour = colour; }
+    uint32_t GetAmbientColour() const { return AmbientColour; }
+    uint32_t GetFogColour() const { return FogColor; }
+    float GetFogStart() const { return FogStart; }
     void CreateParticleHolders();
     void Clear();
     void SetupAfterLoad();
@@ -242,6 +248,7 @@ private:
     float MaxYaw = 1.5f;
     cString WindParticle;
     uint32_t DustColor = 0;
+    uint32_t AmbientColour = 0x80808080u;
     float DustType = 0.0f;
     cString AmbientSfx = "sfx/ambient_field_01";
     cString FileName;

@@ -33,4 +33,6 @@ public:
     virtual float NextFlowerRandom() { return 0.0f; }
     // The clock's milliseconds, which seed the nectar drops' own generators.
     virtual uint32_t TickCount() const { return 0; }
+    // A job is queued or running on the job thread (which may be using the interpreter).
+    virtual bool JobsPending() const { return false; }
 };
