@@ -3,6 +3,8 @@
 
 #include "game/cEditor.h"
 #include "game/cGameWorld.h"
+#include "game/ceBug.h"
+#include "game/cePlayer.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "platform/MessageBox.h"
@@ -173,6 +175,54 @@ TEST_F(GameTest, StartUpReadsTheBugClassCatalogue)
     EXPECT_EQ(game.FindBugInfo("wasp")->GetPrice(), 40.0f);
     EXPECT_EQ(game.FindBugInfo("wasp")->GetReloadTime(), 10.0f);
     EXPECT_EQ(game.FindBugInfo("ant")->GetPrice(), 10.0f);
+}
+
+// A level from tests/game/levels: LoadLevel loads its world on the job thread and plays its flow and
+// script. Counted in ticks of play: the flow (interval 2 s, active 6 s, pause 4 s, lanes 0 and 1) sends
+// its first ant on the first tick, pauses, then sends every two seconds; the script's wasp comes on
+// lane 2 a second (plus a tick) after its wait began.
+TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
+{
+    const std::filesystem::path levels(QORN_TEST_LEVELS);
+    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
+    std::filesystem::copy_file(levels / "waves.qsc", folder / "Data/Scripts/Levels/waves.qsc");
+    std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    cRecordingGame& game = Start();
+    ASSERT_NE(game.FindLevel("waves"), nullptr);
+    EXPECT_EQ(game.FindLevel("waves")->GetStringProperty("World"), cString("lanes"));
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    cGameWorld* world = game.GetWorld();
+    ASSERT_NE(world->FindChild("start12"), nullptr);
+    ASSERT_NE(world->GetPlayer(0), nullptr);
+    EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f);
+    EXPECT_EQ(world->GetPlayer(0)->GetNectarCount(), 50);
+
+    std::vector<std::string> seen;
+    std::vector<std::string> arrivals;
+    // The tick that switched to playing was the first tick of play.
+    for (int tick = 1; tick <= 1200; Tick(game), ++tick)
+    {
+        for (int i = 0; i < world->children.Count(); ++i)
+        {
+            const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
+            if (!bug || std::find(seen.begin(), seen.end(), bug->name.Text()) != seen.end())
+                continue;
+            seen.push_back(bug->name.Text());
+            const int lane = int(bug->GetPosition().y / 40.0f + 0.5f);
+            arrivals.push_back(std::to_string(tick) + " " + bug->GetBugClassName().Text() + " side " +
+                               std::to_string(bug->GetSide()) + " lane " + std::to_string(lane));
+        }
+    }
+    ASSERT_EQ(arrivals.size(), 5u);
+    EXPECT_EQ(arrivals[0].substr(0, 13), "1 ant side 1 ");
+    EXPECT_EQ(arrivals[1], "103 wasp side 1 lane 2");
+    EXPECT_EQ(arrivals[2].substr(0, 15), "402 ant side 1 ");
+    EXPECT_EQ(arrivals[3].substr(0, 15), "602 ant side 1 ");
+    EXPECT_EQ(arrivals[4].substr(0, 15), "802 ant side 1 ");
+    for (const std::string& arrival : arrivals)
+        EXPECT_TRUE(arrival.find("ant") == std::string::npos || arrival.find("lane 2") == std::string::npos)
+            << arrival;
 }
 
 // From the start the loading screen comes without a cover; the job loads, rests half a second and asks
