@@ -225,6 +225,53 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
             << arrival;
 }
 
+// A mission saved while its script waits is restored with the wait's remaining time, the rest of the
+// queue, the flows and player 0's nectar and counters.
+TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
+{
+    const std::filesystem::path levels(QORN_TEST_LEVELS);
+    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
+    WriteFile(folder / "Data/Scripts/Levels/siege.qsc",
+              "sp \"World\" \"lanes\"\r\nsp \"InitialNectar\" 20\r\nBugSetup 0 ant 1\r\nSetLanes 0 1\r\n"
+              "setflow 0 30 60 5\r\nScript \"waituntilnectar 60\"\r\nScript \"sendenemy wasp 2\"\r\n");
+    std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    cRecordingGame& game = Start();
+    EXPECT_FALSE(game.SaveMission());
+    game.SetProfile(0, "maya");
+    game.GetInterpreter()->Execute("LoadLevel siege", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    Ticks(game, 50);
+    cePlayer* player = game.GetWorld()->GetPlayer(0);
+    player->GetCounters().bugsLost = 4;
+    ASSERT_EQ(game.GetLevel()->GetWaitMode(), cLevel::kWaitNectar);
+    ASSERT_TRUE(game.SaveMission());
+    const std::string levelFile = ReadFile(UserFolder() / "maya_level.qsc");
+    EXPECT_NE(levelFile.find("Script \"waituntilnectar 60.00\"\r\nScript \"sendenemy wasp 2\"\r\n"),
+              std::string::npos)
+        << levelFile;
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "maya_world.qsc"));
+
+    game.LoadSavedMission();
+    ASSERT_GE(TicksUntil(game,
+                         [&] {
+                             return game.GetCurrentState() == cGame::StatePlaying &&
+                                    !game.GetJobHandler()->HasPendingJobs();
+                         }),
+              0);
+    cLevel* restored = game.GetLevel();
+    EXPECT_EQ(restored->name, cString("siege"));
+    EXPECT_TRUE(restored->IsRestoring());
+    player = game.GetWorld()->GetPlayer(0);
+    EXPECT_EQ(player->GetNectarCount(), 20);
+    EXPECT_EQ(player->GetCounters().bugsLost, 4);
+    ASSERT_EQ(restored->GetFlows().size(), 1u);
+    EXPECT_EQ(restored->GetFlows()[0].interval, 30.0f);
+    Ticks(game, 100);
+    EXPECT_EQ(restored->GetWaitMode(), cLevel::kWaitNectar);
+    EXPECT_EQ(restored->GetWaitValue(), 60.0f);
+    EXPECT_EQ(restored->GetScriptQueue().size(), 1u);
+}
+
 // From the start the loading screen comes without a cover; the job loads, rests half a second and asks
 // to play; the MiddleFader then covers for 0.7 s before play begins behind it.
 TEST_F(GameTest, AFirstLoadGoesFromStartThroughLoadingToPlayingWithTheFaderTimings)
