@@ -304,12 +304,14 @@ void cLevel::OnCommand(cCommand& call)
     }
 }
 
-// A flow index creates the flows up to it; a negative one is refused.
+// A flow index creates the flows up to it; a negative one or one beyond the limit is refused.
 cLevel::Flow& cLevel::FlowAt(int index)
 {
-    if (index < 0)
+    if (index < 0 || index >= kMaxFlows)
     {
-        Log("Cannot set up flow. Negative flow index.", 3);
+        Log(cString("Cannot set up flow ") + Format("%.0f", double(index)) +
+                ". Flow numbers run from 0 to 255.",
+            3);
         static Flow discarded;
         discarded = Flow();
         return discarded;

@@ -59,6 +59,8 @@ public:
         kPropertySaveCurrentEnemyHP = 23,
     };
     static constexpr int kMaxEnemyBugs = 20;
+    // Flow numbers above this are refused: a file's typo must not make millions of flows.
+    static constexpr int kMaxFlows = 256;
     static constexpr float kDefaultHintPeriod = 20.0f;
     static constexpr float kMenuBattlePeriod = 20.0f;
     static constexpr const char* kFolder = "Scripts/Levels/";
