@@ -122,14 +122,21 @@ void cGame::CreateEditor()
         root->SortElements();
 }
 
+// The names of the scripts in a folder of the data, without ".qsc", in name order.
+std::vector<cString> cGame::ListScripts(const char* folder) const
+{
+    std::vector<cString> files;
+    GetFileSystem()->ListFiles(folder, "*.qsc", files);
+    for (cString& file : files)
+        file = file.Left(file.Length() - 4);
+    return files;
+}
+
 void cGame::LoadBugCatalogue()
 {
     bugInfos.ClearAndDelete();
-    std::vector<cString> files;
-    GetFileSystem()->ListFiles(ceBugInfo::kFolder, "*.qsc", files);
-    for (const cString& file : files)
+    for (const cString& bugClassName : ListScripts(ceBugInfo::kFolder))
     {
-        const cString bugClassName = file.Left(file.Length() - 4);
         ceBugInfo* info = QNEW ceBugInfo;
         info->name = bugClassName;
         info->Load(bugClassName);
@@ -149,11 +156,8 @@ cLevel* cGame::CreateLevel()
 void cGame::LoadLevelCatalogue()
 {
     levels.ClearAndDelete();
-    std::vector<cString> files;
-    GetFileSystem()->ListFiles(cLevel::kFolder, "*.qsc", files);
-    for (const cString& file : files)
+    for (const cString& levelName : ListScripts(cLevel::kFolder))
     {
-        const cString levelName = file.Left(file.Length() - 4);
         cLevel* mapLevel = QNEW cLevel;
         mapLevel->Load(levelName, false);
         mapLevel->name = levelName;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class cEditor;
 class cFader;
@@ -146,6 +147,7 @@ private:
     bool WriteBackup(const cString& worldName, const cFS_File& old);
     bool FileExists(const cString& path) const;
     cLevel* CreateLevel();
+    std::vector<cString> ListScripts(const char* folder) const;
     void WriteConfigLines(cString& text);
 
     cSearchableListOf<cHighScores> highScores;

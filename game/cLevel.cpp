@@ -2,6 +2,7 @@
 #include "game/cLevel.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/StepTolerance.h"
 #include "game/cGameWorld.h"
 #include "game/cWorldHost.h"
 #include "game/ceBug.h"
@@ -94,9 +95,6 @@ const AirDefence kAirDefence[] = {
     {60, "wasp", "poisonpillar"}, {80, "wasphero", "poisonpillar"},
 };
 const char* const kMenuFliers[] = {"bee", "wasp", "bomberbee", "hornet", "wildbee"};
-// Timers run down in steps of 0.01 s, which add up to a hair above or below whole times; a timer within
-// this of 0 has run out, so that waits and waves act on the exact tick.
-constexpr float kRunOut = 1e-4f;
 
 uint32_t BlendColour(uint32_t from, uint32_t to, float t)
 {
@@ -450,7 +448,7 @@ void cLevel::Update(float seconds)
     if (BlendDuration > 0.0f)
     {
         BlendElapsed += seconds;
-        if (BlendElapsed + kRunOut >= BlendDuration)
+        if (BlendElapsed + kStepTolerance >= BlendDuration)
         {
             CurrentLightValues = TargetLight;
             BlendDuration = BlendElapsed = 0.0f;
@@ -494,7 +492,7 @@ void cLevel::UpdateTimers(float seconds)
 void cLevel::UpdateHints(float seconds)
 {
     HintTimer -= seconds;
-    if (HintTimer > kRunOut)
+    if (HintTimer > kStepTolerance)
         return;
     HintTimer = 0.0f;
     if (Hints.empty())
@@ -517,7 +515,7 @@ void cLevel::UpdateHints(float seconds)
 void cLevel::UpdateMenuBattle(float seconds)
 {
     MenuTimer -= seconds;
-    if (MenuTimer > kRunOut)
+    if (MenuTimer > kStepTolerance)
         return;
     MenuTimer = kMenuBattlePeriod;
     cGroup* bugs = FindGroup("Bugs");
@@ -537,7 +535,7 @@ void cLevel::UpdateFlow(Flow& flow, float seconds)
     {
         flow.spawnTimer = 0.0f;
         flow.phaseTimer -= seconds;
-        if (flow.phaseTimer > kRunOut)
+        if (flow.phaseTimer > kStepTolerance)
             return;
         flow.paused = false;
         flow.phaseTimer = flow.activeTime;
@@ -545,13 +543,13 @@ void cLevel::UpdateFlow(Flow& flow, float seconds)
     }
     flow.spawnTimer -= seconds;
     flow.phaseTimer -= seconds;
-    if (flow.spawnTimer <= kRunOut && World->GetBugCount(1) < kMaxEnemyBugs)
+    if (flow.spawnTimer <= kStepTolerance && World->GetBugCount(1) < kMaxEnemyBugs)
     {
         flow.spawnTimer = flow.interval;
         if (!SendAirDefence(flow))
             SendFromFlow(flow);
     }
-    if (flow.phaseTimer <= kRunOut)
+    if (flow.phaseTimer <= kStepTolerance)
     {
         flow.paused = true;
         flow.phaseTimer = flow.pauseTime;
@@ -641,7 +639,7 @@ void cLevel::UpdateScript(float seconds)
         return;
     case kWaitTime:
         WaitValue -= seconds;
-        if (WaitValue <= kRunOut)
+        if (WaitValue <= kStepTolerance)
         {
             WaitValue = 0.0f;
             WaitMode = kRunning;

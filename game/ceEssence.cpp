@@ -3,14 +3,7 @@
 
 #include "base/TrackedAllocator.h"
 #include "game/SpawnNamed.h"
-
-namespace
-{
-constexpr float kPi = 3.14159265358979f;
-// Steps of 0.01 s add up to a hair under or over three seconds; the flight ends on the step that
-// reaches its duration within this.
-constexpr float kEndTolerance = 1e-4f;
-} // namespace
+#include "game/StepTolerance.h"
 
 ceEssence::ceEssence()
 {
@@ -40,14 +33,11 @@ void ceEssence::StartFlight(const cVector& target)
 
 void ceEssence::Update(float step, float animationStep)
 {
-    if (Size < kTargetSize)
-        Size += (kTargetSize - Size) * 2.0f * step;
-    DropAngle += kPi * step;
-    GlowAngle -= kPi * 0.5f * step;
+    Look.Advance(kTargetSize, step);
     if (Flying && !IsKilled())
     {
         FlightElapsed += step;
-        if (FlightElapsed + kEndTolerance >= kFlightSeconds)
+        if (FlightElapsed + kStepTolerance >= kFlightSeconds)
         {
             SetPosition(FlightTarget);
             Flying = false;

@@ -1,6 +1,7 @@
 // ceEssence: a mote of essence released by a dying enemy bug, flying off and fading as it is counted.
 #pragma once
 
+#include "game/DropLook.h"
 #include "scene/cpSphere.h"
 
 #include <cstdint>
@@ -26,15 +27,13 @@ public:
     // From where the essence is now to the target, in three seconds.
     void StartFlight(const cVector& target);
     bool IsFlying() const { return Flying; }
-    float GetSize() const { return Size; }
+    const DropLook& GetLook() const { return Look; }
     // The sprites' colours: white and pale blue with the alpha of the flight's remaining part.
     uint32_t GetDropColour() const { return DropColour; }
     uint32_t GetGlowColour() const { return GlowColour; }
 
 private:
-    float Size = 0.0f;
-    float DropAngle = 0.0f;
-    float GlowAngle = 0.0f;
+    DropLook Look;
     cVector FlightStart;
     cVector FlightTarget;
     float FlightElapsed = 0.0f;

@@ -3,19 +3,13 @@
 
 #include "base/TrackedAllocator.h"
 #include "game/SpawnNamed.h"
+#include "game/StepTolerance.h"
 #include "game/ceFlower.h"
 #include "game/ceWayPoint.h"
 #include "script/cInterpreter.h"
 
-#include <cmath>
-
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
-// Steps of 0.01 s add up to a hair under or over a flight's length; the flight ends on the step that
-// reaches its duration within this.
-constexpr float kEndTolerance = 1e-4f;
-
 uint32_t NextSeed(uint32_t seed)
 {
     return seed * 69069u + 1u;
@@ -52,17 +46,9 @@ cBody* ceNectar::Spawn(const cString& bodyName)
     return SpawnNamed<ceNectar>(bodyName);
 }
 
-float ceNectar::GetGlowSize() const
-{
-    return Size * 0.5f * std::sin(GlowAngle) + Size * 1.5f;
-}
-
 void ceNectar::Update(float step, float animationStep)
 {
-    if (Size < kTargetSize)
-        Size += (kTargetSize - Size) * 2.0f * step;
-    DropAngle += kPi * step;
-    GlowAngle -= kPi * 0.5f * step;
+    Look.Advance(kTargetSize, step);
     Fly(step);
     cpSphere::Update(step, animationStep);
 }
@@ -72,7 +58,7 @@ void ceNectar::Fly(float step)
     if (FlightDuration == 0.0f)
         return;
     FlightElapsed += step;
-    if (FlightElapsed + kEndTolerance >= FlightDuration)
+    if (FlightElapsed + kStepTolerance >= FlightDuration)
     {
         SetPosition(FlightTarget);
         FlightDuration = 0.0f;

@@ -1,6 +1,7 @@
 // ceNectar: a drop of nectar that hangs on a flower, hops to a lane when it falls, and is carried home.
 #pragma once
 
+#include "game/DropLook.h"
 #include "scene/cpSphere.h"
 
 #include <cstdint>
@@ -44,9 +45,7 @@ public:
     void SetCarrier(cBody* carrier) { Carrier = carrier; }
     cBody* GetHome() const { return Home; }
     void SetHome(cBody* home) { Home = home; }
-    float GetSize() const { return Size; }
-    float GetDropAngle() const { return DropAngle; }
-    float GetGlowSize() const;
+    const DropLook& GetLook() const { return Look; }
     // Drops every reference to a body that is going away.
     void Forget(const cBody* body);
 
@@ -55,9 +54,7 @@ private:
     cBody* ChooseLandingPoint(uint32_t a) const;
     void Fly(float step);
 
-    float Size = 0.0f;
-    float DropAngle = 0.0f;
-    float GlowAngle = 0.0f;
+    DropLook Look;
     cVector FlightStart;
     cVector FlightTarget;
     float FlightDuration = 0.0f;

@@ -33,6 +33,7 @@ public:
         return float(double(flowerSeed) / 4294967296.0);
     }
     uint32_t TickCount() const override { return ticks; }
+    bool JobsPending() const override { return jobsPending; }
 
     bool twoPlayer = false;
     bool menuLevel = false;
@@ -44,6 +45,7 @@ public:
     bool rescue = false;
     uint32_t flowerSeed = 0;
     uint32_t ticks = 0;
+    bool jobsPending = false;
 };
 
 class WorldTest : public ScriptTest

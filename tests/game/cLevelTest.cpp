@@ -123,6 +123,20 @@ TEST_F(LevelTest, ScriptLinesRunAtTheExactTicksAfterTheirWaits)
     EXPECT_EQ(sent[1].lane, 2);
 }
 
+// A bug class loading on the job thread uses the interpreter: the queue waits for the job thread.
+TEST_F(LevelTest, TheQueueHoldsWhileAJobIsPending)
+{
+    Run("Script \"sendenemy ant 0\"\r\n");
+    host.jobsPending = true;
+    for (int tick = 0; tick < 50; ++tick)
+        Tick();
+    EXPECT_TRUE(sent.empty());
+    host.jobsPending = false;
+    Tick();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].tick, 51);
+}
+
 TEST_F(LevelTest, WaitsForNectarAndForInteractionHoldTheQueueUntilTheirConditions)
 {
     Run("Script \"waituntilnectar 30\"\r\nScript \"sendenemy ant 0\"\r\nScript \"waituntilinteraction\"\r\n"
@@ -183,10 +197,13 @@ TEST_F(LevelTest, FlowsStopWhileSideOneHasTwentyBugsAndResumeAfter)
     EXPECT_LE(sent[21].tick - sent[20].tick, 11);
 }
 
+// setflow on a flow not made yet does nothing; flows without lanes or classes send nothing; a flow
+// number beyond 255 (or below 0) is refused rather than making that many flows.
 TEST_F(LevelTest, FlowCommandsOnMissingFlowsAndEmptyFlowsSendNothing)
 {
-    Run("setflow 3 1 10 1\r\nSetLanes 1 0\r\nsetflow 1 0.5 10 1\r\nBugSetup 2 ant 1\r\nsetflow 2 0.5 10 "
-        "1\r\n");
+    Run("setflow 3 1 10 1\r\nSetLanes 1 0\r\nsetflow 1 0.5 10 1\r\nBugSetup 2 ant 1\r\nsetflow 2 0.5 10 1\r\n"
+        "BugSetup 2000000000 ant 1\r\nSetLanes -1 0\r\n");
+    EXPECT_EQ(printed.size(), 2u);
     ASSERT_EQ(level->GetFlows().size(), 3u);
     EXPECT_EQ(level->GetFlows()[1].interval, 0.5f);
     for (int tick = 0; tick < 300; ++tick)
