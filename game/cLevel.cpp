@@ -96,6 +96,25 @@ const AirDefence kAirDefence[] = {
 };
 const char* const kMenuFliers[] = {"bee", "wasp", "bomberbee", "hornet", "wildbee"};
 
+// The credits: at each time a bug walks lane 0 of side 0 with its caption, the camera following it.
+struct CreditsEntry
+{
+    float time;
+    const char* bugClass;
+    const char* role; // the caption's text id; null: names only
+};
+const CreditsEntry kCredits[] = {
+    {15.0f, "spider", "GUI_PROGDES"},
+    {25.0f, "ant", "GUI_ARTDES"},
+    {35.0f, "bomberbee", "GUI_MUSSFX"},
+    {45.0f, "bee", "GUI_TESTING"},
+    {55.0f, "giantwaterbeetle", "GUI_BETATEST"},
+    {65.0f, "stinkbug", "GUI_BETATEST"},
+    {80.0f, "littlebeetle", nullptr},
+    {90.0f, "toxicbug", nullptr},
+    {100.0f, "waterbeetle", nullptr},
+};
+
 uint32_t BlendColour(uint32_t from, uint32_t to, float t)
 {
     uint32_t result = 0;
@@ -393,6 +412,7 @@ void cLevel::Reset()
     Hints.clear();
     HintText.Clear();
     WaitValue = HintTimer = MissionTimer = CreditsTimer = 0.0f;
+    EndText.Clear();
     BlendDuration = BlendElapsed = 0.0f;
     MenuMode = false;
     WaitMode = kIdle;
@@ -459,7 +479,11 @@ void cLevel::Update(float seconds)
         return;
     if (GetType() == "menu")
         UpdateMenuBattle(seconds);
-    // The credits come with the finale's bugs.
+    if (CreditsTimer != 0.0f)
+    {
+        UpdateCredits(seconds);
+        return;
+    }
     if (!InterfacePlaying)
         return;
     MissionInProgress = true;
@@ -663,6 +687,39 @@ void cLevel::UpdateScript(float seconds)
     Queue.erase(Queue.begin());
     if (cInterpreter* interpreter = cInterpreter::Get())
         interpreter->Execute(line, this);
+}
+
+// Each entry once, when the timer passes its time.
+void cLevel::UpdateCredits(float seconds)
+{
+    const float before = CreditsTimer;
+    CreditsTimer += seconds;
+    const auto passes = [&](float time) { return before < time && CreditsTimer + kStepTolerance >= time; };
+    if (passes(15.0f))
+    {
+        if (Sound)
+            Sound->PlayMusic("music/title", 1.0f, 2, 1.0f, 0);
+        if (cInterpreter* interpreter = cInterpreter::Get())
+            interpreter->Execute("setlight 5 ff5090a0 20202020 ffffffff 1 30 0 180 200", this);
+        SetStringProperty("Objective", "GUI_CREDITS_01");
+    }
+    if (passes(35.0f))
+        World->SetProperty("FlyHeight", 0, 50.0f);
+    if (passes(80.0f))
+        SetStringProperty("Objective", "GUI_CREDITS_02");
+    for (const CreditsEntry& entry : kCredits)
+    {
+        if (!passes(entry.time))
+            continue;
+        // The captions (role and names) come with the bugs' labels.
+        if (ceBug* bug = World->SpawnBug(entry.bugClass, 0, 0, false, false))
+            World->SetFollowTarget(bug);
+    }
+    if (passes(kCreditsEnd))
+    {
+        EndText = "GUI_THEEND";
+        MissionDecided = true;
+    }
 }
 
 void cLevel::EndInteractionWait()

@@ -64,6 +64,8 @@ public:
     static constexpr float kDefaultHintPeriod = 20.0f;
     static constexpr float kMenuBattlePeriod = 20.0f;
     static constexpr const char* kFolder = "Scripts/Levels/";
+    static constexpr float kCreditsStart = 0.01f;
+    static constexpr float kCreditsEnd = 118.0f;
 
     struct Light
     {
@@ -129,6 +131,11 @@ public:
     // Until the in-game interface exists the mission plays as soon as its world does.
     void SetInterfacePlaying(bool playing) { InterfacePlaying = playing; }
     void SetInterfacePaused(bool paused) { InterfacePaused = paused; }
+    // The credits of the campaign's end: bugs with the makers' names walk by, then the end is shown.
+    void StartCredits() { CreditsTimer = kCreditsStart; }
+    float GetCreditsTimer() const { return CreditsTimer; }
+    // The text id of the victory screen the credits end with; empty before.
+    const cString& GetEndText() const { return EndText; }
     // Set by whatever decides the mission (won or lost); combat reads it.
     bool IsMissionDecided() const { return MissionDecided; }
     void SetMissionDecided(bool decided) { MissionDecided = decided; }
@@ -156,6 +163,7 @@ private:
     void SendFromFlow(const Flow& flow);
     bool SendAirDefence(const Flow& flow);
     void UpdateScript(float seconds);
+    void UpdateCredits(float seconds);
     bool JobsPending() const;
     int PickLane(const Flow& flow);
     // The generator: an integer pick from n values (0 without a draw below 2) and a fraction.
@@ -189,6 +197,7 @@ private:
     bool InterfacePaused = false;
     bool MissionDecided = false;
     float CreditsTimer = 0.0f;
+    cString EndText;
     std::vector<cString> Queue;
     std::vector<Flow> Flows;
     std::vector<cString> Hints;

@@ -3,6 +3,7 @@
 #include "game/ceBug.h"
 #include "game/ceLight.h"
 #include "game/cePlayer.h"
+#include "script/cTextData.h"
 #include "tests/game/WorldFixture.h"
 
 #include <map>
@@ -39,6 +40,8 @@ protected:
         level->SetHost(&host);
         level->SetWorld(world);
         Load(LaneWorld());
+        interpreter->texts.Insert(QNEW cTextData("HINT_A", "Send ants to the flowers."));
+        interpreter->texts.Insert(QNEW cTextData("HINT_B", "Wasps fly over water."));
     }
     ~LevelTest() override { delete level; }
 
@@ -235,13 +238,52 @@ TEST_F(LevelTest, HintsAreAddedOnceShownWithinFiveSecondsAndRemoved)
     Run("addhint HINT_A x\r\naddhint HINT_A x\r\naddhint null x\r\n");
     EXPECT_EQ(level->GetHints().size(), 1u);
     Tick();
-    EXPECT_EQ(level->GetHintText(), cString(interpreter->GetText("HINT_A")));
+    EXPECT_EQ(level->GetHintText(), cString("Send ants to the flowers."));
     // A new hint while the timer stands at 20 s comes within 5 s.
     Run("removehint HINT_A\r\naddhint HINT_B x\r\n");
     EXPECT_EQ(level->GetHints().size(), 1u);
     for (int tick = 0; tick < 2; ++tick)
         Tick();
-    EXPECT_EQ(level->GetHintText(), cString(interpreter->GetText("HINT_B")));
+    EXPECT_EQ(level->GetHintText(), cString("Wasps fly over water."));
+}
+
+// Two hints every three seconds: a hint stays its period; a draw of the hint already shown tries again
+// a second later.
+TEST_F(LevelTest, HintsRotateAtTheirPeriod)
+{
+    Run("addhint HINT_A x\r\naddhint HINT_B x\r\nsethintfreq 3\r\n");
+    std::vector<int> changes;
+    cString shown;
+    for (int tick = 1; tick <= 2000; ++tick)
+    {
+        Tick();
+        if (level->GetHintText() == shown)
+            continue;
+        shown = level->GetHintText();
+        changes.push_back(tick);
+    }
+    ASSERT_GE(changes.size(), 3u);
+    EXPECT_EQ(changes[0], 1);
+    for (size_t i = 1; i < changes.size(); ++i)
+    {
+        EXPECT_GE(changes[i] - changes[i - 1], 300);
+        EXPECT_EQ((changes[i] - 1) % 100, 0) << changes[i];
+    }
+}
+
+// In two-player games every load draws anew which end each player plays from.
+TEST_F(LevelTest, TwoPlayerLoadsDrawTheSidesAnew)
+{
+    host.twoPlayer = true;
+    int reversed = 0;
+    for (uint32_t load = 0; load < 20; ++load)
+    {
+        host.ticks = load * 7919u;
+        level->Load("absent", false);
+        reversed += level->IsReversed() ? 1 : 0;
+    }
+    EXPECT_GT(reversed, 0);
+    EXPECT_LT(reversed, 20);
 }
 
 // "setlight" with duration 0 is immediate; with 5 s it blends, half way at 2.5 s, and reaches the sun.
@@ -305,6 +347,33 @@ TEST_F(LevelTest, ASaveMidWaitRestoresTheWaitQueueFlowsHintsAndPlayerState)
     EXPECT_EQ(restored.GetProperty("Save_PlayerNectar"), 42.0f);
     EXPECT_EQ(restored.GetProperty("Save_TotalBattlesWon"), 7.0f);
     EXPECT_EQ(restored.GetStringProperty("World"), cString("meadow"));
+}
+
+// The credits send their bugs on lane 0 of side 0 at their times, change the objective and the flight
+// height, and end with the end text, deciding the mission; the script and flows wait meanwhile.
+TEST_F(LevelTest, TheCreditsSendTheirBugsAndEndTheCampaign)
+{
+    Run("BugSetup 0 ant 1\r\nSetLanes 0 1\r\nsetflow 0 1 100 1\r\n");
+    level->StartCredits();
+    for (int tick = 0; tick < 12000; ++tick)
+        Tick();
+    std::vector<std::string> expected = {"spider",           "ant",      "bomberbee",    "bee",
+                                         "giantwaterbeetle", "stinkbug", "littlebeetle", "toxicbug",
+                                         "waterbeetle"};
+    ASSERT_EQ(sent.size(), expected.size());
+    const int at[] = {1499, 2499, 3499, 4499, 5499, 6499, 7999, 8999, 9999};
+    for (size_t i = 0; i < sent.size(); ++i)
+    {
+        EXPECT_EQ(sent[i].className, expected[i]);
+        EXPECT_EQ(sent[i].side, 0);
+        EXPECT_EQ(sent[i].lane, 0);
+        EXPECT_NEAR(sent[i].tick, at[i], 1) << expected[i];
+    }
+    EXPECT_EQ(level->GetStringProperty("Objective"), cString("GUI_CREDITS_02"));
+    EXPECT_EQ(world->GetFlyHeight(), 50.0f);
+    EXPECT_EQ(level->CurrentLight().fogColour, 0xFF5090A0u);
+    EXPECT_TRUE(level->IsMissionDecided());
+    EXPECT_EQ(level->GetEndText(), cString("GUI_THEEND"));
 }
 
 TEST_F(LevelTest, PlayersStartWithTheLevelsHiveSizeAndNectarWhichCountsAsGathered)
