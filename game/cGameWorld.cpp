@@ -6,6 +6,7 @@
 #include "game/CameraSteering.h"
 #include "game/cWorldHost.h"
 #include "game/ceBug.h"
+#include "game/ceBugInfo.h"
 #include "game/ceCamera.h"
 #include "game/ceEssence.h"
 #include "game/ceFlower.h"
@@ -537,6 +538,33 @@ ceBug* cGameWorld::SpawnBug(const cString& bugClassName, int side, int lane, boo
     return bug;
 }
 
+int cGameWorld::LocalSide() const
+{
+    return IsTwoPlayer() ? 1 : 0;
+}
+
+ceBug* cGameWorld::SendSelectedBug(ceStart* start)
+{
+    cePlayer* player = start ? GetPlayer(start->GetSide()) : nullptr;
+    ceBugInfo* info = player ? player->GetSelectedBugClass() : nullptr;
+    if (!info)
+        return nullptr;
+    const bool refused =
+        start->IsGlowing() || start->IsBurning() || !info->IsReady() || !player->CanAfford(info->GetPrice());
+    if (refused)
+    {
+        if (Sound)
+            Sound->PlaySound("sfx/menu_wrong_01", 0.6f, 0.0f, 1.0f, false);
+        return nullptr;
+    }
+    ceBug* bug = SpawnBug(info->GetBugClassName(), start->GetSide(), start->GetIndex(), false, false);
+    if (!bug)
+        return nullptr;
+    info->StartReload();
+    player->Spend(info->GetPrice());
+    return bug;
+}
+
 cePlayer* cGameWorld::GetPlayer(int index) const
 {
     return dynamic_cast<cePlayer*>(Players[index & 1]);
@@ -947,7 +975,7 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
 void cGameWorld::RefreshStartArrows()
 {
     Hovered = MouseRay ? MouseRay->GetPicked() : nullptr;
-    const int localSide = IsTwoPlayer() ? 1 : 0;
+    const int localSide = LocalSide();
     RefreshEntityLists();
     for (cBody* listed : Arrows)
     {
@@ -1079,10 +1107,18 @@ void cGameWorld::CountBugs()
 
 // ---- Events ----
 
-// Buying bugs through the start arrows comes with the players; the camera is held with the right button.
+// The left button on one of the local player's start arrows sends the selected class; the camera is
+// held with the right button.
 void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                                   cInterfaceObject* other)
 {
+    if (event == kEventMouseDown && int(a) == 0)
+    {
+        const ceGameGizmo* arrow = dynamic_cast<const ceGameGizmo*>(Hovered);
+        if (arrow && arrow->GetStart() && arrow->GetStart()->GetSide() == LocalSide())
+            SendSelectedBug(arrow->GetStart());
+        return;
+    }
     if (event == kEventMouseDown && int(a) == 2)
         CameraHeld = true;
     else if (event == kEventMouseUp && int(a) == 2)

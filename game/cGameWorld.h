@@ -104,6 +104,12 @@ public:
     // A bug of the class for the side at the start of its lane (trapped bugs belong to side 0); null
     // without that start or while it burns. Silent: no start sound.
     ceBug* SpawnBug(const cString& bugClassName, int side, int lane, bool trapped, bool silent);
+    // The local player sends its selected class from the start: the class reloads and its price is paid.
+    // A busy start (glowing or burning), a class not ready, or a price the player cannot pay is refused
+    // with the refusal sound. The bug sent, or null.
+    ceBug* SendSelectedBug(ceStart* start);
+    // The side the player at this machine clicks for: 1 for the mouse player of a two-player game.
+    int LocalSide() const;
     cParticleSystem* FindParticleHolder(const cString& holderName) const;
 
     // The world file text. toWorldFolder: an editor's world (no nectar); otherwise a mission save.

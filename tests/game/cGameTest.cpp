@@ -232,7 +232,8 @@ TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
     const std::filesystem::path levels(QORN_TEST_LEVELS);
     std::filesystem::create_directories(folder / "Data/Scripts/Levels");
     WriteFile(folder / "Data/Scripts/Levels/siege.qsc",
-              "sp \"World\" \"lanes\"\r\nsp \"InitialNectar\" 20\r\nBugSetup 0 ant 1\r\nSetLanes 0 1\r\n"
+              "sp \"World\" \"lanes\"\r\nsp \"InitialNectar\" 20\r\nsp \"DefenseTime\" 100\r\n"
+              "BugSetup 0 ant 1\r\nSetLanes 0 1\r\n"
               "setflow 0 30 60 5\r\nScript \"waituntilnectar 60\"\r\nScript \"sendenemy wasp 2\"\r\n");
     std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
     cRecordingGame& game = Start();
@@ -252,6 +253,11 @@ TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "maya_world.qsc"));
 
     game.LoadSavedMission();
+    // The running timer comes back as saved, not half a second longer.
+    const size_t defense = levelFile.find("sp \"DefenseTime\" ");
+    ASSERT_NE(defense, std::string::npos);
+    EXPECT_NEAR(game.GetLevel()->GetMissionTimer(), std::stof(levelFile.substr(defense + 17)), 1e-4f);
+    EXPECT_LT(game.GetLevel()->GetMissionTimer(), 100.0f);
     ASSERT_GE(TicksUntil(game,
                          [&] {
                              return game.GetCurrentState() == cGame::StatePlaying &&

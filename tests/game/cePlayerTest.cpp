@@ -1,6 +1,8 @@
 // Tests of the players: spending and gathering, hive damage, the counters' property, the classes they get.
 #include "game/cePlayer.h"
+#include "game/ceBug.h"
 #include "game/ceBugInfo.h"
+#include "game/ceStart.h"
 #include "tests/game/WorldFixture.h"
 
 namespace
@@ -111,4 +113,41 @@ TEST_F(PlayerTest, PlayersGetTheProfilesClassesAndTwoPlayerGamesTheirOwnTwo)
         EXPECT_EQ(sidePlayer->FindBugInfo("ant")->GetReloadTime(), 10.0f);
         EXPECT_TRUE(sidePlayer->FindBugInfo("ant")->IsInGroup("BugInfos"));
     }
+}
+
+// Sending the selected class from a start: the bug comes, the class reloads and the price is paid; a
+// glowing start, a class still reloading or a price above the nectar held is refused, nothing paid.
+TEST_F(PlayerTest, SendingTheSelectedClassPaysAndReloadsAndNeverOverspends)
+{
+    Load("SpawnEntity \"s0\" \"START\"\r\n");
+    cePlayer* owner = world->GetPlayer(0);
+    ceBugInfo* ant = owner->AddBugInfo("ant");
+    ant->SetProperty("Price", 0, 4.0f);
+    owner->AddNectar(10);
+    ceStart* start = Entity<ceStart>("s0");
+    EXPECT_EQ(world->SendSelectedBug(start), nullptr);
+    owner->SetSelectedBugClass(ant);
+
+    struct Step
+    {
+        float wait; // seconds simulated before the send
+        bool sent;
+        int32_t nectarAfter;
+    };
+    const Step steps[] = {
+        {0.0f, true, 6}, {0.0f, false, 6}, {3.0f, false, 6}, {7.0f, true, 2}, {10.0f, false, 2}};
+    for (const Step& step : steps)
+    {
+        for (int tick = 0; tick < int(step.wait * 100.0f + 0.5f); ++tick)
+            world->Update(0.01f, 0.01f);
+        ceBug* bug = world->SendSelectedBug(start);
+        EXPECT_EQ(bug != nullptr, step.sent) << step.wait;
+        EXPECT_EQ(owner->GetNectarCount(), step.nectarAfter) << step.wait;
+        if (bug)
+        {
+            EXPECT_EQ(bug->GetBugClassName(), cString("ant"));
+            EXPECT_FALSE(ant->IsReady());
+        }
+    }
+    EXPECT_EQ(owner->GetCounters().bugsCreated, 2);
 }
