@@ -243,6 +243,9 @@ void cLevel::CommitProperty(cProperty& property)
         EnemyHitPoints = property.Get(0);
         return;
     }
+    // A saved empty text reads back as "0" (an empty quoted text is no argument): it means none.
+    if (property.isString && property.id <= kLastTextProperty && property.text == "0")
+        property.text.Clear();
     if (property.id > 0)
         return;
     cModule::CommitProperty(property);

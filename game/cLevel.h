@@ -57,6 +57,7 @@ public:
         kPropertyDefenseTime = 9,
         kPropertyEnemyBaseSize = 11,
         kPropertySaveCurrentEnemyHP = 23,
+        kLastTextProperty = 22, // "OriginalName": the texts of the level file are ids 1..22
     };
     static constexpr int kMaxEnemyBugs = 20;
     // Flow numbers above this are refused: a file's typo must not make millions of flows.
@@ -121,6 +122,8 @@ public:
     bool IsRestoring() const { return Restoring; }
     cString GetType() { return GetStringProperty("Type"); }
     float EnemyHiveDisplay();
+    // A level whose "EnemyBaseSize" is 0 has no enemy hive: nothing may end the mission on it.
+    bool HasEnemyHive() { return GetProperty("EnemyBaseSize") != 0.0f; }
     float GetEnemyHitPoints() const { return EnemyHitPoints; }
     void SetEnemyHitPoints(float hitPoints) { EnemyHitPoints = hitPoints; }
     float GetMissionTimer() const { return MissionTimer; }

@@ -99,6 +99,7 @@ TEST_F(LevelTest, TimerAndEnemyHivePropertiesReadTheirRunningValues)
     EXPECT_EQ(level->GetMissionTimer(), 120.5f);
     EXPECT_EQ(level->GetProperty("DefenseTime"), 120.5f);
     EXPECT_EQ(level->EnemyHiveDisplay(), -1.0f);
+    EXPECT_FALSE(level->HasEnemyHive());
     Run("sp \"EnemyBaseSize\" 50\r\n");
     EXPECT_EQ(level->EnemyHiveDisplay(), 5.0f);
     Run("sp \"Save_CurrentEnemyHP\" 20\r\n");
@@ -347,6 +348,11 @@ TEST_F(LevelTest, ASaveMidWaitRestoresTheWaitQueueFlowsHintsAndPlayerState)
     EXPECT_EQ(restored.GetProperty("Save_PlayerNectar"), 42.0f);
     EXPECT_EQ(restored.GetProperty("Save_TotalBattlesWon"), 7.0f);
     EXPECT_EQ(restored.GetStringProperty("World"), cString("meadow"));
+    // Texts saved empty come back empty.
+    EXPECT_NE(saved.find("sp \"NameText\" \"\""), std::string::npos);
+    EXPECT_EQ(restored.GetStringProperty("NameText"), cString());
+    EXPECT_EQ(restored.GetStringProperty("Music"), cString());
+    EXPECT_TRUE(restored.HasEnemyHive());
 }
 
 // The credits send their bugs on lane 0 of side 0 at their times, change the objective and the flight
