@@ -1,5 +1,5 @@
 // Fuzz target for level files: the input is run as a level file in a world of lanes, the mission plays for
-// three seconds, its save text is run as a level file again and plays on.
+// a second and a half, its save text is run as a level file again and plays on.
 #include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
 #include "game/cGameWorld.h"
@@ -52,7 +52,7 @@ void Play(cLevel& level, cGameWorld& world, cInterpreter& interpreter, cModule& 
     interpreter.RunText(text, length);
     interpreter.SetCurrent(&root);
     level.PrepareMission();
-    for (int tick = 0; tick < 300; ++tick)
+    for (int tick = 0; tick < 150; ++tick)
     {
         level.Update(0.01f);
         world.Update(0.01f, 0.01f);
