@@ -56,6 +56,12 @@ void ceBug::CommitProperty(cProperty& property)
     cBody::CommitProperty(property);
 }
 
+void ceBug::Save(cString& output, const cString& indent, bool recursive)
+{
+    output += indent + "SetBugClass " + BugClassName + " \r\n";
+    cBody::Save(output, indent, recursive);
+}
+
 void ceBug::Init()
 {
     JoinGroup("Bugs");

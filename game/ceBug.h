@@ -25,6 +25,8 @@ public:
     void OnCommand(cCommand& call) override;
     void UpdateProperty(cProperty& property) override;
     void CommitProperty(cProperty& property) override;
+    // "SetBugClass" and the class name first, so that a restored bug knows its class; then the body's lines.
+    void Save(cString& output, const cString& indent, bool recursive) override;
     // Joins "Bugs".
     void Init() override;
     cBody* Spawn(const cString& bodyName) override;
