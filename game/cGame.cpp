@@ -74,7 +74,9 @@ void cGame::InitApplication()
     CreateWorld();
     CreateMenu();
     CreateEditor();
-    // Bug classes, levels and profiles are read here as they come.
+    LoadBugCatalogue();
+    LoadLevelCatalogue();
+    // Profiles are read here as they come.
     GetClock()->Sleep(kSettleMilliseconds);
     RunStartupScript();
 }
@@ -120,6 +122,49 @@ void cGame::CreateEditor()
         root->SortElements();
 }
 
+// The names of the scripts in a folder of the data, without ".qsc", in name order.
+std::vector<cString> cGame::ListScripts(const char* folder) const
+{
+    std::vector<cString> files;
+    GetFileSystem()->ListFiles(folder, "*.qsc", files);
+    for (cString& file : files)
+        file = file.Left(file.Length() - 4);
+    return files;
+}
+
+void cGame::LoadBugCatalogue()
+{
+    bugInfos.ClearAndDelete();
+    for (const cString& bugClassName : ListScripts(ceBugInfo::kFolder))
+    {
+        ceBugInfo* info = QNEW ceBugInfo;
+        info->name = bugClassName;
+        info->Load(bugClassName);
+        bugInfos.Insert(info);
+    }
+}
+
+cLevel* cGame::CreateLevel()
+{
+    cLevel* created = QNEW cLevel;
+    created->SetHost(this);
+    created->SetWorld(world);
+    created->SetSoundManager(GetSoundManager());
+    return created;
+}
+
+void cGame::LoadLevelCatalogue()
+{
+    levels.ClearAndDelete();
+    for (const cString& levelName : ListScripts(cLevel::kFolder))
+    {
+        cLevel* mapLevel = QNEW cLevel;
+        mapLevel->Load(levelName, false);
+        mapLevel->name = levelName;
+        levels.Insert(mapLevel);
+    }
+}
+
 void cGame::RunStartupScript()
 {
     const cString script = "scripts/init";
@@ -130,6 +175,10 @@ void cGame::RunStartupScript()
 void cGame::ShutdownApplication()
 {
     highScores.ClearAndDelete();
+    bugInfos.ClearAndDelete();
+    levels.ClearAndDelete();
+    delete level;
+    level = nullptr;
     for (cString& profile : activeProfiles)
         profile.Clear();
     if (menu)
@@ -167,6 +216,8 @@ void cGame::Update(float seconds)
     if (currentState == StatePlaying && world)
     {
         editor->Update(seconds);
+        if (level && !world->IsPaused())
+            level->Update(seconds);
         world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);
     }
@@ -292,8 +343,47 @@ void cGame::RequestQuit()
 
 bool cGame::IsMenuLevel() const
 {
-    // Levels come with their own module; without one no level is the menu's.
-    return false;
+    if (!level || currentState == StateLoading)
+        return false;
+    return level->GetType() == "menu";
+}
+
+bool cGame::IsLevelReversed() const
+{
+    return level && level->IsReversed();
+}
+
+bool cGame::IsRestoringSave() const
+{
+    return level && level->IsRestoring();
+}
+
+bool cGame::FlowersGrow() const
+{
+    return level && !level->IsMenuMode() && level->GetType() != "rescue";
+}
+
+bool cGame::IsRescueMission() const
+{
+    return level && level->GetType() == "rescue";
+}
+
+// The flowers' generator, the same sequence in every run of the program.
+float cGame::NextFlowerRandom()
+{
+    randomSeed = randomSeed * 69069u + 1u;
+    return float(double(randomSeed) / 4294967296.0);
+}
+
+uint32_t cGame::TickCount() const
+{
+    return GetClock()->TickCount();
+}
+
+bool cGame::JobsPending() const
+{
+    const cJobHandler* jobs = GetJobHandler();
+    return jobs && jobs->HasPendingJobs();
 }
 
 // ---- Commands and jobs ----
@@ -388,6 +478,8 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     FillWorld(path, exists);
     world->SetFileName(worldName);
     world->SetupAfterLoad();
+    if (level)
+        level->PrepareMission();
     if (cRenderer* drawing = GetRenderer())
         drawing->GetResourceManager()->PurgeUnreferenced();
     jobs->Sleep(kSettleMilliseconds);
@@ -486,21 +578,53 @@ bool cGame::FileExists(const cString& path) const
 
 void cGame::LoadLevel(const cString& levelName)
 {
-    // A level names its world and sets up its mission; levels come with a module of their own.
-    Log("Cannot load level '" + levelName + "'. Levels are not available yet.", 2);
+    if (!level)
+        level = CreateLevel();
+    else
+        level->Reset();
+    level->Load(levelName, false);
+    LoadWorld(level->GetStringProperty("World"), true, false);
 }
 
 void cGame::LoadSavedMission()
 {
     if (activeProfiles[0].IsEmpty())
         return;
+    if (!level)
+        level = CreateLevel();
+    else
+        level->Reset();
+    level->Load(activeProfiles[0] + "_level", true);
     LoadWorld(activeProfiles[0] + "_world", true, true);
 }
 
+// The profile itself is saved with profiles; here the running mission: the level's state, then the world.
 bool cGame::SaveMission()
 {
-    // Profiles and the mission state come with their own modules; with none in slot 0 nothing is saved.
-    return false;
+    const cString& profile = activeProfiles[0];
+    if (profile.IsEmpty() || !level || !level->IsMissionInProgress())
+        return false;
+    const cString levelFile = profile + "_level";
+    const cString path = cString(UserFolder()) + levelFile + ".qsc";
+    cFS_File* file = GetFileSystem()->Open(path);
+    const bool writable = file->writable;
+    GetFileSystem()->Close(file);
+    if (!writable)
+    {
+        Log("Cannot save level. World '" + levelFile + "' is read only.", 2);
+        return false;
+    }
+    cString text;
+    level->Save(text, cString(), false);
+    if (!GetFileSystem()->Replace(path, text.Text(), text.Length()))
+    {
+        Log("Cannot save level. World '" + levelFile + "' could not be written.", 4);
+        return false;
+    }
+    if (!SaveWorld(profile + "_world", true))
+        return false;
+    Log("Game saved.");
+    return true;
 }
 
 void cGame::SetProfile(int slot, const cString& profileName)

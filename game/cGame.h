@@ -4,10 +4,13 @@
 #include "base/cSearchableList.h"
 #include "engine/cQorn.h"
 #include "game/cHighScores.h"
+#include "game/cLevel.h"
 #include "game/cWorldHost.h"
+#include "game/ceBugInfo.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class cEditor;
 class cFader;
@@ -87,6 +90,16 @@ public:
     int AddHighScore(const cString& levelName, const cString& playerName, float score);
     int AddHighScoreForProfile(float score);
     const cHighScores* FindHighScores(const cString& levelName) const { return highScores.Find(levelName); }
+    // The catalogue of bug classes read at start-up, one per file in "Scripts/BugInfos/".
+    void LoadBugCatalogue();
+    ceBugInfo* FindBugInfo(const cString& bugClassName) const { return bugInfos.Find(bugClassName); }
+    const cSearchableListOf<ceBugInfo>& GetBugInfos() const { return bugInfos; }
+    // The levels of the campaign map, one per file in "Scripts/Levels/", read at start-up.
+    void LoadLevelCatalogue();
+    cLevel* FindLevel(const cString& levelName) const { return levels.Find(levelName); }
+    const cSearchableListOf<cLevel>& GetLevels() const { return levels; }
+    // The level of the running mission; null before the first level load.
+    cLevel* GetLevel() const { return level; }
 
     // A state change, started at the next tick.
     void RequestState(int state);
@@ -101,8 +114,13 @@ public:
     // cWorldHost
     bool IsTwoPlayer() const override { return twoPlayer; }
     bool IsMenuLevel() const override;
-    bool IsLevelReversed() const override { return false; }
-    bool IsRestoringSave() const override { return false; }
+    bool IsLevelReversed() const override;
+    bool IsRestoringSave() const override;
+    bool FlowersGrow() const override;
+    bool IsRescueMission() const override;
+    float NextFlowerRandom() override;
+    uint32_t TickCount() const override;
+    bool JobsPending() const override;
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }
@@ -128,9 +146,14 @@ private:
     void FillWorld(const cString& path, bool fileExists);
     bool WriteBackup(const cString& worldName, const cFS_File& old);
     bool FileExists(const cString& path) const;
+    cLevel* CreateLevel();
+    std::vector<cString> ListScripts(const char* folder) const;
     void WriteConfigLines(cString& text);
 
     cSearchableListOf<cHighScores> highScores;
+    cSearchableListOf<ceBugInfo> bugInfos;
+    cSearchableListOf<cLevel> levels;
+    cLevel* level = nullptr;
     cGameWorld* world = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;

@@ -5,11 +5,17 @@
 #include "base/cConsole.h"
 #include "game/CameraSteering.h"
 #include "game/cWorldHost.h"
+#include "game/ceBug.h"
+#include "game/ceBugInfo.h"
 #include "game/ceCamera.h"
+#include "game/ceEssence.h"
+#include "game/ceFlower.h"
 #include "game/ceGameGizmo.h"
 #include "game/ceLight.h"
 #include "game/ceMouseRayCast.h"
+#include "game/ceNectar.h"
 #include "game/ceParticleHolder.h"
+#include "game/cePlayer.h"
 #include "game/ceStart.h"
 #include "game/ceStatic.h"
 #include "game/ceWayPoint.h"
@@ -51,6 +57,11 @@ const EntityClass kEntityClasses[] = {
     {"WAYPOINT", Create<ceWayPoint>},
     {"START", Create<ceStart>},
     {"GAMEGIZMO", Create<ceGameGizmo>},
+    {"PLAYER", Create<cePlayer>},
+    {"FLOWER", Create<ceFlower>},
+    {"NECTAR", Create<ceNectar>},
+    {"ESSENCE", Create<ceEssence>},
+    {"BUG", Create<ceBug>},
 };
 
 struct ParticleHolderSpec
@@ -157,6 +168,10 @@ void cGameWorld::SetHost(cWorldHost* worldHost)
 {
     Host = worldHost;
     if (ceStart* prototype = dynamic_cast<ceStart*>(FindEntityClass("START")))
+        prototype->SetHost(Host);
+    if (cePlayer* prototype = dynamic_cast<cePlayer*>(FindEntityClass("PLAYER")))
+        prototype->SetHost(Host);
+    if (ceFlower* prototype = dynamic_cast<ceFlower*>(FindEntityClass("FLOWER")))
         prototype->SetHost(Host);
 }
 
@@ -324,6 +339,12 @@ void cGameWorld::ResetFog()
     DustColor = 0;
 }
 
+void cGameWorld::SetFog(uint32_t colour, float start)
+{
+    FogColor = colour;
+    FogStart = start;
+}
+
 // ---- The class table and spawning ----
 
 void cGameWorld::RegisterEntityClass(const cString& entityClassName, cBody* prototype)
@@ -405,6 +426,7 @@ void cGameWorld::ForgetEntity(cBody* body)
         if (player == body)
             player = nullptr;
     }
+    ForgetInGameEntities(body);
     if (cGroup* gizmos = cInterpreter::Get() ? cInterpreter::Get()->GetGroup("GameGizmos") : nullptr)
     {
         for (int i = 0; i < gizmos->members.Count(); ++i)
@@ -413,6 +435,39 @@ void cGameWorld::ForgetEntity(cBody* body)
             if (gizmo && gizmo->GetStart() == body)
                 gizmo->AttachToStart(nullptr);
         }
+    }
+}
+
+// Drops hang on flowers, are carried by bugs and lie near way points; bugs leave from starts: none may
+// keep a body that goes.
+void cGameWorld::ForgetInGameEntities(const cBody* body)
+{
+    cInterpreter* interpreter = cInterpreter::Get();
+    if (!interpreter)
+        return;
+    if (cGroup* bugs = interpreter->GetGroup("Bugs"))
+    {
+        for (int i = 0; i < bugs->members.Count(); ++i)
+        {
+            ceBug* bug = dynamic_cast<ceBug*>(bugs->members.At(i));
+            if (bug && bug->GetStartPoint() == body)
+                bug->SetStartPoint(nullptr);
+        }
+    }
+    if (cGroup* nectars = interpreter->GetGroup("Nectars"))
+    {
+        for (int i = 0; i < nectars->members.Count(); ++i)
+        {
+            if (ceNectar* nectar = dynamic_cast<ceNectar*>(nectars->members.At(i)))
+                nectar->Forget(body);
+        }
+    }
+    const ceNectar* nectar = dynamic_cast<const ceNectar*>(body);
+    cGroup* flowers = nectar ? interpreter->GetGroup("Flowers") : nullptr;
+    for (int i = 0; flowers && i < flowers->members.Count(); ++i)
+    {
+        if (ceFlower* flower = dynamic_cast<ceFlower*>(flowers->members.At(i)))
+            flower->ForgetNectar(nectar);
     }
 }
 
@@ -457,6 +512,62 @@ ceStart* cGameWorld::FindStart(int side, int index) const
             return start;
     }
     return nullptr;
+}
+
+ceBug* cGameWorld::SpawnBug(const cString& bugClassName, int side, int lane, bool trapped, bool silent)
+{
+    ceStart* start = FindStart(side, lane);
+    if (!start || start->IsBurning())
+        return nullptr;
+    ceBug* bug = dynamic_cast<ceBug*>(SpawnEntity(bugClassName, "BUG"));
+    if (!bug)
+        return nullptr;
+    bug->SetBugClass(bugClassName);
+    bug->SetSide(trapped ? 0 : side);
+    bug->SetPosition(start->GetPosition());
+    bug->SetDirection(start->GetDirection());
+    bug->SetStartPoint(start);
+    start->SpawnGlow();
+    if (trapped)
+        bug->SetTrapped();
+    if (!silent && !IsMenuLevel() && Sound)
+        Sound->PlaySound("sfx/bugstart_01", 0.5f, bug->GetSide() == 1 ? 0.5f : -0.5f, 1.0f, false);
+    if (cePlayer* player = GetPlayer(bug->GetSide()))
+        ++player->GetCounters().bugsCreated;
+    CountBugs();
+    return bug;
+}
+
+int cGameWorld::LocalSide() const
+{
+    return IsTwoPlayer() ? 1 : 0;
+}
+
+ceBug* cGameWorld::SendSelectedBug(ceStart* start)
+{
+    cePlayer* player = start ? GetPlayer(start->GetSide()) : nullptr;
+    ceBugInfo* info = player ? player->GetSelectedBugClass() : nullptr;
+    if (!info)
+        return nullptr;
+    const bool refused =
+        start->IsGlowing() || start->IsBurning() || !info->IsReady() || !player->CanAfford(info->GetPrice());
+    if (refused)
+    {
+        if (Sound)
+            Sound->PlaySound("sfx/menu_wrong_01", 0.6f, 0.0f, 1.0f, false);
+        return nullptr;
+    }
+    ceBug* bug = SpawnBug(info->GetBugClassName(), start->GetSide(), start->GetIndex(), false, false);
+    if (!bug)
+        return nullptr;
+    info->StartReload();
+    player->Spend(info->GetPrice());
+    return bug;
+}
+
+cePlayer* cGameWorld::GetPlayer(int index) const
+{
+    return dynamic_cast<cePlayer*>(Players[index & 1]);
 }
 
 cParticleSystem* cGameWorld::FindParticleHolder(const cString& holderName) const
@@ -864,7 +975,7 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
 void cGameWorld::RefreshStartArrows()
 {
     Hovered = MouseRay ? MouseRay->GetPicked() : nullptr;
-    const int localSide = IsTwoPlayer() ? 1 : 0;
+    const int localSide = LocalSide();
     RefreshEntityLists();
     for (cBody* listed : Arrows)
     {
@@ -988,18 +1099,26 @@ void cGameWorld::CountBugs()
         return;
     for (int i = 0; i < bugs->members.Count(); ++i)
     {
-        cModule* bug = bugs->members.At(i);
-        if (bug->parent == this && bug->HasProperty("SideID"))
-            ++BugCount[bug->GetProperty("SideID") != 0.0f ? 1 : 0];
+        const ceBug* bug = dynamic_cast<const ceBug*>(bugs->members.At(i));
+        if (bug && bug->parent == this && !bug->IsKilled())
+            ++BugCount[bug->GetSide() != 0 ? 1 : 0];
     }
 }
 
 // ---- Events ----
 
-// Buying bugs through the start arrows comes with the players; the camera is held with the right button.
+// The left button on one of the local player's start arrows sends the selected class; the camera is
+// held with the right button.
 void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                                   cInterfaceObject* other)
 {
+    if (event == kEventMouseDown && int(a) == 0)
+    {
+        const ceGameGizmo* arrow = dynamic_cast<const ceGameGizmo*>(Hovered);
+        if (arrow && arrow->GetStart() && arrow->GetStart()->GetSide() == LocalSide())
+            SendSelectedBug(arrow->GetStart());
+        return;
+    }
     if (event == kEventMouseDown && int(a) == 2)
         CameraHeld = true;
     else if (event == kEventMouseUp && int(a) == 2)

@@ -16,9 +16,11 @@ class cpeField;
 class cSoundChannel;
 class cSoundManager;
 class cWorldHost;
+class ceBug;
 class ceCamera;
 class ceGameGizmo;
 class ceParticleHolder;
+class cePlayer;
 class ceLight;
 class ceMouseRayCast;
 class ceStart;
@@ -79,6 +81,12 @@ public:
     bool HasEntityClasses() const { return ClassesCreated; }
     // Fog type 0, colour 0xff000000, start 0, end 1000, dust colour 0: the state before a world file.
     void ResetFog();
+    // The mission's light: fog colour and start, and the ambient colour of the world's layer.
+    void SetFog(uint32_t colour, float start);
+    void SetAmbientColour(uint32_t colour) { AmbientColour = colour; }
+    uint32_t GetAmbientColour() const { return AmbientColour; }
+    uint32_t GetFogColour() const { return FogColor; }
+    float GetFogStart() const { return FogStart; }
     void CreateParticleHolders();
     void Clear();
     void SetupAfterLoad();
@@ -93,6 +101,15 @@ public:
     void Despawn(cBody* body);
     void DespawnEntity(const cString& entityName);
     ceStart* FindStart(int side, int index) const;
+    // A bug of the class for the side at the start of its lane (trapped bugs belong to side 0); null
+    // without that start or while it burns. Silent: no start sound.
+    ceBug* SpawnBug(const cString& bugClassName, int side, int lane, bool trapped, bool silent);
+    // The local player sends its selected class from the start: the class reloads and its price is paid.
+    // A busy start (glowing or burning), a class not ready, or a price the player cannot pay is refused
+    // with the refusal sound. The bug sent, or null.
+    ceBug* SendSelectedBug(ceStart* start);
+    // The side the player at this machine clicks for: 1 for the mouse player of a two-player game.
+    int LocalSide() const;
     cParticleSystem* FindParticleHolder(const cString& holderName) const;
 
     // The world file text. toWorldFolder: an editor's world (no nectar); otherwise a mission save.
@@ -130,6 +147,8 @@ public:
     ceLight* GetExplosionLight() const { return ExplosionLight; }
     ceLight* GetProjectileLight() const { return ProjectileLight; }
     ceMouseRayCast* GetMouseRay() const { return MouseRay; }
+    // Player 0, or player 1 in two-player games; null when there is none.
+    cePlayer* GetPlayer(int index) const;
     cpeField* GetParticleField(int index) const { return Fields[index]; }
     int GetBugCount(int side) const { return BugCount[side & 1]; }
     float GetWidth() const { return Width; }
@@ -163,6 +182,7 @@ private:
     void ResetParticleFields();
     void RelinkParticleSystems();
     void ForgetEntity(cBody* body);
+    void ForgetInGameEntities(const cBody* body);
     void RenumberReversedStarts();
     cBody* SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName);
     float NextRandom();
@@ -234,6 +254,7 @@ private:
     float MaxYaw = 1.5f;
     cString WindParticle;
     uint32_t DustColor = 0;
+    uint32_t AmbientColour = 0x80808080u;
     float DustType = 0.0f;
     cString AmbientSfx = "sfx/ambient_field_01";
     cString FileName;

@@ -1,6 +1,11 @@
 // cWorldHost: what the game world asks of the game that owns it (players, level mode, side of the map).
 #pragma once
 
+#include "base/cString.h"
+
+#include <cstdint>
+#include <vector>
+
 // The game implements it and hands it to its world; without a host the world plays a one-player game
 // on an unreversed, ordinary level.
 class cWorldHost
@@ -16,4 +21,18 @@ public:
     virtual bool IsLevelReversed() const = 0;
     // The level restores a saved mission (start sides stay as saved).
     virtual bool IsRestoringSave() const = 0;
+    // The bug classes the profile in a player slot (0 or 1) may send; none without a profile.
+    virtual void ListProfileBugClasses(int /*slot*/, std::vector<cString>& /*classNames*/) const {}
+    // A medal is earned in the running mission (the in-game interface shows and keeps it).
+    virtual void AwardMedal(int /*medal*/) {}
+    // Flowers grow while a level runs that is neither the menu's background nor a rescue mission.
+    virtual bool FlowersGrow() const { return false; }
+    // The mission type is "rescue" (flowers show their swapped models).
+    virtual bool IsRescueMission() const { return false; }
+    // The next fraction in [0, 1) of the generator all flowers share, the same in every run.
+    virtual float NextFlowerRandom() { return 0.0f; }
+    // The clock's milliseconds, which seed the nectar drops' own generators.
+    virtual uint32_t TickCount() const { return 0; }
+    // A job is queued or running on the job thread (which may be using the interpreter).
+    virtual bool JobsPending() const { return false; }
 };

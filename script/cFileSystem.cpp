@@ -128,6 +128,15 @@ cString cFileSystem::DiskPath(const cString& path) const
     return ResolvePath((root + "/" + nameBelow).Text()).c_str();
 }
 
+void cFileSystem::ListFiles(const cString& folder, const char* pattern, std::vector<cString>& names) const
+{
+    const cString diskPath = DiskPath(folder);
+    if (diskPath.IsEmpty())
+        return;
+    for (const std::string& found : ::ListFiles(diskPath.Text(), pattern))
+        names.push_back(found.c_str());
+}
+
 bool cFileSystem::Replace(const cString& path, const void* bytes, int count)
 {
     const cString diskPath = DiskPath(path);

@@ -5,6 +5,8 @@
 #include "script/cFS_File.h"
 #include "script/cModule.h"
 
+#include <vector>
+
 class cFileSystem : public cModule
 {
 public:
@@ -29,6 +31,8 @@ public:
     bool Replace(const cString& path, const void* bytes, int count);
     // Deletes the file a logical path names; false when it cannot.
     bool Delete(const cString& path);
+    // The names of the files in a logical folder that match a wildcard pattern, sorted by name.
+    void ListFiles(const cString& folder, const char* pattern, std::vector<cString>& names) const;
 
     // The root folder a logical path lies in and the name below it.
     void SplitPath(const cString& path, cString& root, cString& nameBelow) const;

@@ -1,4 +1,5 @@
 // Tests of the game world: the world file round trip and its filter, spawning, clearing, the fixed steps.
+#include "game/ceBug.h"
 #include "game/ceCamera.h"
 #include "game/ceGameGizmo.h"
 #include "game/ceLight.h"
@@ -44,7 +45,7 @@ protected:
     GameWorldTest()
     {
         world->CreateEntityClasses();
-        for (const char* standIn : {"NECTAR", "PLAYER", "PROJECTILE", "ESSENCE"})
+        for (const char* standIn : {"PROJECTILE"})
             world->RegisterEntityClass(standIn, QNEW cStandIn(standIn));
     }
 };
@@ -275,4 +276,19 @@ TEST_F(GameWorldTest, WorldPropertiesApplyAndWindStaysOff)
     EXPECT_EQ(2, arrows);
     EXPECT_EQ(nullptr, world->FindChild("Camera1"));
     EXPECT_EQ(nullptr, world->FindChild("GameRayCast1"));
+}
+
+// A mission save keeps the bugs with their class and side.
+TEST_F(GameWorldTest, AMissionSaveKeepsEachBugsClassAndSide)
+{
+    Load("SpawnEntity \"s1\" \"START\"\r\n> \"s1\"\r\n\tsp \"SideID\" 1\r\n\tsp \"Index\" 2\r\n\t<\r\n");
+    ASSERT_NE(world->SpawnBug("wasp", 1, 2, false, true), nullptr);
+    const std::string saved = Save(false);
+    EXPECT_NE(saved.find("\tSetBugClass wasp \r\n"), std::string::npos) << saved;
+    Load(saved);
+    const ceBug* bug = Entity<ceBug>("wasp");
+    ASSERT_NE(bug, nullptr);
+    EXPECT_EQ(bug->GetBugClassName(), cString("wasp"));
+    EXPECT_EQ(bug->GetSide(), 1);
+    EXPECT_EQ(world->GetBugCount(1), 1);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // The game's answers to the world, set by each test.
 class cTestWorldHost : public cWorldHost
@@ -18,11 +19,33 @@ public:
     bool IsMenuLevel() const override { return menuLevel; }
     bool IsLevelReversed() const override { return reversed; }
     bool IsRestoringSave() const override { return restoring; }
+    void ListProfileBugClasses(int slot, std::vector<cString>& classNames) const override
+    {
+        for (const std::string& bugClass : profileClasses[slot & 1])
+            classNames.push_back(bugClass.c_str());
+    }
+    void AwardMedal(int medal) override { medals.push_back(medal); }
+    bool FlowersGrow() const override { return flowersGrow; }
+    bool IsRescueMission() const override { return rescue; }
+    float NextFlowerRandom() override
+    {
+        flowerSeed = flowerSeed * 69069u + 1u;
+        return float(double(flowerSeed) / 4294967296.0);
+    }
+    uint32_t TickCount() const override { return ticks; }
+    bool JobsPending() const override { return jobsPending; }
 
     bool twoPlayer = false;
     bool menuLevel = false;
     bool reversed = false;
     bool restoring = false;
+    std::vector<std::string> profileClasses[2];
+    std::vector<int> medals;
+    bool flowersGrow = true;
+    bool rescue = false;
+    uint32_t flowerSeed = 0;
+    uint32_t ticks = 0;
+    bool jobsPending = false;
 };
 
 class WorldTest : public ScriptTest

@@ -3,6 +3,8 @@
 
 #include "game/cEditor.h"
 #include "game/cGameWorld.h"
+#include "game/ceBug.h"
+#include "game/cePlayer.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "platform/MessageBox.h"
@@ -170,6 +172,124 @@ TEST_F(GameTest, StartUpMakesTheWorldMenuLoadingScreenAndEditorAndFadesInFromBla
     EXPECT_EQ(top->GetColor(), cGame::kBlack);
     EXPECT_EQ(top->GetState(), cFader::kUncovering);
     EXPECT_NEAR(top->GetSpeed(), 0.5f, 1e-6f);
+}
+
+// One catalogue entry per file of the class folder, named after the file; other files are not classes.
+TEST_F(GameTest, StartUpReadsTheBugClassCatalogue)
+{
+    WriteFile(folder / "Data/Scripts/BugInfos/wasp.qsc", "sp \"Price\" 40\r\nsp \"Priority\" 2\r\n");
+    WriteFile(folder / "Data/Scripts/BugInfos/ant.qsc", "sp \"Price\" 10\r\n");
+    WriteFile(folder / "Data/Scripts/BugInfos/notes.txt", "sp \"Price\" 99\r\n");
+    cRecordingGame& game = Start();
+    ASSERT_EQ(game.GetBugInfos().Count(), 2);
+    EXPECT_EQ(game.GetBugInfos().At(0)->name, cString("ant"));
+    const ceBugInfo* wasp = game.FindBugInfo("wasp");
+    ASSERT_NE(wasp, nullptr);
+    EXPECT_EQ(wasp->GetBugClassName(), cString("wasp"));
+    EXPECT_EQ(game.FindBugInfo("wasp")->GetPrice(), 40.0f);
+    EXPECT_EQ(game.FindBugInfo("wasp")->GetReloadTime(), 10.0f);
+    EXPECT_EQ(game.FindBugInfo("ant")->GetPrice(), 10.0f);
+}
+
+// A level from tests/game/levels: LoadLevel loads its world on the job thread and plays its flow and
+// script. Counted in ticks of play: the flow (interval 2 s, active 6 s, pause 4 s, lanes 0 and 1) sends
+// its first ant on the first tick, pauses, then sends every two seconds; the script's wasp comes on
+// lane 2 a second (plus a tick) after its wait began.
+TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
+{
+    const std::filesystem::path levels(QORN_TEST_LEVELS);
+    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
+    std::filesystem::copy_file(levels / "waves.qsc", folder / "Data/Scripts/Levels/waves.qsc");
+    std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    cRecordingGame& game = Start();
+    ASSERT_NE(game.FindLevel("waves"), nullptr);
+    EXPECT_EQ(game.FindLevel("waves")->GetStringProperty("World"), cString("lanes"));
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    cGameWorld* world = game.GetWorld();
+    ASSERT_NE(world->FindChild("start12"), nullptr);
+    ASSERT_NE(world->GetPlayer(0), nullptr);
+    EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f);
+    EXPECT_EQ(world->GetPlayer(0)->GetNectarCount(), 50);
+
+    std::vector<std::string> seen;
+    std::vector<std::string> arrivals;
+    // The tick that switched to playing was the first tick of play.
+    for (int tick = 1; tick <= 1200; Tick(game), ++tick)
+    {
+        for (int i = 0; i < world->children.Count(); ++i)
+        {
+            const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
+            if (!bug || std::find(seen.begin(), seen.end(), bug->name.Text()) != seen.end())
+                continue;
+            seen.push_back(bug->name.Text());
+            const int lane = int(bug->GetPosition().y / 40.0f + 0.5f);
+            arrivals.push_back(std::to_string(tick) + " " + bug->GetBugClassName().Text() + " side " +
+                               std::to_string(bug->GetSide()) + " lane " + std::to_string(lane));
+        }
+    }
+    ASSERT_EQ(arrivals.size(), 5u);
+    EXPECT_EQ(arrivals[0].substr(0, 13), "1 ant side 1 ");
+    EXPECT_EQ(arrivals[1], "103 wasp side 1 lane 2");
+    EXPECT_EQ(arrivals[2].substr(0, 15), "402 ant side 1 ");
+    EXPECT_EQ(arrivals[3].substr(0, 15), "602 ant side 1 ");
+    EXPECT_EQ(arrivals[4].substr(0, 15), "802 ant side 1 ");
+    for (const std::string& arrival : arrivals)
+        EXPECT_TRUE(arrival.find("ant") == std::string::npos || arrival.find("lane 2") == std::string::npos)
+            << arrival;
+}
+
+// A mission saved while its script waits is restored with the wait's remaining time, the rest of the
+// queue, the flows and player 0's nectar and counters.
+TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
+{
+    const std::filesystem::path levels(QORN_TEST_LEVELS);
+    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
+    WriteFile(folder / "Data/Scripts/Levels/siege.qsc",
+              "sp \"World\" \"lanes\"\r\nsp \"InitialNectar\" 20\r\nsp \"DefenseTime\" 100\r\n"
+              "BugSetup 0 ant 1\r\nSetLanes 0 1\r\n"
+              "setflow 0 30 60 5\r\nScript \"waituntilnectar 60\"\r\nScript \"sendenemy wasp 2\"\r\n");
+    std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    cRecordingGame& game = Start();
+    EXPECT_FALSE(game.SaveMission());
+    game.SetProfile(0, "maya");
+    game.GetInterpreter()->Execute("LoadLevel siege", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    Ticks(game, 50);
+    cePlayer* player = game.GetWorld()->GetPlayer(0);
+    player->GetCounters().bugsLost = 4;
+    ASSERT_EQ(game.GetLevel()->GetWaitMode(), cLevel::kWaitNectar);
+    ASSERT_TRUE(game.SaveMission());
+    const std::string levelFile = ReadFile(UserFolder() / "maya_level.qsc");
+    EXPECT_NE(levelFile.find("Script \"waituntilnectar 60.00\"\r\nScript \"sendenemy wasp 2\"\r\n"),
+              std::string::npos)
+        << levelFile;
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "maya_world.qsc"));
+
+    game.LoadSavedMission();
+    // The running timer comes back as saved, not half a second longer.
+    const size_t defense = levelFile.find("sp \"DefenseTime\" ");
+    ASSERT_NE(defense, std::string::npos);
+    EXPECT_NEAR(game.GetLevel()->GetMissionTimer(), std::stof(levelFile.substr(defense + 17)), 1e-4f);
+    EXPECT_LT(game.GetLevel()->GetMissionTimer(), 100.0f);
+    ASSERT_GE(TicksUntil(game,
+                         [&] {
+                             return game.GetCurrentState() == cGame::StatePlaying &&
+                                    !game.GetJobHandler()->HasPendingJobs();
+                         }),
+              0);
+    cLevel* restored = game.GetLevel();
+    EXPECT_EQ(restored->name, cString("siege"));
+    EXPECT_TRUE(restored->IsRestoring());
+    player = game.GetWorld()->GetPlayer(0);
+    EXPECT_EQ(player->GetNectarCount(), 20);
+    EXPECT_EQ(player->GetCounters().bugsLost, 4);
+    ASSERT_EQ(restored->GetFlows().size(), 1u);
+    EXPECT_EQ(restored->GetFlows()[0].interval, 30.0f);
+    Ticks(game, 100);
+    EXPECT_EQ(restored->GetWaitMode(), cLevel::kWaitNectar);
+    EXPECT_EQ(restored->GetWaitValue(), 60.0f);
+    EXPECT_EQ(restored->GetScriptQueue().size(), 1u);
 }
 
 // From the start the loading screen comes without a cover; the job loads, rests half a second and asks
