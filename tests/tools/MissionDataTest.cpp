@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -63,8 +65,10 @@ std::vector<std::string> Names(const fs::path& folder)
     return {names.begin(), names.end()};
 }
 
+using Properties = std::map<std::string, std::vector<std::string>>;
+
 // The "sp" lines of a class script: property name and its values, quotes removed.
-std::map<std::string, std::vector<std::string>> ReadProperties(const fs::path& path)
+Properties ReadProperties(const fs::path& path)
 {
     std::string bytes;
     EXPECT_TRUE(cSourceFile::Read(path.string(), bytes)) << path;
@@ -84,10 +88,62 @@ std::map<std::string, std::vector<std::string>> ReadProperties(const fs::path& p
     return properties;
 }
 
-float NumberOf(const std::map<std::string, std::vector<std::string>>& properties, const std::string& name)
+float NumberOf(const Properties& properties, const std::string& name)
 {
     const auto found = properties.find(name);
     return found == properties.end() ? 0.0f : std::strtof(found->second[0].c_str(), nullptr);
+}
+
+// The length of an animation file: the time of its last key (each node: a key count, then keys of 28
+// bytes that begin with their time).
+float AnimationLength(const fs::path& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(cSourceFile::Read(path.string(), bytes)) << path;
+    auto read = [&](size_t at, auto value)
+    {
+        if (at + sizeof value <= bytes.size())
+            std::memcpy(&value, bytes.data() + at, sizeof value);
+        return value;
+    };
+    float length = 0.0f;
+    size_t at = 4;
+    for (int32_t node = 0; node < read(0, int32_t(0)); ++node)
+    {
+        const int32_t keys = read(at, int32_t(0));
+        at += 4;
+        if (keys > 0)
+            length = std::max(length, read(at + size_t(keys - 1) * 28, 0.0f));
+        at += size_t(keys) * 28;
+    }
+    return length;
+}
+
+// The rule the class table's prices follow (see data_src/classes/classes.txt): sqrt(health x damage per
+// second), the larger of melee and ranged damage at each hit frame over one attack and its wait, plus
+// the special attack's shots over its reload.
+float Strength(const std::string& name, const Properties& properties)
+{
+    auto number = [&](const char* property) { return NumberOf(properties, property); };
+    const float length =
+        AnimationLength(kDataFolder / "Models" / (properties.at("AnimNormalAttack")[0] + ".qan"));
+    const float cycle =
+        length / number("AttackSpeed") + (number("AttackWaitMin") + number("AttackWaitMax")) / 2.0f;
+    std::vector<float> hits;
+    for (const std::string& frame : properties.at("AttackHitFrame"))
+    {
+        if (std::strtof(frame.c_str(), nullptr) >= 0.0f)
+            hits.push_back(std::strtof(frame.c_str(), nullptr));
+    }
+    const bool gas = name == "toxicbug" || name == "toxichero";
+    const float perAttack =
+        gas ? std::max(number("MeleeDamage"), number("RangedDamage") * (hits[1] - hits[0]))
+            : std::max(number("MeleeDamage"), number("RangedDamage")) * float(hits.size());
+    const float shots = name == "caterpillar" ? 4.0f : name == "poisonpillar" ? 5.0f : 1.0f;
+    const float reload = number("Reload");
+    const float special = reload > 0.0f ? number("SpecialDamage") * shots / std::max(reload, 1.0f)
+                                        : number("SpecialDamage") / 8.0f;
+    return std::sqrt(number("InitialHealth") * (perAttack / cycle + special));
 }
 } // namespace
 
@@ -406,4 +462,22 @@ TEST_F(MissionDataTest, EveryBugClassHasItsScriptsModelsAndTexts)
             }
         }
     }
+}
+
+// The first balance: every class for sale costs half its strength, rounded, so a retuned row that
+// forgets its price is caught here; the dearest class is a hero and the cheapest the ant.
+TEST_F(MissionDataTest, PricesFollowTheStrengthOfTheClasses)
+{
+    std::map<float, std::string> byPrice;
+    for (const char* name : kCatalogue)
+    {
+        const Properties properties =
+            ReadProperties(kDataFolder / "Scripts/Bugs" / (std::string(name) + ".qsc"));
+        const float strength = Strength(name, properties);
+        const float price = game->FindBugInfo(name)->GetPrice();
+        EXPECT_NEAR(price, strength / 2.0f, 0.55f) << name << ": strength " << strength;
+        byPrice[price] = name;
+    }
+    EXPECT_EQ(byPrice.begin()->second, "ant");
+    EXPECT_EQ(byPrice.rbegin()->second, "beetlehero");
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace
 {
@@ -104,13 +103,10 @@ bool cClassTable::Parse(const std::string& text, const std::string& fileName)
     file = fileName;
     columns.clear();
     rows.clear();
-    const std::vector<std::string> lines = cSourceFile::SplitLines(text);
+    const std::vector<std::vector<std::string>> lines = cSourceFile::WordLines(text);
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        std::istringstream stream(lines[i].substr(0, lines[i].find('#')));
-        std::vector<std::string> words;
-        for (std::string word; stream >> word;)
-            words.push_back(word);
+        const std::vector<std::string>& words = lines[i];
         if (words.empty())
             continue;
         const int line = int(i + 1);

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 
 namespace
 {
@@ -33,13 +32,10 @@ bool ReadSounds(const std::string& path, SoundTable& sounds, std::string& error)
         error = "Cannot read '" + path + "'.";
         return false;
     }
-    const std::vector<std::string> lines = cSourceFile::SplitLines(text);
+    const std::vector<std::vector<std::string>> lines = cSourceFile::WordLines(text);
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        std::istringstream stream(lines[i].substr(0, lines[i].find('#')));
-        std::vector<std::string> words;
-        for (std::string word; stream >> word;)
-            words.push_back(word);
+        const std::vector<std::string>& words = lines[i];
         if (words.empty())
             continue;
         if (words.size() != 4)

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 namespace
 {
@@ -32,13 +31,10 @@ bool cWorldSource::Load(const std::string& path)
 bool cWorldSource::Parse(const std::string& text, const std::string& fileName)
 {
     file = fileName;
-    const std::vector<std::string> lines = cSourceFile::SplitLines(text);
+    const std::vector<std::vector<std::string>> lines = cSourceFile::WordLines(text);
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        std::istringstream stream(lines[i].substr(0, lines[i].find('#')));
-        std::vector<std::string> words;
-        for (std::string word; stream >> word;)
-            words.push_back(word);
+        const std::vector<std::string>& words = lines[i];
         if (!words.empty() && !ParseLine(words, int(i + 1)))
             return false;
     }
