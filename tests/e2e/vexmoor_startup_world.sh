@@ -17,7 +17,16 @@ unset SDL_VIDEODRIVER
 # The generated data, with the test's start-up script and world in place of the data tool's.
 mkdir Data
 for entry in "$data"/*; do
-    [ "$(basename "$entry")" = scripts ] || ln -s "$entry" "Data/$(basename "$entry")"
+    name=$(basename "$entry")
+    [ "$name" = scripts ] && continue
+    if [ -d "$startup/$name" ]; then
+        # A folder the test adds files to is made here with the generated files linked one by one, so
+        # that nothing is written into the generated Data folder.
+        mkdir -p "Data/$name"
+        for inner in "$entry"/*; do ln -s "$inner" "Data/$name/"; done
+    else
+        ln -s "$entry" "Data/$name"
+    fi
 done
 (cd "$startup" && find . -type f) | while read -r file; do
     mkdir -p "Data/$(dirname "$file")"

@@ -9,6 +9,7 @@
 #include "tools/datagen/cOutputFolder.h"
 #include "tools/datagen/cPropBuilder.h"
 #include "tools/datagen/cTerrain.h"
+#include "tools/datagen/cTerrainBlock.h"
 #include "tools/datagen/cTexturePainter.h"
 #include "tools/datagen/cTextureWriter.h"
 
@@ -44,35 +45,18 @@ bool AddInsects(const std::string& path, cArtWriter::Art& art, std::string& erro
 bool AddTerrain(const cBlockFile& file, const cBlockFile::Block& block, cArtWriter::Art& art,
                 std::string& error)
 {
-    cBlockReader reader(file, block);
-    cTerrain::Shape shape;
-    shape.seed = uint32_t(reader.Number("seed", 1.0f));
-    shape.hills = reader.Number("hills", shape.hills);
-    shape.spacing = reader.Number("spacing", shape.spacing);
-    const std::vector<float> pond = reader.Numbers("pond", {0.0f, 0.0f, 0.0f, 0.0f});
-    shape.pondX = pond[0];
-    shape.pondY = pond[1];
-    shape.pondRadius = pond[2];
-    shape.pondDepth = pond[3];
-    shape.grass = reader.Colour("grass", shape.grass);
-    shape.soil = reader.Colour("soil", shape.soil);
-    const std::vector<float> origin = reader.Numbers("origin", {-400.0f, -200.0f});
-    const std::vector<float> chunks = reader.Numbers("chunks", {4.0f, 2.0f});
-    const float size = reader.Number("chunk_size", 200.0f);
-    if (!reader.Ok())
-    {
-        error = reader.GetError();
+    cTerrainBlock ground;
+    if (!ground.Read(file, block, error))
         return false;
-    }
-    const cTerrain terrain(shape);
-    for (int row = 0; row < int(chunks[1]); ++row)
+    const cTerrain terrain(ground.shape);
+    for (int row = 0; row < ground.rows; ++row)
     {
-        for (int column = 0; column < int(chunks[0]); ++column)
+        for (int column = 0; column < ground.columns; ++column)
         {
             cBuiltModel model;
-            const std::string name = block.name + "_" + std::to_string(column) + "_" + std::to_string(row);
-            if (!terrain.Chunk(name, origin[0] + float(column) * size, origin[1] + float(row) * size, size,
-                               model, error))
+            if (!terrain.Chunk(
+                    ground.ChunkName(column, row), ground.originX + float(column) * ground.chunkSize,
+                    ground.originY + float(row) * ground.chunkSize, ground.chunkSize, model, error))
                 return false;
             art.models.push_back(std::move(model));
         }

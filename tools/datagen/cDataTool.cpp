@@ -3,6 +3,7 @@
 
 #include "tools/datagen/cArtWriter.h"
 #include "tools/datagen/cCharMapWriter.h"
+#include "tools/datagen/cClassWriter.h"
 #include "tools/datagen/cConsoleFontWriter.h"
 #include "tools/datagen/cFileCopyWriter.h"
 #include "tools/datagen/cFontWriter.h"
@@ -11,6 +12,7 @@
 #include "tools/datagen/cScriptWriter.h"
 #include "tools/datagen/cSoundWriter.h"
 #include "tools/datagen/cSourceFile.h"
+#include "tools/datagen/cWorldWriter.h"
 
 #include <filesystem>
 #include <sstream>
@@ -46,6 +48,11 @@ bool cDataTool::SetUpWriters(const Paths& paths)
     writers.push_back(std::make_unique<cFileCopyWriter>(paths.fontLicence, "Fonts/LICENSE-DejaVu.txt"));
     writers.push_back(std::make_unique<cArtWriter>(paths.sources + "/models"));
     writers.push_back(std::make_unique<cSoundWriter>(paths.sources + "/audio"));
+    writers.push_back(
+        std::make_unique<cWorldWriter>(paths.sources + "/worlds", paths.sources + "/models/props.txt"));
+    writers.push_back(std::make_unique<cClassWriter>(paths.sources + "/classes/classes.txt",
+                                                     paths.sources + "/models/insects.txt",
+                                                     paths.sources + "/audio/classes.txt"));
     return AddFonts(paths);
 }
 

@@ -2,6 +2,7 @@
 #include "tools/datagen/cSourceFile.h"
 
 #include <cstdio>
+#include <sstream>
 
 bool cSourceFile::Read(const std::string& path, std::string& bytes)
 {
@@ -29,6 +30,19 @@ std::vector<std::string> cSourceFile::SplitLines(const std::string& bytes)
             end = bytes.size();
         lines.push_back(bytes.substr(start, end - start));
         start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::vector<std::string>> cSourceFile::WordLines(const std::string& bytes)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& line : SplitLines(bytes))
+    {
+        std::istringstream stream(line.substr(0, line.find('#')));
+        lines.emplace_back();
+        for (std::string word; stream >> word;)
+            lines.back().push_back(word);
     }
     return lines;
 }

@@ -1,0 +1,483 @@
+// Tests of the worlds, bug classes and levels in the Data folder the build makes, played by the game.
+#include "base/TrackedAllocator.h"
+#include "game/cGame.h"
+#include "game/cGameWorld.h"
+#include "game/cLevel.h"
+#include "game/ceBugInfo.h"
+#include "game/ceStart.h"
+#include "game/ceWayPoint.h"
+#include "platform/cClock.h"
+#include "script/cInterpreter.h"
+#include "tools/datagen/cClassTable.h"
+#include "tools/datagen/cSourceFile.h"
+#include "tools/datagen/cTerrain.h"
+#include "tools/datagen/cTerrainBlock.h"
+#include "tools/datagen/cWorldSource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const fs::path kRunFolder = QORN_RUN_DIR;
+const fs::path kDataFolder = kRunFolder / "Data";
+const std::string kSources = QORN_DATA_SOURCES;
+
+// The catalogue in its fixed order, then the classes only the heroes' finale sends.
+const char* const kCatalogue[] = {
+    "ant",         "militant",         "bee",        "wildbee",   "littlebeetle",
+    "rhinobeetle", "stagbeetle",       "stinkbug",   "toxicbug",  "spider",
+    "caterpillar", "poisonpillar",     "bigbangbug", "wasp",      "bomberbee",
+    "waterbeetle", "giantwaterbeetle", "beetlehero", "toxichero", "wasphero"};
+const char* const kTicks[] = {"tick", "wasphero_tick", "beetlehero_tick", "toxichero_tick"};
+
+class cRecordingGame : public cGame
+{
+public:
+    void OnLinePrinted(const cString& composed) override
+    {
+        cGame::OnLinePrinted(composed);
+        lines.push_back(composed.Text());
+    }
+    std::vector<std::string> lines;
+};
+
+// The names of the files of a Data folder, without their extension.
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().stem().string());
+    return {names.begin(), names.end()};
+}
+
+using Properties = std::map<std::string, std::vector<std::string>>;
+
+// The "sp" lines of a class script: property name and its values, quotes removed.
+Properties ReadProperties(const fs::path& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(cSourceFile::Read(path.string(), bytes)) << path;
+    std::map<std::string, std::vector<std::string>> properties;
+    for (std::string line : cSourceFile::SplitLines(bytes))
+    {
+        for (char& c : line)
+            c = (c == '"' || c == '\r') ? ' ' : c;
+        std::istringstream words(line);
+        std::string command;
+        std::string name;
+        words >> command >> name;
+        EXPECT_EQ(command, "sp") << path << ": " << line;
+        for (std::string value; words >> value;)
+            properties[name].push_back(value);
+    }
+    return properties;
+}
+
+float NumberOf(const Properties& properties, const std::string& name)
+{
+    const auto found = properties.find(name);
+    return found == properties.end() ? 0.0f : std::strtof(found->second[0].c_str(), nullptr);
+}
+
+// The length of an animation file: the time of its last key (each node: a key count, then keys of 28
+// bytes that begin with their time).
+float AnimationLength(const fs::path& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(cSourceFile::Read(path.string(), bytes)) << path;
+    auto read = [&](size_t at, auto value)
+    {
+        if (at + sizeof value <= bytes.size())
+            std::memcpy(&value, bytes.data() + at, sizeof value);
+        return value;
+    };
+    float length = 0.0f;
+    size_t at = 4;
+    for (int32_t node = 0; node < read(0, int32_t(0)); ++node)
+    {
+        const int32_t keys = read(at, int32_t(0));
+        at += 4;
+        if (keys > 0)
+            length = std::max(length, read(at + size_t(keys - 1) * 28, 0.0f));
+        at += size_t(keys) * 28;
+    }
+    return length;
+}
+
+// The rule the class table's prices follow (see data_src/classes/classes.txt): sqrt(health x damage per
+// second), the larger of melee and ranged damage at each hit frame over one attack and its wait, plus
+// the special attack's shots over its reload.
+float Strength(const std::string& name, const Properties& properties)
+{
+    auto number = [&](const char* property) { return NumberOf(properties, property); };
+    const float length =
+        AnimationLength(kDataFolder / "Models" / (properties.at("AnimNormalAttack")[0] + ".qan"));
+    const float cycle =
+        length / number("AttackSpeed") + (number("AttackWaitMin") + number("AttackWaitMax")) / 2.0f;
+    std::vector<float> hits;
+    for (const std::string& frame : properties.at("AttackHitFrame"))
+    {
+        if (std::strtof(frame.c_str(), nullptr) >= 0.0f)
+            hits.push_back(std::strtof(frame.c_str(), nullptr));
+    }
+    const bool gas = name == "toxicbug" || name == "toxichero";
+    const float perAttack =
+        gas ? std::max(number("MeleeDamage"), number("RangedDamage") * (hits[1] - hits[0]))
+            : std::max(number("MeleeDamage"), number("RangedDamage")) * float(hits.size());
+    const float shots = name == "caterpillar" ? 4.0f : name == "poisonpillar" ? 5.0f : 1.0f;
+    const float reload = number("Reload");
+    const float special = reload > 0.0f ? number("SpecialDamage") * shots / std::max(reload, 1.0f)
+                                        : number("SpecialDamage") / 8.0f;
+    return std::sqrt(number("InitialHealth") * (perAttack / cycle + special));
+}
+} // namespace
+
+// One game in the run folder for the whole suite, on the simulated clock with the job thread in turns.
+class MissionDataTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        previousFolder = fs::current_path();
+        scratch = fs::temp_directory_path() / ("qorn-missions-" + std::to_string(getpid()));
+        fs::create_directories(scratch / "xdg");
+        setenv("XDG_DATA_HOME", (scratch / "xdg").c_str(), 1);
+        fs::current_path(kRunFolder);
+        game = QNEW cRecordingGame;
+        game->SetClock(&clock);
+        game->SetJobsInTurns(true);
+        game->Initialise();
+    }
+    static void TearDownTestSuite()
+    {
+        game->Shutdown();
+        delete game;
+        game = nullptr;
+        fs::current_path(previousFolder);
+        fs::remove_all(scratch);
+    }
+
+    static void Tick()
+    {
+        clock.Advance(0.01);
+        game->Tick();
+    }
+    static bool TickUntil(const std::function<bool()>& condition, int limit)
+    {
+        for (int tick = 0; tick < limit; ++tick)
+        {
+            if (condition())
+                return true;
+            Tick();
+        }
+        return condition();
+    }
+    // Runs a game command and ticks until the world it loads plays and the job thread is idle.
+    static bool LoadAndPlay(const std::string& command)
+    {
+        game->GetInterpreter()->Execute(command.c_str(), nullptr);
+        return TickUntil(
+            [] {
+                return game->GetCurrentState() == cGame::StatePlaying &&
+                       !game->GetJobHandler()->HasPendingJobs();
+            },
+            1000);
+    }
+    // The lines printed since the given count that tell of a fault.
+    static std::vector<std::string> FaultLinesSince(size_t first)
+    {
+        std::vector<std::string> faults;
+        for (size_t i = first; i < game->lines.size(); ++i)
+        {
+            const std::string& line = game->lines[i];
+            if (line.find("not found") != std::string::npos || line.find("Warning") != std::string::npos ||
+                line.find("Error") != std::string::npos || line.find("Cannot") != std::string::npos)
+                faults.push_back(line);
+        }
+        return faults;
+    }
+    static bool HasText(const cString& id) { return !game->GetInterpreter()->GetText(id).IsEmpty(); }
+
+    static inline fs::path previousFolder;
+    static inline fs::path scratch;
+    static inline cManualClock clock;
+    static inline cRecordingGame* game = nullptr;
+};
+
+// Every level loads through LoadLevel, its world included, and plays five seconds (its flows and script
+// lines sending their bugs) without a missing file, a warning or an error; every text it shows exists.
+TEST_F(MissionDataTest, EveryLevelLoadsAndPlaysWithoutAFault)
+{
+    const std::vector<std::string> levels = Names(kDataFolder / "Scripts/Levels");
+    ASSERT_GE(levels.size(), 8u);
+    ASSERT_EQ(game->GetLevels().Count(), int(levels.size())) << "the catalogue holds every level file";
+    for (const std::string& name : levels)
+    {
+        SCOPED_TRACE(name);
+        const size_t linesBefore = game->lines.size();
+        ASSERT_TRUE(LoadAndPlay("LoadLevel " + name));
+        for (int tick = 0; tick < 500; ++tick)
+            Tick();
+        EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
+        cLevel* level = game->GetLevel();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->GetStringProperty("OriginalName"), cString(name.c_str()));
+        EXPECT_NE(game->GetWorld()->FindChild("Start1_2"), nullptr) << "the level's world was loaded";
+        EXPECT_NE(game->GetWorld()->FindChild("Light"), nullptr);
+        for (const char* property :
+             {"NameText", "Objective", "ObjectiveHint", "Description", "WinText", "LoseText"})
+        {
+            const cString id = level->GetStringProperty(property);
+            if (id.Length() > 0 && id != "0")
+            {
+                EXPECT_TRUE(HasText(id)) << property << " " << id.Text();
+            }
+        }
+        EXPECT_TRUE(HasText(level->GetStringProperty("NameText")));
+        for (const cString& hint : level->GetHints())
+            EXPECT_TRUE(HasText(hint)) << hint.Text();
+        const bool rescue = level->GetType() == "rescue";
+        for (const cLevel::Flow& flow : level->GetFlows())
+        {
+            for (const cLevel::FlowClass& entry : flow.classes)
+            {
+                const bool placement =
+                    rescue && (entry.className == "trapped" || entry.className == "nectarbonus");
+                EXPECT_TRUE(placement ||
+                            fs::exists(kDataFolder / "Scripts/Bugs" / (entry.className + ".qsc").Text()))
+                    << entry.className.Text();
+            }
+        }
+        if (rescue)
+        {
+            EXPECT_TRUE(game->FindBugInfo(level->GetStringProperty("RescueBug")) != nullptr);
+        }
+    }
+}
+
+// The first missions: the menu's background, one level of every type, the default unlocks; every other
+// level is unlocked by completing levels that exist, so each can be reached from the default unlocks.
+TEST_F(MissionDataTest, TheLevelsCoverEveryTypeAndTheirUnlockChainsLeadBackToTheStart)
+{
+    const cSearchableListOf<cLevel>& levels = game->GetLevels();
+    std::set<std::string> types;
+    for (int i = 0; i < levels.Count(); ++i)
+        types.insert(levels.At(i)->GetType().Text());
+    EXPECT_EQ(types, (std::set<std::string>{"battle", "challenge", "defense", "gather", "menu", "multibattle",
+                                            "multirandom", "rescue"}));
+    ASSERT_NE(game->FindLevel("mainmenu_01"), nullptr);
+    EXPECT_EQ(game->FindLevel("mainmenu_01")->GetType(), cString("menu"));
+    ASSERT_NE(game->FindLevel("level_01"), nullptr);
+    EXPECT_EQ(game->FindLevel("level_01")->GetType(), cString("gather"));
+    ASSERT_NE(game->FindLevel("multi_01"), nullptr);
+    EXPECT_EQ(game->FindLevel("multi_01")->GetType(), cString("multibattle"));
+
+    // Completing levels from the default unlocks on, as a profile would, unlocks every playable level.
+    std::set<std::string> unlocked{"level_01", "multi_01"};
+    for (bool grew = true; grew;)
+    {
+        grew = false;
+        for (int i = 0; i < levels.Count(); ++i)
+        {
+            cLevel* level = levels.At(i);
+            const std::vector<cString>& needs = level->GetPrerequisites();
+            bool ready = !needs.empty() && !unlocked.count(level->name.Text());
+            for (const cString& need : needs)
+            {
+                EXPECT_NE(game->FindLevel(need), nullptr) << level->name.Text() << " needs " << need.Text();
+                ready = ready && unlocked.count(need.Text());
+            }
+            if (ready)
+                grew = unlocked.insert(level->name.Text()).second;
+        }
+    }
+    for (int i = 0; i < levels.Count(); ++i)
+    {
+        const cLevel* level = levels.At(i);
+        if (level->name != "mainmenu_01")
+        {
+            EXPECT_TRUE(unlocked.count(level->name.Text())) << level->name.Text() << " can never be unlocked";
+        }
+        const float x = const_cast<cLevel*>(level)->GetProperty("MapX");
+        const float y = const_cast<cLevel*>(level)->GetProperty("MapY");
+        EXPECT_TRUE(x >= 0.0f && x <= 1821.0f && y >= 0.0f && y <= 1024.0f) << level->name.Text();
+    }
+}
+
+// Each world, loaded by the game: both sides have starts on lanes 0 to 2; every way from a start of side
+// 0 follows the connections to the start of side 1 with the same index, through points 30 to 40 units
+// apart that sit on the ground (or on the water's surface); no point is left out of a lane.
+TEST_F(MissionDataTest, EveryLaneOfEveryWorldReachesTheOtherSide)
+{
+    const std::vector<std::string> worlds = Names(kDataFolder / "Worlds");
+    EXPECT_GE(worlds.size(), 4u);
+    for (const std::string& name : worlds)
+    {
+        SCOPED_TRACE(name);
+        cWorldSource source;
+        cTerrainBlock ground;
+        std::string error;
+        ASSERT_TRUE(source.Load(kSources + "/worlds/" + name + ".txt")) << source.GetError();
+        ASSERT_TRUE(ground.Load(kSources + "/models/props.txt", source.terrain, error)) << error;
+        const cTerrain terrain(ground.shape);
+        const size_t linesBefore = game->lines.size();
+        ASSERT_TRUE(LoadAndPlay("LoadWorld " + name));
+        EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
+
+        cGameWorld* world = game->GetWorld();
+        std::set<const cBody*> reached;
+        for (int lane = 0; lane <= 2; ++lane)
+        {
+            ASSERT_NE(world->FindStart(0, lane), nullptr) << lane;
+            ASSERT_NE(world->FindStart(1, lane), nullptr) << lane;
+        }
+        for (int i = 0; i < world->children.Count(); ++i)
+        {
+            const ceStart* start = dynamic_cast<const ceStart*>(world->children.At(i));
+            if (!start || start->GetSide() != 0)
+                continue;
+            // Every way from the start, point by point; a lane has no loops, so each ends.
+            std::vector<const cBody*> open{start};
+            while (!open.empty())
+            {
+                const cBody* point = open.back();
+                open.pop_back();
+                ASSERT_LT(reached.size(), 10000u) << "a lane loops";
+                reached.insert(point);
+                const cArray<cBody*>& next = point->GetConnections();
+                if (next.Count() == 0)
+                {
+                    const ceStart* end = dynamic_cast<const ceStart*>(point);
+                    ASSERT_NE(end, nullptr) << point->name.Text() << " ends a lane without a start";
+                    EXPECT_EQ(end->GetSide(), 1) << point->name.Text();
+                    EXPECT_EQ(end->GetIndex(), start->GetIndex()) << point->name.Text();
+                }
+                for (int n = 0; n < next.Count(); ++n)
+                {
+                    const cVector a = point->GetPosition();
+                    const cVector b = next[n]->GetPosition();
+                    const float apart = std::hypot(b.x - a.x, b.y - a.y);
+                    EXPECT_TRUE(apart >= 30.0f && apart <= 40.0f)
+                        << point->name.Text() << " to " << next[n]->name.Text() << ": " << apart;
+                    open.push_back(next[n]);
+                }
+                const ceWayPoint* waypoint = dynamic_cast<const ceWayPoint*>(point);
+                ASSERT_NE(waypoint, nullptr) << point->name.Text();
+                const cVector at = point->GetPosition();
+                const float groundZ = -terrain.Height(at.x, at.y);
+                if (waypoint->IsWater())
+                {
+                    EXPECT_LT(at.z, groundZ) << point->name.Text() << " is water above the ground";
+                }
+                else
+                {
+                    EXPECT_NEAR(at.z, groundZ, 0.01f) << point->name.Text();
+                }
+            }
+        }
+        for (int i = 0; i < world->children.Count(); ++i)
+        {
+            const cBody* body = dynamic_cast<const cBody*>(world->children.At(i));
+            if (dynamic_cast<const ceWayPoint*>(body))
+            {
+                EXPECT_TRUE(reached.count(body)) << body->name.Text() << " lies on no lane";
+            }
+        }
+    }
+}
+
+// The catalogue: the 20 classes in their fixed order, and a class script for each of them and for the
+// four ticks, setting only the bug's own properties, with a mass and an animation base speed above 0,
+// a model and animations that exist, and texts for every id.
+TEST_F(MissionDataTest, EveryBugClassHasItsScriptsModelsAndTexts)
+{
+    const cSearchableListOf<ceBugInfo>& catalogue = game->GetBugInfos();
+    ASSERT_EQ(catalogue.Count(), 20);
+    for (int i = 0; i < 20; ++i)
+    {
+        SCOPED_TRACE(kCatalogue[i]);
+        ceBugInfo* info = game->FindBugInfo(kCatalogue[i]);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->GetProperty("Priority"), float(i)) << "the buttons keep the catalogue's order";
+        EXPECT_GT(info->GetPrice(), 0.0f);
+        EXPECT_GT(info->GetReloadTime(), 0.0f);
+        for (const char* text : {"NameText", "StatText", "DescText"})
+            EXPECT_TRUE(HasText(info->GetStringProperty(text))) << text;
+    }
+    EXPECT_EQ(game->FindBugInfo("tick"), nullptr) << "ticks are not for sale";
+
+    std::vector<std::string> classes(std::begin(kCatalogue), std::end(kCatalogue));
+    classes.insert(classes.end(), std::begin(kTicks), std::end(kTicks));
+    EXPECT_EQ(Names(kDataFolder / "Scripts/Bugs").size(), classes.size());
+    for (const std::string& name : classes)
+    {
+        SCOPED_TRACE(name);
+        const auto properties = ReadProperties(kDataFolder / "Scripts/Bugs" / (name + ".qsc"));
+        for (const auto& property : properties)
+        {
+            EXPECT_TRUE(cClassTable::IsKnownProperty(property.first) &&
+                        !cClassTable::IsPurchaseProperty(property.first))
+                << property.first;
+        }
+        EXPECT_GT(NumberOf(properties, "Mass"), 0.0f);
+        EXPECT_GT(NumberOf(properties, "AnimBaseSpeed"), 0.0f);
+        EXPECT_GT(NumberOf(properties, "InitialHealth"), 0.0f);
+        EXPECT_GT(NumberOf(properties, "Speed"), 0.0f);
+        EXPECT_EQ(NumberOf(properties, "ScaleFactor"), 1.5f);
+        std::string script;
+        ASSERT_TRUE(cSourceFile::Read((kDataFolder / "Scripts/Bugs" / (name + ".qsc")).string(), script));
+        EXPECT_LT(script.find("\"ScaleFactor\""), script.find("\"Model\"")) << "the model loads at its scale";
+        ASSERT_TRUE(properties.count("Model"));
+        EXPECT_TRUE(fs::exists(kDataFolder / "Models" / (properties.at("Model")[0] + ".q3d")));
+        for (const char* slot :
+             {"AnimWalk", "AnimIdle", "AnimNormalAttack", "AnimSpecialAttack", "AnimHurt", "AnimSpecialMove"})
+        {
+            ASSERT_TRUE(properties.count(slot)) << slot;
+            EXPECT_TRUE(fs::exists(kDataFolder / "Models" / (properties.at(slot)[0] + ".qan"))) << slot;
+        }
+        ASSERT_EQ(properties.count("AttackHitFrame"), 1u);
+        EXPECT_EQ(properties.at("AttackHitFrame").size(), 4u);
+        for (const char* text : {"WinText", "BaseText"})
+            EXPECT_TRUE(HasText(properties.at(text)[0].c_str())) << text;
+        for (const char* sound : {"AttackSfx", "AttackBSfx", "ProjectileSfx"})
+        {
+            if (properties.count(sound))
+            {
+                EXPECT_TRUE(fs::exists(kDataFolder / "Audio" / (properties.at(sound)[0] + ".ogg"))) << sound;
+            }
+        }
+    }
+}
+
+// The first balance: every class for sale costs half its strength, rounded, so a retuned row that
+// forgets its price is caught here; the dearest class is a hero and the cheapest the ant.
+TEST_F(MissionDataTest, PricesFollowTheStrengthOfTheClasses)
+{
+    std::map<float, std::string> byPrice;
+    for (const char* name : kCatalogue)
+    {
+        const Properties properties =
+            ReadProperties(kDataFolder / "Scripts/Bugs" / (std::string(name) + ".qsc"));
+        const float strength = Strength(name, properties);
+        const float price = game->FindBugInfo(name)->GetPrice();
+        EXPECT_NEAR(price, strength / 2.0f, 0.55f) << name << ": strength " << strength;
+        byPrice[price] = name;
+    }
+    EXPECT_EQ(byPrice.begin()->second, "ant");
+    EXPECT_EQ(byPrice.rbegin()->second, "beetlehero");
+}
