@@ -484,7 +484,9 @@ TEST_F(GameTest, AReadOnlyWorldFileIsNotSaved)
 TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
 {
     cRecordingGame& game = Start();
-    WriteFile(UserFolder() / "anna.qsc", "");
+    // The profile's settings become the program's when it is chosen.
+    WriteFile(UserFolder() / "anna.qsc",
+              "sp \"SFXVolume\" 0.25\r\nsp \"MusicVolume\" 0.5\r\nsp \"CustomCursors\" 0\r\n");
     for (const char* line : {"screensize 800 600", "fullscreen 0", "customcursors 0", "SFXVolume 0.25",
                              "MusicVolume 0.5", "HighScore meadow \"Bo\" 12.5", "HighScore brook \"Ann\" 30",
                              "HighScore meadow \"Cy\" 40", "LastProfile nobody"})
