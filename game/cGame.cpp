@@ -2,6 +2,7 @@
 #include "game/cGame.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/QuotableText.h"
 #include "game/cEditor.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
@@ -29,15 +30,6 @@ cString Format(const char* format, double value)
     char text[64];
     std::snprintf(text, sizeof(text), format, value);
     return text;
-}
-
-// A name inside double quotes of a script line cannot hold a double quote itself.
-cString Quotable(const cString& text)
-{
-    cString result;
-    for (int index = 0; index < text.Length(); ++index)
-        result += text[index] == '"' ? '\'' : text[index];
-    return result;
 }
 
 // The current UTC date and time as "yyyymmdd-hhmmss".
@@ -823,7 +815,7 @@ void cGame::WriteConfigLines(cString& text)
     {
         const cHighScores* scores = highScores.At(table);
         for (int place = 0; place < cHighScores::kEntries; ++place)
-            text += "HighScore " + scores->name + " \"" + Quotable(scores->names[place]) + "\"" +
+            text += "HighScore " + scores->name + " \"" + QuotableText(scores->names[place]) + "\"" +
                     Format(" %1.3f", scores->scores[place]) + end;
     }
     const float sfx = soundManager ? soundManager->GetSfxVolume() : sfxVolume;

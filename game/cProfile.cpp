@@ -2,6 +2,7 @@
 #include "game/cProfile.h"
 
 #include "engine/cQorn.h"
+#include "game/QuotableText.h"
 #include "game/cLevel.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
@@ -36,30 +37,11 @@ const NumberProperty kNumberProperties[] = {
 const char* const kTotals[] = {"TotalEssence",     "TotalWins",        "TotalLosses", "TotalWinsMulti",
                                "TotalLossesMulti", "CurrentWinsMulti", "PlayTime"};
 
-// A name written between double quotes on a line of its own must hold neither a double quote nor a line
-// break; "null" is what a command given no name receives.
+// A level or class name is written between quotes on a line of its own; "null" is what a command given
+// no name receives.
 bool IsStorableName(const cString& name)
 {
-    if (name.IsEmpty() || name == "null")
-        return false;
-    for (int index = 0; index < name.Length(); ++index)
-    {
-        if (name[index] == '"' || (unsigned char)(name[index]) < 0x20)
-            return false;
-    }
-    return true;
-}
-
-// The player's name as it can be written back: double quotes become single ones, control bytes blanks.
-cString StorableText(const cString& text)
-{
-    cString result;
-    for (int index = 0; index < text.Length(); ++index)
-    {
-        const char character = text[index];
-        result += character == '"' ? '\'' : (unsigned char)(character) < 0x20 ? ' ' : character;
-    }
-    return result;
+    return !name.IsEmpty() && name != "null" && QuotableText(name) == name;
 }
 } // namespace
 
@@ -127,7 +109,7 @@ void cProfile::CommitProperty(cProperty& property)
         return;
     }
     if (property.id == kPlayerName && property.isString)
-        property.text = StorableText(property.text);
+        property.text = QuotableText(property.text);
 }
 
 // ---- Lists and medals ----

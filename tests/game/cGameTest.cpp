@@ -491,7 +491,7 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
                              "MusicVolume 0.5", "HighScore meadow \"Bo\" 12.5", "HighScore brook \"Ann\" 30",
                              "HighScore meadow \"Cy\" 40", "LastProfile nobody"})
         game.GetInterpreter()->Execute(line, nullptr);
-    // A double quote would end the name early when the file is read back.
+    // A quote mark would end the name early when the file is read back.
     EXPECT_EQ(game.AddHighScore("brook", "Di \"the\" Bee", 1), 1);
     EXPECT_FALSE(Printed(game, "Game[GAME]: Setting profile0 to 'nobody'."));
     game.GetInterpreter()->Execute("LastProfile anna", nullptr);
@@ -501,7 +501,7 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
                                  "fullscreen 0\r\n"
                                  "customcursors 0\r\n"
                                  "HighScore brook \"Ann\" 30.000\r\n"
-                                 "HighScore brook \"Di 'the' Bee\" 1.000\r\n"
+                                 "HighScore brook \"Di `the` Bee\" 1.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
@@ -514,6 +514,12 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
                                  "MusicVolume 0.50\r\n"
                                  "LastProfile anna\r\n";
     EXPECT_EQ(ReadFile(UserFolder() / "config.qsc"), expected);
+    game.Shutdown();
+    // Read back at the next start, the name is whole and its score follows it.
+    const cHighScores* brook = Start().FindHighScores("brook");
+    ASSERT_NE(brook, nullptr);
+    EXPECT_EQ(brook->names[1], cString("Di `the` Bee"));
+    EXPECT_EQ(brook->scores[1], 1.0f);
 }
 
 TEST_F(GameTest, HighScoresAreKeptAcrossARestartThroughTheConfiguration)
