@@ -133,6 +133,14 @@ protected:
                              }),
                   0);
     }
+    // The level "waves" of tests/game/levels and its world "lanes" in the data folder.
+    void InstallWaves() const
+    {
+        const std::filesystem::path levels(QORN_TEST_LEVELS);
+        std::filesystem::create_directories(folder / "Data/Scripts/Levels");
+        std::filesystem::copy_file(levels / "waves.qsc", folder / "Data/Scripts/Levels/waves.qsc");
+        std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    }
     static void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     {
         std::filesystem::create_directories(path.parent_path());
@@ -199,10 +207,7 @@ TEST_F(GameTest, StartUpReadsTheBugClassCatalogue)
 // lane 2 a second (plus a tick) after its wait began.
 TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
 {
-    const std::filesystem::path levels(QORN_TEST_LEVELS);
-    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
-    std::filesystem::copy_file(levels / "waves.qsc", folder / "Data/Scripts/Levels/waves.qsc");
-    std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    InstallWaves();
     cRecordingGame& game = Start();
     ASSERT_NE(game.FindLevel("waves"), nullptr);
     EXPECT_EQ(game.FindLevel("waves")->GetStringProperty("World"), cString("lanes"));
@@ -673,10 +678,7 @@ TEST_F(GameTest, TheLastProfileIsChosenAtStartUpWithItsSettings)
 // telling of no saved mission; once written, the profile tells of it. The players send the profile's classes.
 TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
 {
-    const std::filesystem::path levels(QORN_TEST_LEVELS);
-    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
-    std::filesystem::copy_file(levels / "waves.qsc", folder / "Data/Scripts/Levels/waves.qsc");
-    std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    InstallWaves();
     cRecordingGame& game = Start();
     game.SetProfile(0, "profile0");
     ASSERT_TRUE(game.SaveMission());
