@@ -705,3 +705,16 @@ TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
     EXPECT_TRUE(std::filesystem::exists(UserFolder() / "profile0_world.qsc"));
     EXPECT_TRUE(Printed(game, "Game[GAME]: Game saved."));
 }
+
+// A profile file that climbs to the game and chooses a profile again is refused there, instead of
+// loading itself for ever.
+TEST_F(GameTest, AProfileFileCannotChooseAProfileWhileItIsRead)
+{
+    WriteFile(UserFolder() / "profile0.qsc", "UnlockBug \"wasp\"\r\nroot\r\nLastProfile profile0\r\n");
+    cRecordingGame& game = Start();
+    game.SetProfile(0, "profile0");
+    EXPECT_TRUE(
+        Printed(game, "Game[GAME]: Warning: Cannot set profile 'profile0'. A profile is being loaded."));
+    ASSERT_NE(game.GetProfile(0), nullptr);
+    EXPECT_TRUE(game.GetProfile(0)->GetUnlockedBugs().Contains("wasp"));
+}
