@@ -769,13 +769,11 @@ void cGame::ApplyCustomCursors(bool custom)
     }
 }
 
-// Without a sound device the sound manager hears nothing and reads 0: the profile keeps the volumes the
-// player chose, which the engine remembers.
+// The volumes as the configuration writes them, and the cursor choice.
 void cGame::StoreSettings(cProfile& profile)
 {
-    const bool heard = soundManager && soundManager->HasDevice();
-    profile.SetProperty("SFXVolume", 0, heard ? soundManager->GetSfxVolume() : sfxVolume);
-    profile.SetProperty("MusicVolume", 0, heard ? soundManager->GetMusicVolume() : musicVolume);
+    profile.SetProperty("SFXVolume", 0, soundManager ? soundManager->GetSfxVolume() : sfxVolume);
+    profile.SetProperty("MusicVolume", 0, soundManager ? soundManager->GetMusicVolume() : musicVolume);
     profile.SetProperty("CustomCursors", 0, customCursors ? 1.0f : 0.0f);
 }
 

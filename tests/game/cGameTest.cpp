@@ -718,3 +718,23 @@ TEST_F(GameTest, AProfileFileCannotChooseAProfileWhileItIsRead)
     ASSERT_NE(game.GetProfile(0), nullptr);
     EXPECT_TRUE(game.GetProfile(0)->GetUnlockedBugs().Contains("wasp"));
 }
+
+// Without a sound device the sound manager still keeps the volumes: the configuration and the profile
+// keep the ones its player chose.
+TEST_F(GameTest, WithoutASoundDeviceTheProfileKeepsItsVolumes)
+{
+    WriteFile(UserFolder() / "profile0.qsc", "sp \"SFXVolume\" 0.3\r\nsp \"MusicVolume\" 0.6\r\n");
+    cRecordingGame* game = new cRecordingGame;
+    games.push_back(game);
+    game->SetClock(&clock);
+    game->SetJobsInTurns(true);
+    game->SetSoundOutput(cQorn::kSoundNone);
+    game->Initialise();
+    ASSERT_FALSE(game->GetSoundManager()->HasDevice());
+    game->SetProfile(0, "profile0");
+    EXPECT_NE(ReadFile(UserFolder() / "config.qsc").find("SFXVolume 0.30\r\nMusicVolume 0.60\r\n"),
+              std::string::npos);
+    const std::string profile = ReadFile(UserFolder() / "profile0.qsc");
+    EXPECT_NE(profile.find("sp \"SFXVolume\" 0.3000000119\r\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("sp \"MusicVolume\" 0.6000000238\r\n"), std::string::npos) << profile;
+}
