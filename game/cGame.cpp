@@ -2,6 +2,7 @@
 #include "game/cGame.h"
 
 #include "base/TrackedAllocator.h"
+#include "game/QuotableText.h"
 #include "game/cEditor.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
@@ -11,6 +12,7 @@
 #include "graphics/cResourceManager.h"
 #include "graphics/cSceneLayer.h"
 #include "platform/cClock.h"
+#include "platform/video/cWindowSystem.h"
 #include "script/cJob.h"
 #include "sound/cSoundManager.h"
 #include "ui/cFader.h"
@@ -30,15 +32,6 @@ cString Format(const char* format, double value)
     return text;
 }
 
-// A name inside double quotes of a script line cannot hold a double quote itself.
-cString Quotable(const cString& text)
-{
-    cString result;
-    for (int index = 0; index < text.Length(); ++index)
-        result += text[index] == '"' ? '\'' : text[index];
-    return result;
-}
-
 // The current UTC date and time as "yyyymmdd-hhmmss".
 cString UtcStamp()
 {
@@ -52,6 +45,16 @@ cString UtcStamp()
                   unsigned(date.day()), int(time.hours().count()), int(time.minutes().count()),
                   int(time.seconds().count()));
     return text;
+}
+
+// A profile file is saved over whenever the configuration is: the configuration and the mission saves
+// in the user folder must never be taken for one.
+bool MayBeProfile(const cString& profileName)
+{
+    if (profileName.IsEmpty() || profileName == "config")
+        return false;
+    const cString end = profileName.Right(6);
+    return end != "_level" && end != "_world";
 }
 } // namespace
 
@@ -76,7 +79,7 @@ void cGame::InitApplication()
     CreateEditor();
     LoadBugCatalogue();
     LoadLevelCatalogue();
-    // Profiles are read here as they come.
+    LoadProfiles();
     GetClock()->Sleep(kSettleMilliseconds);
     RunStartupScript();
 }
@@ -177,10 +180,11 @@ void cGame::ShutdownApplication()
     highScores.ClearAndDelete();
     bugInfos.ClearAndDelete();
     levels.ClearAndDelete();
+    profiles.ClearAndDelete();
     delete level;
     level = nullptr;
-    for (cString& profile : activeProfiles)
-        profile.Clear();
+    for (int slot = 0; slot < kProfileSlots; ++slot)
+        PutIntoSlot(slot, nullptr);
     if (menu)
     {
         if (cInterface* root = GetInterface())
@@ -397,6 +401,7 @@ void cGame::RegisterEngineCommands()
     AddCommand(kLoadLevel, "LoadLevel default");
     AddCommand(kLastProfile, "LastProfile null");
     AddCommand(kHighScore, "HighScore null null 0");
+    AddCommand(kSaveConfig, "SaveConfig");
 }
 
 void cGame::OnCommand(cCommand& call)
@@ -421,6 +426,9 @@ void cGame::OnCommand(cCommand& call)
         return;
     case kHighScore:
         AddHighScore(call.Argument(0).text, call.Argument(1).text, call.Argument(2).value);
+        return;
+    case kSaveConfig:
+        SaveConfig();
         return;
     case kQuit:
         Quit();
@@ -588,23 +596,40 @@ void cGame::LoadLevel(const cString& levelName)
 
 void cGame::LoadSavedMission()
 {
-    if (activeProfiles[0].IsEmpty())
+    if (!activeProfiles[0])
         return;
+    const cString& profileName = activeProfiles[0]->GetFileName();
     if (!level)
         level = CreateLevel();
     else
         level->Reset();
-    level->Load(activeProfiles[0] + "_level", true);
-    LoadWorld(activeProfiles[0] + "_world", true, true);
+    level->Load(profileName + "_level", true);
+    LoadWorld(profileName + "_world", true, true);
 }
 
-// The profile itself is saved with profiles; here the running mission: the level's state, then the world.
+// The profile of slot 0, and during a mission the mission itself: the level's state, then the world. The
+// profile tells of a saved mission only once both are written; when they are not, it keeps what it said.
 bool cGame::SaveMission()
 {
-    const cString& profile = activeProfiles[0];
-    if (profile.IsEmpty() || !level || !level->IsMissionInProgress())
+    cProfile* profile = activeProfiles[0];
+    if (!profile)
         return false;
-    const cString levelFile = profile + "_level";
+    if (!level || !level->IsMissionInProgress())
+        return profile->SaveProfile(false);
+    if (!SaveMissionFiles(profile->GetFileName()))
+    {
+        profile->SaveProfile(profile->IsMissionInProgress());
+        return false;
+    }
+    if (!profile->SaveProfile(true))
+        return false;
+    Log("Game saved.");
+    return true;
+}
+
+bool cGame::SaveMissionFiles(const cString& profileName)
+{
+    const cString levelFile = profileName + "_level";
     const cString path = cString(UserFolder()) + levelFile + ".qsc";
     cFS_File* file = GetFileSystem()->Open(path);
     const bool writable = file->writable;
@@ -621,19 +646,144 @@ bool cGame::SaveMission()
         Log("Cannot save level. World '" + levelFile + "' could not be written.", 4);
         return false;
     }
-    if (!SaveWorld(profile + "_world", true))
-        return false;
-    Log("Game saved.");
-    return true;
+    return SaveWorld(profileName + "_world", true);
+}
+
+// ---- Profiles ----
+
+void cGame::LoadProfiles()
+{
+    profiles.ClearAndDelete();
+    std::vector<cString> files;
+    GetFileSystem()->ListFiles(UserFolder(), kProfilePattern, files);
+    for (const cString& file : files)
+    {
+        const cString profileName = file.Left(file.Length() - 4);
+        if (profiles.Count() >= kMaxProfiles)
+        {
+            Log("Cannot list profile '" + profileName + "'. The game keeps eight profiles.", 2);
+            continue;
+        }
+        cProfile* found = QNEW cProfile;
+        found->LoadProfile(profileName);
+        profiles.Insert(found);
+    }
+    OfferProfileSlots();
+}
+
+void cGame::OfferProfileSlots()
+{
+    if (!menu)
+        return;
+    menu->ClearProfileSlots();
+    for (int index = 0; index < profiles.Count(); ++index)
+        menu->AddProfileSlot(profiles.At(index));
+    if (profiles.Count() < kMaxProfiles)
+        menu->AddProfileSlot(nullptr);
+}
+
+cString cGame::NewProfileName() const
+{
+    int number = 0;
+    for (int index = 0; index < profiles.Count(); ++index)
+    {
+        if (profiles.At(index)->GetFileName() == cString::Format("profile%d", number))
+            ++number;
+    }
+    return cString::Format("profile%d", number);
+}
+
+cProfile* cGame::CreateProfile(const cString& playerName)
+{
+    if (profiles.Count() >= kMaxProfiles)
+        return nullptr;
+    cProfile* created = QNEW cProfile;
+    created->SetStringProperty("PlayerName", playerName);
+    created->LoadProfile(NewProfileName());
+    profiles.Insert(created);
+    OfferProfileSlots();
+    return created;
 }
 
 void cGame::SetProfile(int slot, const cString& profileName)
 {
     slot = slot == 1 ? 1 : 0;
+    if (!MayBeProfile(profileName))
+    {
+        Log("Cannot set profile '" + profileName + "'. The file is not a profile.", 2);
+        return;
+    }
+    if (settingProfile)
+    {
+        Log("Cannot set profile '" + profileName + "'. A profile is being loaded.", 2);
+        return;
+    }
     const char digit[2] = {char('0' + slot), 0};
     Log(cString("Setting profile") + digit + " to '" + profileName + "'.");
-    activeProfiles[slot] = profileName;
+    cProfile* loaded = QNEW cProfile;
+    settingProfile = true;
+    loaded->LoadProfile(profileName);
+    settingProfile = false;
+    PutIntoSlot(slot, loaded);
+    if (slot == 0)
+        ApplyProfileSettings(*loaded);
     SaveConfig();
+}
+
+void cGame::PutIntoSlot(int slot, cProfile* profile)
+{
+    if (cProfile* previous = activeProfiles[slot])
+    {
+        RemoveChild(previous);
+        delete previous;
+    }
+    activeProfiles[slot] = profile;
+    if (profile)
+        AddChild(profile);
+}
+
+// Slot 0's volumes go to the sound manager (and are kept as the engine's), its cursor choice to the
+// pointer: custom cursors hide the system's.
+void cGame::ApplyProfileSettings(cProfile& profile)
+{
+    sfxVolume = profile.GetProperty("SFXVolume");
+    musicVolume = profile.GetProperty("MusicVolume");
+    if (soundManager)
+    {
+        soundManager->SetSfxVolume(sfxVolume);
+        soundManager->SetMusicVolume(musicVolume);
+    }
+    ApplyCustomCursors(profile.GetProperty("CustomCursors") != 0.0f);
+}
+
+void cGame::ApplyCustomCursors(bool custom)
+{
+    if (custom == customCursors)
+        return;
+    customCursors = custom;
+    cWindowSystem* windows = GetWindowSystem();
+    if (!windows)
+        return;
+    while (custom ? windows->ShowCursor(false) >= 0 : windows->ShowCursor(true) < 0)
+    {
+    }
+}
+
+// The volumes as the configuration writes them, and the cursor choice.
+void cGame::StoreSettings(cProfile& profile)
+{
+    profile.SetProperty("SFXVolume", 0, soundManager ? soundManager->GetSfxVolume() : sfxVolume);
+    profile.SetProperty("MusicVolume", 0, soundManager ? soundManager->GetMusicVolume() : musicVolume);
+    profile.SetProperty("CustomCursors", 0, customCursors ? 1.0f : 0.0f);
+}
+
+void cGame::ListProfileBugClasses(int slot, std::vector<cString>& classNames) const
+{
+    const cProfile* profile = activeProfiles[slot & 1];
+    if (!profile)
+        return;
+    for (const cString& bugClassName : profile->GetUnlockedBugs())
+        classNames.push_back(bugClassName);
 }
 
 // ---- Configuration and high scores ----
@@ -644,6 +794,11 @@ void cGame::SaveConfig()
     WriteConfigLines(text);
     if (!GetFileSystem()->Replace(cString(UserFolder()) + kConfigFile, text.Text(), text.Length()))
         Log("Cannot save the configuration. 'config.qsc' could not be written.", 4);
+    cProfile* profile = activeProfiles[0];
+    if (!profile)
+        return;
+    StoreSettings(*profile);
+    profile->SaveProfile(profile->IsMissionInProgress());
 }
 
 void cGame::WriteConfigLines(cString& text)
@@ -658,15 +813,15 @@ void cGame::WriteConfigLines(cString& text)
     {
         const cHighScores* scores = highScores.At(table);
         for (int place = 0; place < cHighScores::kEntries; ++place)
-            text += "HighScore " + scores->name + " \"" + Quotable(scores->names[place]) + "\"" +
+            text += "HighScore " + scores->name + " \"" + QuotableText(scores->names[place]) + "\"" +
                     Format(" %1.3f", scores->scores[place]) + end;
     }
     const float sfx = soundManager ? soundManager->GetSfxVolume() : sfxVolume;
     const float music = soundManager ? soundManager->GetMusicVolume() : musicVolume;
     text += Format("SFXVolume %1.2f", sfx) + end;
     text += Format("MusicVolume %1.2f", music) + end;
-    if (!activeProfiles[0].IsEmpty())
-        text += "LastProfile " + activeProfiles[0] + end;
+    if (activeProfiles[0])
+        text += "LastProfile " + activeProfiles[0]->GetFileName() + end;
 }
 
 int cGame::AddHighScore(const cString& levelName, const cString& playerName, float score)
@@ -682,7 +837,7 @@ int cGame::AddHighScore(const cString& levelName, const cString& playerName, flo
 
 int cGame::AddHighScoreForProfile(float score)
 {
-    // The current level's name and the player's name come with levels and profiles.
-    (void)score;
-    return cHighScores::kEntries;
+    if (!level || !activeProfiles[0])
+        return cHighScores::kEntries;
+    return AddHighScore(level->name, activeProfiles[0]->GetStringProperty("PlayerName"), score);
 }

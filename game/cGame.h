@@ -5,6 +5,7 @@
 #include "engine/cQorn.h"
 #include "game/cHighScores.h"
 #include "game/cLevel.h"
+#include "game/cProfile.h"
 #include "game/cWorldHost.h"
 #include "game/ceBugInfo.h"
 
@@ -45,6 +46,7 @@ public:
         kLoadLevel = 3,
         kLastProfile = 4,
         kHighScore = 5,
+        kSaveConfig = 6,
     };
     // Job ids of the game's worker.
     enum eJob
@@ -61,6 +63,9 @@ public:
     static constexpr uint32_t kLoadPollMilliseconds = 10;
     static constexpr uint32_t kSettleMilliseconds = 500;
     static constexpr int kProfileSlots = 2;
+    // The profiles the menu offers: at most eight, and an empty slot for a new player below fewer.
+    static constexpr int kMaxProfiles = 8;
+    static constexpr const char* kProfilePattern = "profile?.qsc";
     static constexpr const char* kWorldFolder = "Worlds/";
 
     cGame();
@@ -84,7 +89,9 @@ public:
     void LoadLevel(const cString& levelName);
     void LoadSavedMission();
     bool SaveMission();
+    // Loads a profile file into a player slot (0 or 1); slot 0's settings become the program's.
     void SetProfile(int slot, const cString& profileName);
+    // Writes config.qsc, then keeps the settings in slot 0's profile and saves it.
     void SaveConfig();
     // The place 0..4 at which the score entered the level's table, or 5.
     int AddHighScore(const cString& levelName, const cString& playerName, float score);
@@ -107,8 +114,15 @@ public:
     int GetRequestedState() const { return requestedState.load(); }
     bool IsInUpdate() const { return inUpdate.load(); }
     float GetFramesPerSecond() const { return framesPerSecond; }
-    // The name of the profile in a slot; empty when the slot holds none.
-    const cString& GetProfileName(int slot) const { return activeProfiles[slot & 1]; }
+    // The profile in a player slot; null when the slot holds none.
+    cProfile* GetProfile(int slot) const { return activeProfiles[slot & 1]; }
+    // The profiles found in the user folder at start-up (and made since), in name order.
+    const cSearchableListOf<cProfile>& GetProfiles() const { return profiles; }
+    void LoadProfiles();
+    // The file name of a new profile: "profile" + the first number the list does not carry in order.
+    cString NewProfileName() const;
+    // A new player's profile, its file made with the default unlocks; null when eight profiles exist.
+    cProfile* CreateProfile(const cString& playerName);
     void SetTwoPlayer(bool twoPlayers) { twoPlayer = twoPlayers; }
 
     // cWorldHost
@@ -121,6 +135,7 @@ public:
     float NextFlowerRandom() override;
     uint32_t TickCount() const override;
     bool JobsPending() const override;
+    void ListProfileBugClasses(int slot, std::vector<cString>& classNames) const override;
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }
@@ -149,17 +164,26 @@ private:
     cLevel* CreateLevel();
     std::vector<cString> ListScripts(const char* folder) const;
     void WriteConfigLines(cString& text);
+    bool SaveMissionFiles(const cString& profileName);
+    void OfferProfileSlots();
+    void PutIntoSlot(int slot, cProfile* profile);
+    void ApplyProfileSettings(cProfile& profile);
+    void ApplyCustomCursors(bool custom);
+    void StoreSettings(cProfile& profile);
 
     cSearchableListOf<cHighScores> highScores;
     cSearchableListOf<ceBugInfo> bugInfos;
     cSearchableListOf<cLevel> levels;
+    cSearchableListOf<cProfile> profiles;
     cLevel* level = nullptr;
     cGameWorld* world = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;
     cEditor* editor = nullptr;
-    // The profiles of the two player slots, by name, until profiles are loaded as modules of their own.
-    cString activeProfiles[kProfileSlots];
+    // The profiles of the two player slots, children of the game so that scripts reach them by name.
+    cProfile* activeProfiles[kProfileSlots] = {};
+    // A profile's file runs: a script in it cannot set a profile again.
+    bool settingProfile = false;
     std::atomic<int32_t> currentState{StateStart};
     std::atomic<int32_t> requestedState{StateStart};
     std::atomic<bool> transitionStarted{false};

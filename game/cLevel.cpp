@@ -96,6 +96,27 @@ const AirDefence kAirDefence[] = {
 };
 const char* const kMenuFliers[] = {"bee", "wasp", "bomberbee", "hornet", "wildbee"};
 
+bool IsMenuFlier(const cString& bugClassName)
+{
+    for (const char* flier : kMenuFliers)
+    {
+        if (bugClassName == flier)
+            return true;
+    }
+    return false;
+}
+
+int CountMenuFliers(const cGroup* bugs)
+{
+    int fliers = 0;
+    for (int index = 0; bugs && index < bugs->members.Count(); ++index)
+    {
+        const ceBug* bug = dynamic_cast<const ceBug*>(bugs->members.At(index));
+        fliers += bug && IsMenuFlier(bug->GetBugClassName()) ? 1 : 0;
+    }
+    return fliers;
+}
+
 // The credits: at each time a bug walks lane 0 of side 0 with its caption, the camera following it.
 struct CreditsEntry
 {
@@ -548,10 +569,23 @@ void cLevel::UpdateMenuBattle(float seconds)
     cGroup* bugs = FindGroup("Bugs");
     if (bugs && bugs->members.Count() >= 25)
         return;
-    // The profile's unlocked classes come with profiles; until then both sides send ants.
-    (void)kMenuFliers;
-    World->SpawnBug("ant", 1, NextPick(3), false, true);
-    World->SpawnBug("ant", 0, NextPick(3), false, true);
+    std::vector<cString> classes;
+    if (Host)
+        Host->ListProfileBugClasses(0, classes);
+    if (classes.empty())
+    {
+        World->SpawnBug("ant", 1, NextPick(3), false, true);
+        World->SpawnBug("ant", 0, NextPick(3), false, true);
+        return;
+    }
+    // Side 1, then side 0, each a class of the profile; no more fliers once five are out.
+    const bool manyFliers = CountMenuFliers(bugs) >= 5;
+    for (int side = 1; side >= 0; --side)
+    {
+        const cString drawn = classes[size_t(NextPick(int(classes.size())))];
+        if (!(manyFliers && IsMenuFlier(drawn)))
+            World->SpawnBug(drawn, side, NextPick(3), false, true);
+    }
 }
 
 void cLevel::UpdateFlow(Flow& flow, float seconds)

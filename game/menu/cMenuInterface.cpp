@@ -1,5 +1,7 @@
-// cMenuInterface: the menu's name, place among the elements and hidden mode.
+// cMenuInterface: the menu's name, place among the elements, hidden mode and profile slots.
 #include "game/menu/cMenuInterface.h"
+
+#include "game/cProfile.h"
 
 cMenuInterface::cMenuInterface()
 {
@@ -12,4 +14,21 @@ void cMenuInterface::SetHiddenMode(bool hidden)
 {
     hiddenMode = hidden;
     SetVisible(!hidden);
+}
+
+void cMenuInterface::AddProfileSlot(const cProfile* profile)
+{
+    if (!profile)
+    {
+        slotProfileNames.push_back(cString());
+        return;
+    }
+    slotProfileNames.insert(slotProfileNames.begin() + slotCount, profile->GetFileName());
+    ++slotCount;
+}
+
+void cMenuInterface::ClearProfileSlots()
+{
+    slotProfileNames.clear();
+    slotCount = 0;
 }

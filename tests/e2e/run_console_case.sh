@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs one qorn-console case in a scratch folder and compares its output with the expected lines.
 #   run_console_case.sh <qorn-console> <case>   (case.in, case.out; optional case.config and case.data/)
+# Optional: case.user/ holds files put into the user folder first; case.in2 and case.out2 are a second
+# run in the same folder (the game starts again on what the first left); case.saved/ holds the files the
+# user folder must hold at the end.
 set -u
 console=$(realpath "$1")
 case=$(realpath -m "$2")
@@ -18,13 +21,32 @@ if [ -d "$case.data" ]; then
         sed 's/$/\r/' "$case.data/$file" >"$scratch/Data/$file"
     done
 fi
-(cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" "$console" <"$case.in" >"$scratch/actual" 2>&1)
-status=$?
-sed -i -e 's/^Qorn Engine \[.*\]$/Qorn Engine [date \/ time]/' -e "s#$scratch/xdg#\$XDG#g" "$scratch/actual"
-if [ $status -ne 0 ]; then
-    echo "qorn-console exited with $status"
-    cat "$scratch/actual"
-    exit 1
+user="$scratch/xdg/Tessaverde/Vexmoor"
+if [ -d "$case.user" ]; then
+    mkdir -p "$user"
+    for file in "$case.user"/*; do
+        sed 's/$/\r/' "$file" >"$user/$(basename "$file")"
+    done
 fi
-diff -u "$case.out" "$scratch/actual" && exit 0
-exit 1
+# Runs the console on the input and compares its output with the expected lines.
+run() {
+    (cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" "$console" <"$1" >"$scratch/actual" 2>&1)
+    local status=$?
+    sed -i -e 's/^Qorn Engine \[.*\]$/Qorn Engine [date \/ time]/' -e "s#$scratch/xdg#\$XDG#g" "$scratch/actual"
+    if [ $status -ne 0 ]; then
+        echo "qorn-console exited with $status"
+        cat "$scratch/actual"
+        return 1
+    fi
+    diff -u "$2" "$scratch/actual"
+}
+run "$case.in" "$case.out" || exit 1
+if [ -f "$case.in2" ]; then
+    run "$case.in2" "$case.out2" || exit 1
+fi
+if [ -d "$case.saved" ]; then
+    for file in "$case.saved"/*; do
+        sed 's/$/\r/' "$file" | diff -u - "$user/$(basename "$file")" || exit 1
+    done
+fi
+exit 0

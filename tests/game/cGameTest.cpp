@@ -10,6 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
 #include "platform/cThread.h"
+#include "platform/video/cWindowSystem.h"
+#include "sound/cSoundManager.h"
 #include "ui/cFader.h"
 #include "ui/cInterface.h"
 
@@ -131,6 +133,14 @@ protected:
                              }),
                   0);
     }
+    // The level "waves" of tests/game/levels and its world "lanes" in the data folder.
+    void InstallWaves() const
+    {
+        const std::filesystem::path levels(QORN_TEST_LEVELS);
+        std::filesystem::create_directories(folder / "Data/Scripts/Levels");
+        std::filesystem::copy_file(levels / "waves.qsc", folder / "Data/Scripts/Levels/waves.qsc");
+        std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    }
     static void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     {
         std::filesystem::create_directories(path.parent_path());
@@ -197,10 +207,7 @@ TEST_F(GameTest, StartUpReadsTheBugClassCatalogue)
 // lane 2 a second (plus a tick) after its wait began.
 TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
 {
-    const std::filesystem::path levels(QORN_TEST_LEVELS);
-    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
-    std::filesystem::copy_file(levels / "waves.qsc", folder / "Data/Scripts/Levels/waves.qsc");
-    std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
+    InstallWaves();
     cRecordingGame& game = Start();
     ASSERT_NE(game.FindLevel("waves"), nullptr);
     EXPECT_EQ(game.FindLevel("waves")->GetStringProperty("World"), cString("lanes"));
@@ -484,12 +491,14 @@ TEST_F(GameTest, AReadOnlyWorldFileIsNotSaved)
 TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
 {
     cRecordingGame& game = Start();
-    WriteFile(UserFolder() / "anna.qsc", "");
+    // The profile's settings become the program's when it is chosen.
+    WriteFile(UserFolder() / "anna.qsc",
+              "sp \"SFXVolume\" 0.25\r\nsp \"MusicVolume\" 0.5\r\nsp \"CustomCursors\" 0\r\n");
     for (const char* line : {"screensize 800 600", "fullscreen 0", "customcursors 0", "SFXVolume 0.25",
                              "MusicVolume 0.5", "HighScore meadow \"Bo\" 12.5", "HighScore brook \"Ann\" 30",
                              "HighScore meadow \"Cy\" 40", "LastProfile nobody"})
         game.GetInterpreter()->Execute(line, nullptr);
-    // A double quote would end the name early when the file is read back.
+    // A quote mark would end the name early when the file is read back.
     EXPECT_EQ(game.AddHighScore("brook", "Di \"the\" Bee", 1), 1);
     EXPECT_FALSE(Printed(game, "Game[GAME]: Setting profile0 to 'nobody'."));
     game.GetInterpreter()->Execute("LastProfile anna", nullptr);
@@ -499,7 +508,7 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
                                  "fullscreen 0\r\n"
                                  "customcursors 0\r\n"
                                  "HighScore brook \"Ann\" 30.000\r\n"
-                                 "HighScore brook \"Di 'the' Bee\" 1.000\r\n"
+                                 "HighScore brook \"Di `the` Bee\" 1.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
@@ -512,6 +521,12 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
                                  "MusicVolume 0.50\r\n"
                                  "LastProfile anna\r\n";
     EXPECT_EQ(ReadFile(UserFolder() / "config.qsc"), expected);
+    game.Shutdown();
+    // Read back at the next start, the name is whole and its score follows it.
+    const cHighScores* brook = Start().FindHighScores("brook");
+    ASSERT_NE(brook, nullptr);
+    EXPECT_EQ(brook->names[1], cString("Di `the` Bee"));
+    EXPECT_EQ(brook->scores[1], 1.0f);
 }
 
 TEST_F(GameTest, HighScoresAreKeptAcrossARestartThroughTheConfiguration)
@@ -554,4 +569,172 @@ TEST_F(GameTest, WithoutAJobThreadAWorldLoadsAtOnce)
     EXPECT_NE(game.GetWorld()->FindChild("wp1"), nullptr);
     EXPECT_EQ(game.GetRequestedState(), cGame::StatePlaying);
     EXPECT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+}
+
+// The profiles found at start-up fill the menu's slots; below eight an empty slot waits for a new player.
+TEST_F(GameTest, SevenProfileFilesOfferOneEmptySlotAndEightOfferNone)
+{
+    for (int files : {0, 7, 8, 9})
+    {
+        std::filesystem::remove_all(UserFolder());
+        for (int number = 0; number < files; ++number)
+            WriteFile(UserFolder() / ("profile" + std::to_string(number) + ".qsc"),
+                      "sp \"PlayerName\" \"P" + std::to_string(number) + "\"\r\n");
+        WriteFile(UserFolder() / "profile10.qsc", "");
+        cRecordingGame& game = Start();
+        const int kept = std::min(files, cGame::kMaxProfiles);
+        EXPECT_EQ(game.GetProfiles().Count(), kept) << files;
+        EXPECT_EQ(game.GetMenu()->GetSlotCount(), kept) << files;
+        EXPECT_EQ(game.GetMenu()->HasEmptySlot(), files < 8) << files;
+        if (kept > 0)
+        {
+            EXPECT_EQ(game.GetProfiles().At(kept - 1)->GetStringProperty("PlayerName"),
+                      cString(("P" + std::to_string(kept - 1)).c_str()));
+        }
+        EXPECT_EQ(
+            Printed(game,
+                    "Game[GAME]: Warning: Cannot list profile 'profile8'. The game keeps eight profiles."),
+            files == 9);
+        game.Shutdown();
+    }
+}
+
+// A new player's file takes the first number the profiles do not carry in order; with eight there is
+// no room for another.
+TEST_F(GameTest, ANewPlayersProfileTakesTheFirstFreeNumber)
+{
+    for (const char* existing : {"profile0", "profile1", "profile3"})
+        WriteFile(UserFolder() / (std::string(existing) + ".qsc"), "UnlockBug \"wasp\"\r\n");
+    cRecordingGame& game = Start();
+    EXPECT_EQ(game.NewProfileName(), cString("profile2"));
+    const cProfile* created = game.CreateProfile("Ann");
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetFileName(), cString("profile2"));
+    EXPECT_NE(ReadFile(UserFolder() / "profile2.qsc").find("UnlockBug \"littlebeetle\"\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadFile(UserFolder() / "profile2.qsc").find("sp \"PlayerName\" \"Ann\"\r\n"),
+              std::string::npos);
+    EXPECT_EQ(game.GetMenu()->GetSlotCount(), 4);
+    EXPECT_EQ(game.GetMenu()->GetSlotProfileNames()[2], cString("profile2"));
+    EXPECT_TRUE(game.GetMenu()->HasEmptySlot());
+    for (int more = 0; more < 4; ++more)
+        ASSERT_NE(game.CreateProfile("More"), nullptr);
+    EXPECT_FALSE(game.GetMenu()->HasEmptySlot());
+    EXPECT_EQ(game.CreateProfile("Too many"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() / "profile8.qsc"));
+}
+
+// "LastProfile" in config.qsc chooses the profile at start-up; its volumes reach the sound manager and its
+// cursor choice the pointer, and what the player changes is kept in the profile with the configuration.
+TEST_F(GameTest, TheLastProfileIsChosenAtStartUpWithItsSettings)
+{
+    WriteFile(
+        UserFolder() / "profile1.qsc",
+        "UnlockBug \"wasp\"\r\nsp \"SFXVolume\" 0.3\r\nsp \"MusicVolume\" 0.6\r\nsp \"CustomCursors\" 0\r\n");
+    WriteFile(UserFolder() / "config.qsc",
+              "customcursors 1\r\nSFXVolume 1\r\nMusicVolume 1\r\nLastProfile profile1\r\n");
+    cRecordingGame& game = Start();
+    cProfile* profile = game.GetProfile(0);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->GetFileName(), cString("profile1"));
+    EXPECT_EQ(game.FindChild("profile1"), static_cast<cModule*>(profile));
+    EXPECT_TRUE(profile->GetUnlockedBugs().Contains("wasp"));
+    EXPECT_NEAR(game.GetSoundManager()->GetSfxVolume(), 0.3f, 1e-5f);
+    EXPECT_NEAR(game.GetSoundManager()->GetMusicVolume(), 0.6f, 1e-5f);
+    EXPECT_FALSE(game.UsesCustomCursors());
+
+    game.GetInterpreter()->Execute("SFXVolume 0.5", nullptr);
+    game.GetInterpreter()->Execute("SaveConfig", nullptr);
+    EXPECT_NE(ReadFile(UserFolder() / "profile1.qsc").find("sp \"SFXVolume\" 0.5000000000\r\n"),
+              std::string::npos);
+    EXPECT_NE(ReadFile(UserFolder() / "config.qsc").find("LastProfile profile1\r\n"), std::string::npos);
+
+    // Custom cursors hide the system's.
+    WriteFile(UserFolder() / "profile2.qsc", "sp \"CustomCursors\" 1\r\n");
+    game.GetInterpreter()->Execute("LastProfile profile2", nullptr);
+    EXPECT_TRUE(game.UsesCustomCursors());
+    EXPECT_LT(game.GetWindowSystem()->GetCursorCount(), 0);
+
+    // The configuration and the mission saves are no profiles: taken for one, they would be saved over.
+    const std::string config = ReadFile(UserFolder() / "config.qsc");
+    WriteFile(UserFolder() / "profile2_level.qsc", "sp \"World\" \"lanes\"\r\n");
+    for (const char* other : {"config", "profile2_level"})
+        game.GetInterpreter()->Execute((std::string("LastProfile ") + other).c_str(), nullptr);
+    EXPECT_TRUE(
+        Printed(game, "Game[GAME]: Warning: Cannot set profile 'config'. The file is not a profile."));
+    EXPECT_EQ(ReadFile(UserFolder() / "config.qsc"), config);
+    EXPECT_EQ(ReadFile(UserFolder() / "profile2_level.qsc"), "sp \"World\" \"lanes\"\r\n");
+    EXPECT_EQ(game.GetProfile(0)->GetFileName(), cString("profile2"));
+    game.Shutdown();
+
+    // A "LastProfile" whose file is gone is ignored.
+    std::filesystem::remove(UserFolder() / "profile2.qsc");
+    cRecordingGame& again = Start();
+    EXPECT_EQ(again.GetProfile(0), nullptr);
+    EXPECT_FALSE(Printed(again, "Game[GAME]: Setting profile0 to 'profile2'."));
+}
+
+// Outside a mission only the profile is saved. A mission whose level cannot be written leaves the profile
+// telling of no saved mission; once written, the profile tells of it. The players send the profile's classes.
+TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
+{
+    InstallWaves();
+    cRecordingGame& game = Start();
+    game.SetProfile(0, "profile0");
+    ASSERT_TRUE(game.SaveMission());
+    EXPECT_EQ(ReadFile(UserFolder() / "profile0.qsc").substr(0, 21), "MissionInProgress 0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() / "profile0_world.qsc"));
+
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    Ticks(game, 5);
+    const cePlayer* player = game.GetWorld()->GetPlayer(0);
+    ASSERT_NE(player, nullptr);
+    for (const char* bugClass : {"ant", "bee", "littlebeetle"})
+        EXPECT_NE(player->FindBugInfo(bugClass), nullptr) << bugClass;
+
+    WriteFile(UserFolder() / "profile0_level.qsc", "old");
+    chmod((UserFolder() / "profile0_level.qsc").c_str(), 0444);
+    EXPECT_FALSE(game.SaveMission());
+    EXPECT_EQ(ReadFile(UserFolder() / "profile0.qsc").substr(0, 21), "MissionInProgress 0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() / "profile0_world.qsc"));
+
+    chmod((UserFolder() / "profile0_level.qsc").c_str(), 0644);
+    ASSERT_TRUE(game.SaveMission());
+    EXPECT_EQ(ReadFile(UserFolder() / "profile0.qsc").substr(0, 21), "MissionInProgress 1\r\n");
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "profile0_world.qsc"));
+    EXPECT_TRUE(Printed(game, "Game[GAME]: Game saved."));
+}
+
+// A profile file that climbs to the game and chooses a profile again is refused there, instead of
+// loading itself for ever.
+TEST_F(GameTest, AProfileFileCannotChooseAProfileWhileItIsRead)
+{
+    WriteFile(UserFolder() / "profile0.qsc", "UnlockBug \"wasp\"\r\nroot\r\nLastProfile profile0\r\n");
+    cRecordingGame& game = Start();
+    game.SetProfile(0, "profile0");
+    EXPECT_TRUE(
+        Printed(game, "Game[GAME]: Warning: Cannot set profile 'profile0'. A profile is being loaded."));
+    ASSERT_NE(game.GetProfile(0), nullptr);
+    EXPECT_TRUE(game.GetProfile(0)->GetUnlockedBugs().Contains("wasp"));
+}
+
+// Without a sound device the sound manager still keeps the volumes: the configuration and the profile
+// keep the ones its player chose.
+TEST_F(GameTest, WithoutASoundDeviceTheProfileKeepsItsVolumes)
+{
+    WriteFile(UserFolder() / "profile0.qsc", "sp \"SFXVolume\" 0.3\r\nsp \"MusicVolume\" 0.6\r\n");
+    cRecordingGame* game = new cRecordingGame;
+    games.push_back(game);
+    game->SetClock(&clock);
+    game->SetJobsInTurns(true);
+    game->SetSoundOutput(cQorn::kSoundNone);
+    game->Initialise();
+    ASSERT_FALSE(game->GetSoundManager()->HasDevice());
+    game->SetProfile(0, "profile0");
+    EXPECT_NE(ReadFile(UserFolder() / "config.qsc").find("SFXVolume 0.30\r\nMusicVolume 0.60\r\n"),
+              std::string::npos);
+    const std::string profile = ReadFile(UserFolder() / "profile0.qsc");
+    EXPECT_NE(profile.find("sp \"SFXVolume\" 0.3000000119\r\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("sp \"MusicVolume\" 0.6000000238\r\n"), std::string::npos) << profile;
 }

@@ -6,6 +6,7 @@
 #include "script/cTextData.h"
 #include "tests/game/WorldFixture.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -391,4 +392,46 @@ TEST_F(LevelTest, PlayersStartWithTheLevelsHiveSizeAndNectarWhichCountsAsGathere
     EXPECT_EQ(player->GetNectarCount(), 160);
     EXPECT_EQ(player->GetCounters().totalGatheredNectar, 0);
     EXPECT_EQ(host.medals, std::vector<int>{cePlayer::kGatheredMedal});
+}
+
+// The menu's background battle sends one class of the profile in slot 0 for each side every 20 s; a flier
+// drawn while five fliers are out stays home. Without a profile both sides send ants.
+TEST_F(LevelTest, TheMenuBattleSendsTheProfilesClasses)
+{
+    Run("sp \"Type\" \"menu\"\r\n");
+    Tick();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].className + " " + sent[1].className, "ant ant");
+
+    host.profileClasses[0] = {"beetle", "wasp"};
+    const auto period = [&]
+    {
+        const size_t before = sent.size();
+        for (int tick = 0; tick < 2000; ++tick)
+            Tick();
+        return std::vector<Sent>(sent.begin() + long(before), sent.end());
+    };
+    std::vector<std::string> classes;
+    for (int round = 0; round < 4; ++round)
+    {
+        const std::vector<Sent> roundSent = period();
+        ASSERT_EQ(roundSent.size(), 2u) << round;
+        EXPECT_NE(roundSent[0].side, roundSent[1].side);
+        for (const Sent& bug : roundSent)
+            classes.push_back(bug.className);
+    }
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "beetle"), classes.end());
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "wasp"), classes.end());
+
+    while (std::count(classes.begin(), classes.end(), "wasp") < 5)
+    {
+        world->SpawnBug("wasp", 1, 0, false, true);
+        classes.push_back("wasp");
+    }
+    RecordNewBugs();
+    const size_t before = sent.size();
+    for (int round = 0; round < 4; ++round)
+        period();
+    for (size_t index = before; index < sent.size(); ++index)
+        EXPECT_EQ(sent[index].className, "beetle") << index;
 }
