@@ -121,6 +121,10 @@ public:
     float NextFlowerRandom() override;
     uint32_t TickCount() const override;
     bool JobsPending() const override;
+    cJobHandler* JobHandler() const override { return GetJobHandler(); }
+    bool IsLevelRunning() const override;
+    cString ObjectiveHint() const override;
+    void DamageEnemyHive(float damage) override;
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }

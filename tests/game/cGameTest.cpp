@@ -77,6 +77,8 @@ protected:
         std::filesystem::current_path(folder);
         setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
         WriteFile(folder / "Data/Worlds/meadow.qsc", kMeadow);
+        std::filesystem::copy(std::filesystem::path(QORN_TEST_DATA) / "Data/Scripts", folder / "Data/Scripts",
+                              std::filesystem::copy_options::recursive);
     }
     ~GameTest() override
     {
@@ -212,21 +214,27 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
     EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f);
     EXPECT_EQ(world->GetPlayer(0)->GetNectarCount(), 50);
 
-    std::vector<std::string> seen;
+    // Bugs walk to the far hive and go; a later bug may take a name that is free again, so a bug is new
+    // when its name was not there on the tick before.
+    std::vector<std::string> present;
     std::vector<std::string> arrivals;
     // The tick that switched to playing was the first tick of play.
     for (int tick = 1; tick <= 1200; Tick(game), ++tick)
     {
+        std::vector<std::string> now;
         for (int i = 0; i < world->children.Count(); ++i)
         {
             const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
-            if (!bug || std::find(seen.begin(), seen.end(), bug->name.Text()) != seen.end())
+            if (!bug)
                 continue;
-            seen.push_back(bug->name.Text());
+            now.push_back(bug->name.Text());
+            if (std::find(present.begin(), present.end(), bug->name.Text()) != present.end())
+                continue;
             const int lane = int(bug->GetPosition().y / 40.0f + 0.5f);
             arrivals.push_back(std::to_string(tick) + " " + bug->GetBugClassName().Text() + " side " +
                                std::to_string(bug->GetSide()) + " lane " + std::to_string(lane));
         }
+        present = now;
     }
     ASSERT_EQ(arrivals.size(), 5u);
     EXPECT_EQ(arrivals[0].substr(0, 13), "1 ant side 1 ");

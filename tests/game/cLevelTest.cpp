@@ -185,6 +185,8 @@ TEST_F(LevelTest, AFlowSendsOnItsLanesAtItsIntervalsAndPauses)
 
 TEST_F(LevelTest, FlowsStopWhileSideOneHasTwentyBugsAndResumeAfter)
 {
+    // The bugs stay where they are sent (they would reach the near hive and go).
+    host.levelRunning = false;
     Run("BugSetup 0 ant 3\r\nBugSetup 0 wasp 1\r\nSetLanes 0 1\r\nsetflow 0 0.1 1000 1\r\n");
     for (int tick = 0; tick < 500; ++tick)
         Tick();
