@@ -83,7 +83,10 @@ void ceActive::Steer(float step)
 {
     const float f = std::min(step * DirectionFactor, 1.0f);
     SetAngularVelocity(cVector());
-    cVector heading = TargetDirection * f + GetDirection() * (1.0f - f);
+    // A wanted heading straight behind would blend into the current one for ever: turn by the side first.
+    const bool behind = TargetDirection.Dot(GetDirection()) < kBehind;
+    const cVector wanted = behind ? LocalMatrix.GetRow(0) : TargetDirection;
+    cVector heading = wanted * f + GetDirection() * (1.0f - f);
     if (heading.z > kMaxClimb || heading.z < -kMaxClimb)
     {
         heading.z = std::clamp(heading.z, -kMaxClimb, kMaxClimb);

@@ -20,6 +20,8 @@ public:
     };
     static constexpr float kMaxClimb = 0.25f;
     static constexpr float kDamping = 1.0f;
+    // Cosine below which the wanted heading counts as straight behind.
+    static constexpr float kBehind = -0.99f;
 
     ceActive();
 

@@ -113,6 +113,10 @@ void ceBug::CommitProperty(cProperty& property)
 
 bool ceBug::CommitTextProperty(cProperty& property)
 {
+    // A saved empty text reads back as "0" (an empty quoted text is no argument): it means none.
+    if (property.isString && property.id >= kPropertyModel && property.id < kPropertyFirstSaved &&
+        property.text == "0")
+        property.text = cString();
     if (property.id == kPropertyModel)
     {
         ApplyModel();
@@ -211,6 +215,8 @@ void ceBug::Init()
     ModelHolder->saveEnabled = false;
     AddChild(ModelHolder);
     BugGroup = JoinGroup("Bugs");
+    // Bugs push only each other; markers and start arrows stand in no bug's way.
+    AddCollisionGroup("Bugs");
     BugState = kStateStarting;
 }
 
