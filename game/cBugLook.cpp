@@ -51,7 +51,8 @@ float cBugLook::AdvanceLabel(float seconds)
     }
     labelShown = labelElapsed >= 0.0f;
     labelAlpha = std::max(
-        std::min({labelElapsed * kFullAlpha, (labelDuration - labelElapsed) * 0.5f * kFullAlpha, kFullAlpha}), 0.0f);
+        std::min({labelElapsed * kFullAlpha, (labelDuration - labelElapsed) * 0.5f * kFullAlpha, kFullAlpha}),
+        0.0f);
     if (labelWait <= 0.0f || before >= 1.0f || labelElapsed < 1.0f)
         return 0.0f;
     const float wait = labelWait;

@@ -1,4 +1,5 @@
-// cBugLook: what a bug shows besides its model: the side ring and glow, the shadow, the caption and the alert.
+// cBugLook: what a bug shows besides its model: the side ring and glow, the shadow, the caption and the
+// alert.
 #pragma once
 
 #include "base/cString.h"

@@ -6,8 +6,8 @@
 namespace
 {
 
-const char* const kAnimationNames[ceBug::kAnimationSlots] = {"AnimWalk",   "AnimIdle", "AnimNormalAttack",
-                                                             "AnimSpecialAttack", "AnimHurt", "AnimSpecialMove"};
+const char* const kAnimationNames[ceBug::kAnimationSlots] = {
+    "AnimWalk", "AnimIdle", "AnimNormalAttack", "AnimSpecialAttack", "AnimHurt", "AnimSpecialMove"};
 const char* const kStoredTexts[] = {"WinText", "BaseText", "AttackSfx", "AttackBSfx", "ProjectileSfx"};
 
 constexpr int kTargetPosition = 7; // the one vector: its entry has no field
@@ -20,17 +20,28 @@ struct cBugProperties::NumberField
     float ceBug::*field;
 };
 const cBugProperties::NumberField cBugProperties::kNumbers[] = {
-    {"ScaleFactor", &ceBug::ScaleFactor},       {"CanFly", &ceBug::CanFlyValue},
-    {"CanGather", &ceBug::CanGatherValue},      {"Speed", &ceBug::Speed},
-    {"AnimBaseSpeed", &ceBug::AnimBaseSpeed},   {"AnimRatio", &ceBug::AnimRatio},
-    {"Radius", &ceBug::RadiusValue},            {"InitialHealth", &ceBug::InitialHealth},
-    {"MeleeDamage", &ceBug::MeleeDamage},       {"MeleeDistance", &ceBug::MeleeDistance},
-    {"RangedDamage", &ceBug::RangedDamage},     {"RangedDistance", &ceBug::RangedDistance},
-    {"RangedRange", &ceBug::RangedRange},       {"SpecialDamage", &ceBug::SpecialDamage},
-    {"AirDistance", &ceBug::AirDistance},       {"HiveDamage", &ceBug::HiveDamage},
-    {"AttackSpeed", &ceBug::AttackSpeed},       {"AttackWaitMin", &ceBug::AttackWaitMin},
-    {"AttackWaitMax", &ceBug::AttackWaitMax},   {"WaveAmplitude", &ceBug::WaveAmplitude},
-    {"Reload", &ceBug::Reload},                 {"AttackPitch", &ceBug::AttackPitch},
+    {"ScaleFactor", &ceBug::ScaleFactor},
+    {"CanFly", &ceBug::CanFlyValue},
+    {"CanGather", &ceBug::CanGatherValue},
+    {"Speed", &ceBug::Speed},
+    {"AnimBaseSpeed", &ceBug::AnimBaseSpeed},
+    {"AnimRatio", &ceBug::AnimRatio},
+    {"Radius", &ceBug::RadiusValue},
+    {"InitialHealth", &ceBug::InitialHealth},
+    {"MeleeDamage", &ceBug::MeleeDamage},
+    {"MeleeDistance", &ceBug::MeleeDistance},
+    {"RangedDamage", &ceBug::RangedDamage},
+    {"RangedDistance", &ceBug::RangedDistance},
+    {"RangedRange", &ceBug::RangedRange},
+    {"SpecialDamage", &ceBug::SpecialDamage},
+    {"AirDistance", &ceBug::AirDistance},
+    {"HiveDamage", &ceBug::HiveDamage},
+    {"AttackSpeed", &ceBug::AttackSpeed},
+    {"AttackWaitMin", &ceBug::AttackWaitMin},
+    {"AttackWaitMax", &ceBug::AttackWaitMax},
+    {"WaveAmplitude", &ceBug::WaveAmplitude},
+    {"Reload", &ceBug::Reload},
+    {"AttackPitch", &ceBug::AttackPitch},
 };
 const int cBugProperties::kNumberCount = int(sizeof(kNumbers) / sizeof(kNumbers[0]));
 
@@ -64,11 +75,11 @@ const cBugProperties::SavedField cBugProperties::kSaved[] = {
 };
 const int cBugProperties::kSavedCount = int(sizeof(kSaved) / sizeof(kSaved[0]));
 
-
 void cBugProperties::Register(ceBug& bug)
 {
     for (int i = 0; i < kNumberCount; ++i)
-        bug.RegisterProperty(kNumbers[i].name, ceBug::kPropertyFirstNumber + i, bug.*kNumbers[i].field, i == 0 ? 110 : 0);
+        bug.RegisterProperty(kNumbers[i].name, ceBug::kPropertyFirstNumber + i, bug.*kNumbers[i].field,
+                             i == 0 ? 110 : 0);
     bug.RegisterStringProperty("Model", ceBug::kPropertyModel, "", 100);
     for (int slot = 0; slot < ceBug::kAnimationSlots; ++slot)
         bug.RegisterStringProperty(kAnimationNames[slot], ceBug::kPropertyFirstAnimation + slot, "");

@@ -544,7 +544,8 @@ ceBug* cGameWorld::SpawnBug(const cString& bugClassName, int side, int lane, boo
 // Medal 1: a tenth gatherer of side 0 (besides those already out) is sent.
 void cGameWorld::AwardGatherersMedal(const ceBug& bug, const cString& bugClass)
 {
-    const bool gatherer = bugClass == "ant" || bugClass == "militant" || bugClass == "bee" || bugClass == "wildbee";
+    const bool gatherer =
+        bugClass == "ant" || bugClass == "militant" || bugClass == "bee" || bugClass == "wildbee";
     cGroup* bugs = cInterpreter::Get() ? cInterpreter::Get()->GetGroup("Bugs") : nullptr;
     if (!gatherer || !bugs || !Host)
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/cArray.h"
+#include "game/cLaneRoster.h"
 #include "scene/cBody.h"
 #include "scene/cPhysicsSet.h"
 #include "ui/cEventHandler.h"
@@ -125,6 +126,7 @@ public:
     void SetSoundManager(cSoundManager* sound) { Sound = sound; }
     cSoundManager* GetSoundManager() const { return Sound; }
     cWorldHost* GetHost() const { return Host; }
+    cLaneRoster& GetLaneRoster() { return Roster; }
     bool IsSetUp() const { return SetUp; }
     bool IsUpdating() const { return Updating; }
     bool IsPaused() const { return Paused; }
@@ -198,6 +200,7 @@ private:
     bool IsReversed() const;
 
     cSearchableListOf<cBody> Classes;
+    cLaneRoster Roster;
     cArray<cBody*> Bodies;  // every child that is a body
     cArray<cBody*> Arrows;  // the start arrows (ceGameGizmo)
     cArray<cBody*> Holders; // the particle holders (ceParticleHolder)

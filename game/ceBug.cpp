@@ -41,18 +41,18 @@ struct AlertClass
     uint32_t colour;
 };
 const AlertClass kDangerAlerts[] = {
-    {"wildbee", "GUI_WILDBEE", 0x806000},       {"wasp", "GUI_WASP", 0xffcf00},
-    {"bomberbee", "GUI_BOMBER", 0xff8000},      {"wasphero", "GUI_POWERFUL", 0xff00ff},
-    {"wasphero_tick", "GUI_POWERFUL", 0xff00ff}, {"toxichero", "GUI_POWERFUL", 0xff00ff},
-    {"toxichero_tick", "GUI_POWERFUL", 0xff00ff}, {"beetlehero", "GUI_POWERFUL", 0xff00ff},
+    {"wildbee", "GUI_WILDBEE", 0x806000},          {"wasp", "GUI_WASP", 0xffcf00},
+    {"bomberbee", "GUI_BOMBER", 0xff8000},         {"wasphero", "GUI_POWERFUL", 0xff00ff},
+    {"wasphero_tick", "GUI_POWERFUL", 0xff00ff},   {"toxichero", "GUI_POWERFUL", 0xff00ff},
+    {"toxichero_tick", "GUI_POWERFUL", 0xff00ff},  {"beetlehero", "GUI_POWERFUL", 0xff00ff},
     {"beetlehero_tick", "GUI_POWERFUL", 0xff00ff},
 };
 
 bool EndsWith(const cString& text, const char* ending)
 {
     const int length = int(std::char_traits<char>::length(ending));
-    return text.Length() >= length && cString::CompareBytes(text.Text() + text.Length() - length, length, ending,
-                                                            length) == 0;
+    return text.Length() >= length &&
+           cString::CompareBytes(text.Text() + text.Length() - length, length, ending, length) == 0;
 }
 
 bool IsWater(const cBody* point)
@@ -91,6 +91,8 @@ ceBug::~ceBug()
 {
     if (LoadSerial != 0)
         cBugClassLoader::Get().Forget(*this);
+    if (RosterSlot >= 0 && WorldBody)
+        WorldBody->GetLaneRoster().Remove(RosterSlot);
 }
 
 // ---- Properties and commands ----
@@ -239,13 +241,13 @@ void ceBug::SetBugClass(const cString& bugClassName, bool queued)
     if (queued && jobs && !jobs->IsJobThread())
     {
         Look.ClearLabel();
-        ClassName = bugClassName;
+        SetClassName(bugClassName);
         QueuedClass = bugClassName;
         Loaded = false;
         Suspended = true;
         return;
     }
-    ClassName = bugClassName;
+    SetClassName(bugClassName);
     AttackHitFrame[0] = 0.5f;
     AttackHitFrame[1] = AttackHitFrame[2] = AttackHitFrame[3] = -1.0f;
     Loaded = false;
@@ -268,7 +270,8 @@ void ceBug::RunClassScript()
     cInterpreter* interpreter = cInterpreter::Get();
     if (!exists || !interpreter)
     {
-        Log("Cannot load bug class '" + ClassName + "'. File '" + path + ".qsc' not found. The bug is removed.",
+        Log("Cannot load bug class '" + ClassName + "'. File '" + path +
+                ".qsc' not found. The bug is removed.",
             kLogProblem);
         Kill();
         return;
@@ -312,10 +315,18 @@ void ceBug::WarnOfStillAttacks()
         kLogProblem);
 }
 
+// The class names the tick looks at, compared once.
+void ceBug::SetClassName(const cString& bugClassName)
+{
+    ClassName = bugClassName;
+    IsTick = ClassName == "tick";
+    IsGiantSwimmer = ClassName == "giantwaterbeetle";
+}
+
 // A saved bug: its class is known, its numbers follow as properties.
 void ceBug::RestoreClass(const cString& bugClassName)
 {
-    ClassName = bugClassName;
+    SetClassName(bugClassName);
     Loaded = true;
     Suspended = false;
 }
@@ -341,7 +352,8 @@ void ceBug::SendRider()
     RiderPending = false;
     cGameWorld* world = World();
     const ceStart* start = dynamic_cast<const ceStart*>(WaypointFrom);
-    ceBug* rider = world ? world->SpawnBug("tick", Side, start ? start->GetIndex() : 0, false, true) : nullptr;
+    ceBug* rider =
+        world ? world->SpawnBug("tick", Side, start ? start->GetIndex() : 0, false, true) : nullptr;
     if (!rider)
         return;
     rider->StartRiding(this);
@@ -434,7 +446,7 @@ void ceBug::SetWaypointFrom(cBody* point)
 bool ceBug::IsAttackable() const
 {
     return !Killed && BugState != kStateHurt && BugState != kStateDead && BugState != kStateTrapped &&
-           !IsClass("tick");
+           !IsTick;
 }
 
 float ceBug::HealthFraction() const
@@ -472,7 +484,7 @@ cString ceBug::Text(const cString& textId)
 
 void ceBug::DealDamage(float amount)
 {
-    if (BugState == kStateHurt || BugState == kStateDead || BugState == kStateTrapped || IsClass("tick"))
+    if (BugState == kStateHurt || BugState == kStateDead || BugState == kStateTrapped || IsTick)
         return;
     HadConflict = true;
     CurrentHealth -= amount;
@@ -482,7 +494,8 @@ void ceBug::DealDamage(float amount)
         PoisonTimer = 0.0f;
     }
     CurrentHealth = std::max(CurrentHealth, 0.0f);
-    Look.ringTarget = InitialHealth != 0.0f ? CurrentHealth * cBugLook::kRingSize / InitialHealth + 0.2f : 0.2f;
+    Look.ringTarget =
+        InitialHealth != 0.0f ? CurrentHealth * cBugLook::kRingSize / InitialHealth + 0.2f : 0.2f;
     if (amount != 0.0f)
     {
         CombatTimer = 5.0f;
@@ -623,6 +636,23 @@ void ceBug::Update(float step, float animationStep)
     if (FreezeTimer <= 0.0f)
         ceActive::Update(step, animationStep);
     FollowGround(step);
+    WriteRoster();
+}
+
+void ceBug::WriteRoster()
+{
+    cGameWorld* world = World();
+    if (!world)
+        return;
+    cLaneRoster& roster = world->GetLaneRoster();
+    if (RosterSlot < 0)
+        RosterSlot = roster.Add(this);
+    roster.SetFrom(RosterSlot, WaypointFrom);
+    cLaneRoster::Entry& entry = roster.At(RosterSlot);
+    entry.percent = WaypointPercent;
+    entry.side = Side;
+    entry.against = TravelsAgainstConnections();
+    entry.counts = Loaded && !Killed && BugState != kStateTrapped;
 }
 
 void ceBug::UpdateTimers(float animationStep)
@@ -780,10 +810,10 @@ void ceBug::FollowGround(float step)
     const cVector along = (WaypointTo->GetPosition() - from).Normalised();
     cVector position = GetPosition();
     const float t = (position - from).Dot(along);
-    if (t <= 0.0f)
-        position.z += (from.z - position.z) * 0.5f * step;
-    else
-        position.z += (from.z + along.z * t - position.z) * 2.0f * step;
+    const float ground = t <= 0.0f ? from.z : from.z + along.z * t;
+    if (position.z == ground)
+        return;
+    position.z += (ground - position.z) * (t <= 0.0f ? 0.5f : 2.0f) * step;
     SetPosition(position);
 }
 
@@ -860,7 +890,7 @@ void ceBug::StandOnGround(int& next)
     ceBug* target = FindTarget(MeleeDistance, RangedDistance, RangedRange, AirDistance);
     const Neighbours neighbours = NearestBugsOnLane();
     next = kStateMoving;
-    if (IsClass("tick") && !Returning)
+    if (IsTick && !Returning)
         TurnBack();
     if (neighbours.ahead && Distance(*neighbours.ahead) < kSegmentEnd && IsInFront(*neighbours.ahead))
         next = kStateStanding;
@@ -879,7 +909,8 @@ void ceBug::ChooseAttack(ceBug& target, int& next)
     const float reach = RadiusValue + target.RadiusValue + MeleeDistance;
     if (Distance(target) > reach || MeleeDamage == 0.0f)
     {
-        ceBug* ranged = RangedDamage != 0.0f ? FindTarget(MeleeDistance, RangedDistance, RangedRange, 0.0f) : nullptr;
+        ceBug* ranged =
+            RangedDamage != 0.0f ? FindTarget(MeleeDistance, RangedDistance, RangedRange, 0.0f) : nullptr;
         if (ranged && ranged->IsAttackable())
             next = kStateRangedAttack;
         else if (ranged && Distance(*ranged) < RadiusValue + ranged->RadiusValue + 2.0f)
@@ -941,7 +972,7 @@ cBody* ceBug::NearestFlowerNectar() const
 void ceBug::Move(int& next, float step)
 {
     SetActiveMode(0);
-    if (IsClass("tick") && !Look.HasLabel() && !Returning)
+    if (IsTick && !Look.HasLabel() && !Returning)
         TurnBack();
     PlayWalk();
     if (FollowPathOn)
@@ -951,7 +982,7 @@ void ceBug::Move(int& next, float step)
     if (next == kStateDead || Killed)
         return;
     MeetOthers(next);
-    const bool swimming = IsClass("giantwaterbeetle") && CurrentAnimation() == kAnimSpecialMove;
+    const bool swimming = IsGiantSwimmer && CurrentAnimation() == kAnimSpecialMove;
     const float speed = GetVelocity().Length();
     SetCurrentAnimationSpeed(speed * AnimRatio * (swimming ? 1.5f : 1.0f) + AnimBaseSpeed);
 }
@@ -1301,7 +1332,7 @@ void ceBug::EndLane(int& next)
         ReachHive(next);
         return;
     }
-    if (IsClass("tick"))
+    if (IsTick)
     {
         Kill();
         return;
@@ -1359,7 +1390,7 @@ void ceBug::FollowSegment()
     float speed = Speed;
     if (CanFly() && !Flying)
         speed = Speed * 0.8f;
-    else if (IsClass("giantwaterbeetle") && CurrentAnimation() == kAnimSpecialMove)
+    else if (IsGiantSwimmer && CurrentAnimation() == kAnimSpecialMove)
         speed = Speed * 1.5f;
     else if (Charging)
         speed = Speed * 4.0f;
@@ -1434,7 +1465,7 @@ float ceBug::PointScore(const cBody* point, int depth) const
 ceBug::Neighbours ceBug::NearestBugsOnLane() const
 {
     Neighbours found;
-    if (!WaypointFrom || !BugGroup)
+    if (!WaypointFrom || !WorldBody)
         return found;
     const cBody* points[kLaneLookAhead];
     int count = 0;
@@ -1452,30 +1483,32 @@ ceBug::Neighbours ceBug::NearestBugsOnLane() const
     const bool against = TravelsAgainstConnections();
     float bestAhead = 1000.0f;
     float bestOncoming = 1000.0f;
-    for (int i = 0; i < BugGroup->members.Count(); ++i)
+    cLaneRoster& roster = WorldBody->GetLaneRoster();
+    for (int offset = 0; offset < count; ++offset)
     {
-        ceBug* other = static_cast<ceBug*>(BugGroup->members.At(i));
-        if (other == this || other->Side != Side || !other->Loaded || other->BugState == kStateTrapped)
-            continue;
-        int offset = 0;
-        while (offset < count && points[offset] != other->WaypointFrom)
-            ++offset;
-        if (offset == count)
-            continue;
-        const bool sameWay = other->TravelsAgainstConnections() == against;
-        const float lead = sameWay ? other->WaypointPercent + float(offset) - WaypointPercent
-                                   : float(offset) - other->WaypointPercent - WaypointPercent;
-        if (lead <= 0.0f)
-            continue;
-        if (sameWay && lead < bestAhead)
+        const int* first = nullptr;
+        const int* last = nullptr;
+        roster.SlotsFrom(points[offset], first, last);
+        for (const int* slot = first; slot != last; ++slot)
         {
-            bestAhead = lead;
-            found.ahead = other;
-        }
-        else if (!sameWay && lead < bestOncoming)
-        {
-            bestOncoming = lead;
-            found.oncoming = other;
+            const cLaneRoster::Entry& other = roster.At(*slot);
+            if (other.bug == this || other.side != Side || !other.counts)
+                continue;
+            const bool sameWay = other.against == against;
+            const float lead = sameWay ? other.percent + float(offset) - WaypointPercent
+                                       : float(offset) - other.percent - WaypointPercent;
+            if (lead <= 0.0f)
+                continue;
+            if (sameWay && lead < bestAhead)
+            {
+                bestAhead = lead;
+                found.ahead = other.bug;
+            }
+            else if (!sameWay && lead < bestOncoming)
+            {
+                bestOncoming = lead;
+                found.oncoming = other.bug;
+            }
         }
     }
     return found;

@@ -95,6 +95,7 @@ public:
     const cString& GetBugClassName() const { return ClassName; }
     bool IsLoaded() const { return Loaded; }
     uint32_t GetLoadSerial() const { return LoadSerial; }
+    void SetRosterSlot(int slot) { RosterSlot = slot; }
     void SetLoadSerial(uint32_t serial) { LoadSerial = serial; }
 
     // Operations of the world, the level and the other bugs.
@@ -156,6 +157,7 @@ private:
     void ApplyMaterial(int slot, const cString& materialName);
     bool IsTinted() const;
     void RestoreClass(const cString& bugClassName);
+    void SetClassName(const cString& bugClassName);
     void RunClassScript();
     void FinishClassLoad();
     void WarnOfStillAttacks();
@@ -185,6 +187,8 @@ private:
     void Bob();
     void SetAnimationSpeedFromMovement();
     void FollowGround(float step);
+    // The bug's record in the world's lane roster.
+    void WriteRoster();
 
     // The states.
     void Start(int& next);
@@ -282,6 +286,8 @@ private:
 
     // Runtime.
     cString ClassName;
+    bool IsTick = false;
+    bool IsGiantSwimmer = false;
     cString QueuedClass; // a load waiting to be queued on the next tick
     uint32_t LoadSerial = 0;
     bool Loaded = false;
@@ -303,6 +309,7 @@ private:
     float PopTimer = 0.0f;
     cBugLook Look;
     cGroup* BugGroup = nullptr;
+    int RosterSlot = -1;
     cAnimatedObject* ModelHolder = nullptr;
     cGameWorld* WorldBody = nullptr;
 };

@@ -97,7 +97,8 @@ void ceNectar::OfferToGatherers()
     {
         cBody* other = contact.A == this ? contact.B : contact.A;
         ceBug* bug = dynamic_cast<ceBug*>(other);
-        if (!bug || bug->IsKilled() || bug->GetCarriedNectar() || !bug->CanGather() || bug->GetCurrentHealth() <= 0.0f)
+        if (!bug || bug->IsKilled() || bug->GetCarriedNectar() || !bug->CanGather() ||
+            bug->GetCurrentHealth() <= 0.0f)
             continue;
         PickUp(bug);
         return;

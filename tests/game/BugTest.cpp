@@ -6,6 +6,7 @@
 #include "game/cePlayer.h"
 #include "platform/cClock.h"
 #include "script/cJobHandler.h"
+#include "script/cTextData.h"
 #include "tests/game/WorldFixture.h"
 
 #include <cmath>
@@ -174,8 +175,8 @@ TEST_F(BugTest, AtAForkTheBugTakesTheBranchItsScoreChooses)
         const char* bugClass;
         bool waterOnA;
         bool waterOnB;
-        const char* nectarAt;   // way point a drop lies at, or null
-        const char* standerAt;  // way point a bug of the same side stands on, or null
+        const char* nectarAt;  // way point a drop lies at, or null
+        const char* standerAt; // way point a bug of the same side stands on, or null
         const char* expected;
     };
     const Case cases[] = {
@@ -189,15 +190,10 @@ TEST_F(BugTest, AtAForkTheBugTakesTheBranchItsScoreChooses)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.label);
-        std::vector<Point> points = {{"home", 0, 0, {"fork"}, 0, 0},
-                                     {"fork", 0, 100, {"a1", "b1"}},
-                                     {"a1", -60, 200, {"a2"}},
-                                     {"a2", -60, 300, {"away"}},
-                                     {"b1", 60, 200, {"b2"}},
-                                     {"b2", 60, 300, {"b3", "b4"}},
-                                     {"b3", 30, 400, {"away"}},
-                                     {"b4", 90, 400, {"away"}},
-                                     {"away", 0, 500, {}, 1, 0}};
+        std::vector<Point> points = {
+            {"home", 0, 0, {"fork"}, 0, 0}, {"fork", 0, 100, {"a1", "b1"}}, {"a1", -60, 200, {"a2"}},
+            {"a2", -60, 300, {"away"}},     {"b1", 60, 200, {"b2"}},        {"b2", 60, 300, {"b3", "b4"}},
+            {"b3", 30, 400, {"away"}},      {"b4", 90, 400, {"away"}},      {"away", 0, 500, {}, 1, 0}};
         points[2].water = test.waterOnA;
         points[4].water = test.waterOnB;
         Load(WorldText(points));
@@ -217,8 +213,10 @@ TEST_F(BugTest, AtAForkTheBugTakesTheBranchItsScoreChooses)
             stander->SetProperty("Save_Wait", 0, 1000.0f);
         }
         ceBug* bug = Send(test.bugClass);
-        ASSERT_GE(TicksUntil([&] { return bug->GetWaypointFrom() == Entity<cBody>("fork") && bug->GetWaypointTo(); }),
-                  0);
+        ASSERT_GE(
+            TicksUntil([&]
+                       { return bug->GetWaypointFrom() == Entity<cBody>("fork") && bug->GetWaypointTo(); }),
+            0);
         EXPECT_EQ(bug->GetWaypointTo()->name, cString(test.expected));
     }
 }
@@ -259,7 +257,8 @@ TEST_F(BugTest, SavedBugsComeBackInTheirStatesAndSaveTheSameAgain)
         std::string to;
         std::string rideOn;
     };
-    const auto keep = [](const ceBug* bug) {
+    const auto keep = [](const ceBug* bug)
+    {
         return Kept{bug->name.Text(),
                     bug->GetBugState(),
                     bug->GetPosition(),
@@ -385,5 +384,142 @@ TEST_F(BugTest, MissingClassesGoAndStillAttacksAreWarnedOnce)
     Tick(2);
     EXPECT_EQ(Bugs().size(), 2u);
     EXPECT_EQ(LinesWith("stillattack"), 1);
+}
+
+// Four points from home to the enemy's start.
+std::vector<Point> LongLane()
+{
+    return {{"home", 0, 0, {"wp1"}, 0, 0},
+            {"wp1", 0, 100, {"wp2"}},
+            {"wp2", 0, 200, {"wp3"}},
+            {"wp3", 0, 300, {"away"}},
+            {"away", 0, 400, {}, 1, 0}};
+}
+
+// A trapped bug belongs to side 0, waits two points along its lane from the enemy's start (a flier
+// too, on the ground), is not freed by another trapped bug, and is rescued when a free bug of its side
+// comes near: it then heads home.
+TEST_F(BugTest, TrappedBugsWaitUntilABugOfTheirSideComes)
+{
+    Load(WorldText(LongLane()));
+    ceBug* walker = Send("walker", 1, 0, true);
+    ceBug* flier = Send("flier", 1, 0, true);
+    Tick(300);
+    for (ceBug* trapped : {walker, flier})
+    {
+        EXPECT_EQ(trapped->GetSide(), 0);
+        EXPECT_EQ(trapped->GetBugState(), ceBug::kStateTrapped);
+        EXPECT_FALSE(trapped->IsFlying());
+        EXPECT_EQ(trapped->GetWaypointFrom(), Entity<cBody>("wp2"));
+        EXPECT_NEAR(trapped->GetPosition().y, 200.0f, 5.0f);
+    }
+    EXPECT_EQ(host.rescues, 0);
+    ceBug* rescuer = Send("walker");
+    ASSERT_GE(TicksUntil([&] { return walker->GetBugState() != ceBug::kStateTrapped; }), 0);
+    Tick();
+    EXPECT_EQ(flier->GetBugState(), ceBug::kStateMoving);
+    EXPECT_TRUE(flier->IsFlying());
+    EXPECT_EQ(host.rescues, 2);
+    EXPECT_LT(rescuer->GetPosition().y, 200.0f);
+    EXPECT_TRUE(walker->IsReturning());
+    const float y = walker->GetPosition().y;
+    Tick(300);
+    EXPECT_LT(walker->GetPosition().y, y - 20.0f);
+}
+
+// A gatherer picks up a drop it walks into, turns home, and its player gets 3 nectar when it arrives;
+// then it sets off again.
+TEST_F(BugTest, AGathererCarriesNectarHome)
+{
+    Load(WorldText(LongLane()));
+    ceNectar* nectar = dynamic_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+    nectar->SetPosition(0.0f, 150.0f, -1.5f);
+    const int before = world->GetPlayer(0)->GetNectarCount();
+    ceBug* gatherer = Send("gatherer");
+    ASSERT_GE(TicksUntil([&] { return gatherer->GetCarriedNectar() != nullptr; }), 0);
+    EXPECT_TRUE(gatherer->IsReturning());
+    EXPECT_EQ(nectar->GetCarrier(), gatherer);
+    ASSERT_GE(TicksUntil([&] { return !gatherer->IsReturning(); }), 0);
+    EXPECT_EQ(world->GetPlayer(0)->GetNectarCount(), before + 3);
+    EXPECT_EQ(gatherer->GetCarriedNectar(), nullptr);
+    EXPECT_LT(gatherer->GetPosition().y, 30.0f);
+    Tick();
+    EXPECT_EQ(world->FindChild("nectar"), nullptr);
+    const float y = gatherer->GetPosition().y;
+    Tick(200);
+    EXPECT_GT(gatherer->GetPosition().y, y + 5.0f);
+}
+
+// A bug slows behind a standing bug of its side and stops close behind it, never going backwards; when
+// the one ahead goes on, so does it.
+TEST_F(BugTest, ABugQueuesBehindAStandingBugWithoutBackingUp)
+{
+    Load(WorldText(LongLane()));
+    ceBug* ahead = Send("walker");
+    Tick(300);
+    ahead->SetProperty("Save_BugState", 0, float(ceBug::kStateStanding));
+    ahead->SetProperty("Save_Wait", 0, 6.0f);
+    ceBug* behind = Send("walker");
+    float lastY = behind->GetPosition().y;
+    bool backwards = false;
+    for (int tick = 0; tick < 500; ++tick)
+    {
+        Tick();
+        backwards = backwards || behind->GetPosition().y < lastY - 1e-4f;
+        lastY = behind->GetPosition().y;
+    }
+    EXPECT_FALSE(backwards);
+    EXPECT_EQ(behind->GetBugState(), ceBug::kStateStanding);
+    const float gap = ahead->GetPosition().y - behind->GetPosition().y;
+    EXPECT_GT(gap, 17.0f);
+    EXPECT_LT(gap, 21.0f);
+    Tick(600);
+    EXPECT_GT(behind->GetPosition().y, lastY + 10.0f);
+}
+
+// Frozen, a living bug neither moves nor acts while its wait runs out; poisoned, it loses 2 health a
+// second and walks its lane at half speed.
+TEST_F(BugTest, FreezingStopsABugAndPoisonHurtsAndSlowsIt)
+{
+    Load(WorldText(LongLane()));
+    ceBug* bug = Send("walker");
+    Tick(100);
+    bug->SetProperty("Save_FreezeTimer", 0, 1.0f);
+    bug->SetProperty("Save_Wait", 0, 0.5f);
+    const cVector frozenAt = bug->GetPosition();
+    Tick(90);
+    EXPECT_EQ(bug->GetPosition(), frozenAt);
+    EXPECT_EQ(bug->GetWait(), 0.0f);
+    Tick(20);
+    EXPECT_GT(bug->GetPosition().y, frozenAt.y);
+    bug->SetProperty("Save_PoisonTimer", 0, 5.0f);
+    Tick(10);
+    const float y = bug->GetPosition().y;
+    const float health = bug->GetCurrentHealth();
+    Tick(100);
+    EXPECT_NEAR(health - bug->GetCurrentHealth(), 2.0f, 0.01f);
+    EXPECT_NEAR(bug->GetPosition().y - y, 5.0f, 0.1f);
+}
+
+// "sendplayer" with a caption: the bug shows the text after the delay and, once it has shown for a
+// second, stands for three seconds; the camera follows it.
+TEST_F(BugTest, ASentBugShowsItsCaptionAndStandsAWhile)
+{
+    Load(WorldText(LongLane()));
+    interpreter->texts.Insert(QNEW cTextData("CAPTION_A", "Here comes the walker."));
+    cLevel level;
+    level.SetHost(&host);
+    level.SetWorld(world);
+    interpreter->Execute("sendplayer walker 0 CAPTION_A 0.5", &level);
+    ceBug* bug = dynamic_cast<ceBug*>(world->FindChild("walker"));
+    ASSERT_NE(bug, nullptr);
+    EXPECT_EQ(world->GetFollowTarget(), bug);
+    EXPECT_EQ(bug->GetLook().labelText, cString("Here comes the walker."));
+    Tick(40);
+    EXPECT_FALSE(bug->GetLook().labelShown);
+    ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateStanding; }), 0);
+    EXPECT_TRUE(bug->GetLook().labelShown);
+    EXPECT_NEAR(bug->GetWait(), 3.0f, 0.02f);
+    ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateMoving; }), 280);
 }
 } // namespace
