@@ -247,6 +247,61 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
             << arrival;
 }
 
+// A played mission on connected lanes: the flow's walker and the one "sendplayer" sends leave their
+// starts, walk to the other hive and hurt it; a mission saved while they walk comes back with them where
+// they were, walking on.
+TEST_F(GameTest, SentBugsWalkToTheOtherHiveAndASavedMissionKeepsThemWalking)
+{
+    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
+    WriteFile(folder / "Data/Scripts/Levels/march.qsc",
+              "sp \"World\" \"road\"\r\nsp \"PlayerBaseSize\" 30\r\nsp \"EnemyBaseSize\" 40\r\n"
+              "BugSetup 0 walker 1\r\nSetLanes 0 0\r\nsetflow 0 100 1 100\r\n"
+              "Script \"sendplayer walker 0\"\r\n");
+    WriteFile(folder / "Data/Worlds/road.qsc",
+              "SpawnEntity \"home\" \"START\"\r\nSpawnEntity \"mid\" \"WAYPOINT\"\r\n"
+              "SpawnEntity \"away\" \"START\"\r\n"
+              "> \"home\"\r\n\tConnectTo \"mid\"\r\n\tsp \"SideID\" 0\r\n\tsp \"Position\" 0 0 0\r\n\t<\r\n"
+              "> \"mid\"\r\n\tConnectTo \"away\"\r\n\tsp \"Position\" 0 100 0\r\n\t<\r\n"
+              "> \"away\"\r\n\tsp \"SideID\" 1\r\n\tsp \"Position\" 0 200 0\r\n\t<\r\n");
+    cRecordingGame& game = Start();
+    game.SetProfile(0, "maya");
+    game.GetInterpreter()->Execute("LoadLevel march", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    Ticks(game, 500);
+    cGameWorld* world = game.GetWorld();
+    const auto walkerOfSide = [&](int side) {
+        for (int i = 0; i < world->children.Count(); ++i)
+        {
+            const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
+            if (bug && bug->GetSide() == side)
+                return bug;
+        }
+        return static_cast<const ceBug*>(nullptr);
+    };
+    ASSERT_NE(walkerOfSide(0), nullptr);
+    ASSERT_NE(walkerOfSide(1), nullptr);
+    EXPECT_GT(walkerOfSide(0)->GetPosition().y, 30.0f);
+    EXPECT_LT(walkerOfSide(1)->GetPosition().y, 170.0f);
+    const float ownY = walkerOfSide(0)->GetPosition().y;
+    ASSERT_TRUE(game.SaveMission());
+
+    game.LoadSavedMission();
+    ASSERT_GE(TicksUntil(game,
+                         [&] {
+                             return game.GetCurrentState() == cGame::StatePlaying &&
+                                    !game.GetJobHandler()->HasPendingJobs();
+                         }),
+              0);
+    world = game.GetWorld();
+    ASSERT_NE(walkerOfSide(0), nullptr);
+    EXPECT_NEAR(walkerOfSide(0)->GetPosition().y, ownY, 1.0f);
+    EXPECT_EQ(walkerOfSide(0)->GetBugState(), ceBug::kStateMoving);
+    ASSERT_GE(TicksUntil(game, [&] { return walkerOfSide(0) == nullptr && walkerOfSide(1) == nullptr; }, 3000),
+              0);
+    EXPECT_EQ(game.GetLevel()->GetEnemyHitPoints(), 40.0f - 2.0f);
+    EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f - 2.0f);
+}
+
 // A mission saved while its script waits is restored with the wait's remaining time, the rest of the
 // queue, the flows and player 0's nectar and counters.
 TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
