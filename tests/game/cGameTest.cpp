@@ -269,7 +269,8 @@ TEST_F(GameTest, SentBugsWalkToTheOtherHiveAndASavedMissionKeepsThemWalking)
     ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
     Ticks(game, 500);
     cGameWorld* world = game.GetWorld();
-    const auto walkerOfSide = [&](int side) {
+    const auto walkerOfSide = [&](int side)
+    {
         for (int i = 0; i < world->children.Count(); ++i)
         {
             const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
@@ -296,7 +297,8 @@ TEST_F(GameTest, SentBugsWalkToTheOtherHiveAndASavedMissionKeepsThemWalking)
     ASSERT_NE(walkerOfSide(0), nullptr);
     EXPECT_NEAR(walkerOfSide(0)->GetPosition().y, ownY, 1.0f);
     EXPECT_EQ(walkerOfSide(0)->GetBugState(), ceBug::kStateMoving);
-    ASSERT_GE(TicksUntil(game, [&] { return walkerOfSide(0) == nullptr && walkerOfSide(1) == nullptr; }, 3000),
+    ASSERT_GE(TicksUntil(
+                  game, [&] { return walkerOfSide(0) == nullptr && walkerOfSide(1) == nullptr; }, 3000),
               0);
     EXPECT_EQ(game.GetLevel()->GetEnemyHitPoints(), 40.0f - 2.0f);
     EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f - 2.0f);
