@@ -47,8 +47,9 @@ void cBugClassLoader::DoJob(cJob& job)
         return;
     ceBug* bug = found->second;
     Waiting.erase(found);
-    bug->SetLoadSerial(0);
+    // The lock is held through the load: a bug going away meanwhile waits in Forget.
     bug->SetBugClass(job.Argument(1).text, false);
+    bug->SetLoadSerial(0);
 }
 
 int cBugClassLoader::WaitingCount()

@@ -22,7 +22,7 @@ public:
 
     // Queues "SetBugClass <serial> <class>" for the bug.
     void Queue(cJobHandler& jobs, ceBug& bug, const cString& bugClassName);
-    // The bug is going away: its queued job will find nothing.
+    // The bug is going away: its queued job will find nothing; a load running for it is waited for.
     void Forget(const ceBug& bug);
     void DoJob(cJob& job) override;
     int WaitingCount();

@@ -89,7 +89,8 @@ ceBug::ceBug()
 
 ceBug::~ceBug()
 {
-    if (LoadSerial != 0)
+    // Also waits while the job thread is loading this bug's class.
+    if (LoadQueued)
         cBugClassLoader::Get().Forget(*this);
     if (RosterSlot >= 0 && WorldBody)
         WorldBody->GetLaneRoster().Remove(RosterSlot);

@@ -96,7 +96,11 @@ public:
     bool IsLoaded() const { return Loaded; }
     uint32_t GetLoadSerial() const { return LoadSerial; }
     void SetRosterSlot(int slot) { RosterSlot = slot; }
-    void SetLoadSerial(uint32_t serial) { LoadSerial = serial; }
+    void SetLoadSerial(uint32_t serial)
+    {
+        LoadSerial = serial;
+        LoadQueued = LoadQueued || serial != 0;
+    }
 
     // Operations of the world, the level and the other bugs.
     void SetSide(int side);
@@ -290,6 +294,7 @@ private:
     bool IsGiantSwimmer = false;
     cString QueuedClass; // a load waiting to be queued on the next tick
     uint32_t LoadSerial = 0;
+    bool LoadQueued = false; // a load was queued once: going away waits for the loader
     bool Loaded = false;
     bool AgainstLanes = false;
     bool TakeOffWhenLoaded = false;
