@@ -799,7 +799,15 @@ void ceBug::SetAnimationSpeedFromMovement()
     const int current = CurrentAnimation();
     if (current != kAnimWalk && current != kAnimSpecialMove)
         return;
-    SetCurrentAnimationSpeed(GetVelocity().Length() * AnimRatio + AnimBaseSpeed);
+    SetCurrentAnimationSpeed(MovementSpeed() * AnimRatio + AnimBaseSpeed);
+}
+
+// The speed the bug moves at: a steered bug never faster than its cap (the push of the step after the
+// cap is not movement).
+float ceBug::MovementSpeed() const
+{
+    const float speed = GetVelocity().Length();
+    return GetActiveMode() == 0 ? std::min(speed, GetTargetSpeed()) : speed;
 }
 
 // A walker on a lane segment keeps to the ground of the segment.
@@ -984,7 +992,7 @@ void ceBug::Move(int& next, float step)
         return;
     MeetOthers(next);
     const bool swimming = IsGiantSwimmer && CurrentAnimation() == kAnimSpecialMove;
-    const float speed = GetVelocity().Length();
+    const float speed = MovementSpeed();
     SetCurrentAnimationSpeed(speed * AnimRatio * (swimming ? 1.5f : 1.0f) + AnimBaseSpeed);
 }
 

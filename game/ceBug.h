@@ -190,6 +190,7 @@ private:
     void RunStateMachine(float step, float animationStep);
     void Bob();
     void SetAnimationSpeedFromMovement();
+    float MovementSpeed() const;
     void FollowGround(float step);
     // The bug's record in the world's lane roster.
     void WriteRoster();
