@@ -501,6 +501,44 @@ TEST_F(BugTest, FreezingStopsABugAndPoisonHurtsAndSlowsIt)
     EXPECT_NEAR(bug->GetPosition().y - y, 5.0f, 0.1f);
 }
 
+// A rescue mission's flows place a trapped bug two points along its lane and guards three points along
+// theirs (one more while they would stand on another bug); the guards stand where they are put.
+TEST_F(BugTest, ARescueMissionPlacesItsTrappedBugAndGuardsThatStand)
+{
+    std::vector<Point> points = {{"home", 0, 0, {"w1"}, 0, 0}};
+    for (int i = 1; i <= 6; ++i)
+        points.push_back({"w" + std::to_string(i),
+                          0,
+                          100.0f * float(i),
+                          {i < 6 ? "w" + std::to_string(i + 1) : std::string("away")}});
+    points.push_back({"away", 0, 700, {}, 1, 0});
+    Load(WorldText(points));
+    host.rescue = true;
+    cLevel level;
+    level.SetHost(&host);
+    level.SetWorld(world);
+    const std::string levelFile = "sp \"Type\" \"rescue\"\r\nsp \"RescueBug\" \"gatherer\"\r\n"
+                                  "sp \"TravelDistance\" 3\r\nBugSetup 0 trapped 1\r\nBugSetup 0 walker 2\r\n"
+                                  "SetLanes 0 0\r\n";
+    interpreter->SetCurrent(&level);
+    interpreter->RunText(levelFile.data(), int(levelFile.size()));
+    interpreter->SetCurrent(&game);
+    level.PrepareMission();
+    std::vector<std::string> placed;
+    for (const ceBug* bug : Bugs())
+        placed.push_back(std::string(bug->GetBugClassName().Text()) + " side " +
+                         std::to_string(bug->GetSide()) + " at " + bug->GetWaypointFrom()->name.Text());
+    EXPECT_EQ(placed, (std::vector<std::string>{"gatherer side 0 at w5", "walker side 1 at w4",
+                                                "walker side 1 at w3"}));
+    Tick(300);
+    for (const ceBug* bug : Bugs())
+    {
+        SCOPED_TRACE(bug->name.Text());
+        EXPECT_EQ(bug->GetBugState(), bug->GetSide() == 0 ? ceBug::kStateTrapped : ceBug::kStateStanding);
+        EXPECT_NEAR(bug->GetPosition().y, bug->GetWaypointFrom()->GetPosition().y, 1.0f);
+    }
+}
+
 // "sendplayer" with a caption: the bug shows the text after the delay and, once it has shown for a
 // second, stands for three seconds; the camera follows it.
 TEST_F(BugTest, ASentBugShowsItsCaptionAndStandsAWhile)
