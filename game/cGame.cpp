@@ -18,6 +18,7 @@
 #include "ui/cFader.h"
 #include "ui/cInterface.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -388,6 +389,22 @@ bool cGame::JobsPending() const
 {
     const cJobHandler* jobs = GetJobHandler();
     return jobs && jobs->HasPendingJobs();
+}
+
+bool cGame::IsLevelRunning() const
+{
+    return level && currentState == StatePlaying;
+}
+
+cString cGame::ObjectiveHint() const
+{
+    return level ? level->GetStringProperty("ObjectiveHint") : cString();
+}
+
+void cGame::DamageEnemyHive(float damage)
+{
+    if (level)
+        level->SetEnemyHitPoints(std::max(level->GetEnemyHitPoints() - damage, 0.0f));
 }
 
 // ---- Commands and jobs ----

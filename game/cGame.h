@@ -136,6 +136,10 @@ public:
     uint32_t TickCount() const override;
     bool JobsPending() const override;
     void ListProfileBugClasses(int slot, std::vector<cString>& classNames) const override;
+    cJobHandler* JobHandler() const override { return GetJobHandler(); }
+    bool IsLevelRunning() const override;
+    cString ObjectiveHint() const override;
+    void DamageEnemyHive(float damage) override;
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }

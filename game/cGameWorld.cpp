@@ -449,9 +449,8 @@ void cGameWorld::ForgetInGameEntities(const cBody* body)
     {
         for (int i = 0; i < bugs->members.Count(); ++i)
         {
-            ceBug* bug = dynamic_cast<ceBug*>(bugs->members.At(i));
-            if (bug && bug->GetStartPoint() == body)
-                bug->SetStartPoint(nullptr);
+            if (ceBug* bug = dynamic_cast<ceBug*>(bugs->members.At(i)))
+                bug->Forget(body);
         }
     }
     if (cGroup* nectars = interpreter->GetGroup("Nectars"))
@@ -522,20 +521,43 @@ ceBug* cGameWorld::SpawnBug(const cString& bugClassName, int side, int lane, boo
     ceBug* bug = dynamic_cast<ceBug*>(SpawnEntity(bugClassName, "BUG"));
     if (!bug)
         return nullptr;
-    bug->SetBugClass(bugClassName);
     bug->SetSide(trapped ? 0 : side);
     bug->SetPosition(start->GetPosition());
     bug->SetDirection(start->GetDirection());
-    bug->SetStartPoint(start);
+    bug->SetWaypointFrom(start);
     start->SpawnGlow();
     if (trapped)
+    {
         bug->SetTrapped();
+        bug->AdvanceAlongLane(2);
+    }
     if (!silent && !IsMenuLevel() && Sound)
         Sound->PlaySound("sfx/bugstart_01", 0.5f, bug->GetSide() == 1 ? 0.5f : -0.5f, 1.0f, false);
+    AwardGatherersMedal(*bug, bugClassName);
     if (cePlayer* player = GetPlayer(bug->GetSide()))
         ++player->GetCounters().bugsCreated;
     CountBugs();
+    bug->SetBugClass(bugClassName, true);
     return bug;
+}
+
+// Medal 1: a tenth gatherer of side 0 (besides those already out) is sent.
+void cGameWorld::AwardGatherersMedal(const ceBug& bug, const cString& bugClass)
+{
+    const bool gatherer =
+        bugClass == "ant" || bugClass == "militant" || bugClass == "bee" || bugClass == "wildbee";
+    cGroup* bugs = cInterpreter::Get() ? cInterpreter::Get()->GetGroup("Bugs") : nullptr;
+    if (!gatherer || !bugs || !Host)
+        return;
+    int gatherers = 0;
+    for (int i = 0; i < bugs->members.Count(); ++i)
+    {
+        const ceBug* other = dynamic_cast<const ceBug*>(bugs->members.At(i));
+        if (other && other != &bug && other->GetSide() == 0 && other->CanGather() && !other->IsKilled())
+            ++gatherers;
+    }
+    if (gatherers >= 9)
+        Host->AwardMedal(1);
 }
 
 int cGameWorld::LocalSide() const

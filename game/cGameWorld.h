@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/cArray.h"
+#include "game/cLaneRoster.h"
 #include "scene/cBody.h"
 #include "scene/cPhysicsSet.h"
 #include "ui/cEventHandler.h"
@@ -101,8 +102,9 @@ public:
     void Despawn(cBody* body);
     void DespawnEntity(const cString& entityName);
     ceStart* FindStart(int side, int index) const;
-    // A bug of the class for the side at the start of its lane (trapped bugs belong to side 0); null
-    // without that start or while it burns. Silent: no start sound.
+    // A bug of the class for the side at the start of its lane (trapped bugs belong to side 0 and wait
+    // two points along it); null without that start or while it burns. Silent: no start sound. The
+    // bug's class loads on the job thread.
     ceBug* SpawnBug(const cString& bugClassName, int side, int lane, bool trapped, bool silent);
     // The local player sends its selected class from the start: the class reloads and its price is paid.
     // A busy start (glowing or burning), a class not ready, or a price the player cannot pay is refused
@@ -122,6 +124,9 @@ public:
     // The clock Clear polls while an update runs on the other thread; the sound manager of the ambience.
     void SetClock(cClock* waitClock) { Clock = waitClock; }
     void SetSoundManager(cSoundManager* sound) { Sound = sound; }
+    cSoundManager* GetSoundManager() const { return Sound; }
+    cWorldHost* GetHost() const { return Host; }
+    cLaneRoster& GetLaneRoster() { return Roster; }
     bool IsSetUp() const { return SetUp; }
     bool IsUpdating() const { return Updating; }
     bool IsPaused() const { return Paused; }
@@ -152,6 +157,8 @@ public:
     cpeField* GetParticleField(int index) const { return Fields[index]; }
     int GetBugCount(int side) const { return BugCount[side & 1]; }
     float GetWidth() const { return Width; }
+    float GetHeight() const { return Height; }
+    const cVector& GetOffset() const { return Offset; }
     float GetFlyHeight() const { return FlyHeight; }
     float GetAccumulator() const { return float(Accumulator); }
     float GetRunningTime() const { return RunningTime; }
@@ -184,6 +191,7 @@ private:
     void ForgetEntity(cBody* body);
     void ForgetInGameEntities(const cBody* body);
     void RenumberReversedStarts();
+    void AwardGatherersMedal(const ceBug& bug, const cString& bugClass);
     cBody* SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName);
     float NextRandom();
     float VirtualWidth() const;
@@ -192,6 +200,7 @@ private:
     bool IsReversed() const;
 
     cSearchableListOf<cBody> Classes;
+    cLaneRoster Roster;
     cArray<cBody*> Bodies;  // every child that is a body
     cArray<cBody*> Arrows;  // the start arrows (ceGameGizmo)
     cArray<cBody*> Holders; // the particle holders (ceParticleHolder)

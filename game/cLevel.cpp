@@ -9,6 +9,7 @@
 #include "game/ceLight.h"
 #include "game/ceNectar.h"
 #include "game/cePlayer.h"
+#include "game/ceStart.h"
 #include "game/ceWayPoint.h"
 #include "graphics/EulerRotation.h"
 #include "script/cInterpreter.h"
@@ -418,9 +419,11 @@ void cLevel::Send(const cCommand& call, int side)
     if (!World)
         return;
     ceBug* bug = World->SpawnBug(call.Argument(0).text, side, lane, false, false);
-    // Captions come with the bugs' behaviour; the camera follows a captioned bug already.
-    if (bug && call.Argument(2).text != "null")
-        World->SetFollowTarget(bug);
+    if (!bug || call.Argument(2).text == "null")
+        return;
+    // The caption shows for 10 s after the given delay; once it has shown for a second the bug stands 3 s.
+    bug->ShowLabel(call.Argument(2).text, 10.0f, call.Argument(3).value, 3.0f);
+    World->SetFollowTarget(bug);
 }
 
 // ---- Load and reset ----
@@ -748,9 +751,12 @@ void cLevel::UpdateCredits(float seconds)
     {
         if (!passes(entry.time))
             continue;
-        // The captions (role and names) come with the bugs' labels.
-        if (ceBug* bug = World->SpawnBug(entry.bugClass, 0, 0, false, false))
-            World->SetFollowTarget(bug);
+        ceBug* bug = World->SpawnBug(entry.bugClass, 0, 0, false, false);
+        if (!bug)
+            continue;
+        if (entry.role)
+            bug->ShowLabel(entry.role, 15.0f, 3.0f, 0.0f);
+        World->SetFollowTarget(bug);
     }
     if (passes(kCreditsEnd))
     {
@@ -808,9 +814,87 @@ void cLevel::PrepareMission()
 {
     ApplyLight();
     SetUpPlayers();
-    // Rescue missions' trapped bugs and guards come with the bugs' lane walking.
-    if (!Restoring)
-        PlaceNectarOnPaths();
+    if (Restoring)
+        return;
+    if (GetType() == "rescue")
+        PrepareRescue();
+    PlaceNectarOnPaths();
+}
+
+// The flows of a rescue mission place what waits on the lanes: trapped bugs, guards ahead along their
+// lanes, and nectar near the enemy's starts.
+void cLevel::PrepareRescue()
+{
+    if (!World)
+        return;
+    for (const Flow& flow : Flows)
+    {
+        for (const FlowClass& entry : flow.classes)
+        {
+            for (int i = 0; i < int(entry.weight); ++i)
+            {
+                const int lane = PickLane(flow);
+                if (entry.className == "nectarbonus")
+                    PlaceBonusNectar(lane);
+                else if (entry.className == "trapped")
+                    World->SpawnBug(GetStringProperty("RescueBug"), 1, lane, true, true);
+                else
+                    PlaceGuard(entry.className, lane);
+            }
+        }
+    }
+}
+
+// A guard stands some points along its lane, never on another bug (after five tries it is not placed).
+void cLevel::PlaceGuard(const cString& bugClass, int lane)
+{
+    ceBug* guard = World->SpawnBug(bugClass, 1, lane, false, true);
+    if (!guard)
+        return;
+    const int travel = int(GetProperty("TravelDistance"));
+    guard->AdvanceAlongLane(travel == 3 ? 3 : 3 + NextPick(travel - 2));
+    for (int tries = 0; OverlapsAnotherBug(*guard); ++tries)
+    {
+        if (tries == 5)
+        {
+            World->Despawn(guard);
+            return;
+        }
+        guard->AdvanceAlongLane(1);
+    }
+}
+
+bool cLevel::OverlapsAnotherBug(const ceBug& bug) const
+{
+    cGroup* bugs = cInterpreter::Get() ? cInterpreter::Get()->GetGroup("Bugs") : nullptr;
+    for (int i = 0; bugs && i < bugs->members.Count(); ++i)
+    {
+        const ceBug* other = dynamic_cast<const ceBug*>(bugs->members.At(i));
+        if (!other || other == &bug)
+            continue;
+        const float reach = other->GetRadius() + bug.GetRadius();
+        if ((other->GetPosition() - bug.GetPosition()).LengthSquared() < reach * reach)
+            return true;
+    }
+    return false;
+}
+
+// A drop near the second point of the lane from the enemy's start.
+void cLevel::PlaceBonusNectar(int lane)
+{
+    const ceStart* start = World->FindStart(1, lane);
+    const cBody* point = start;
+    for (int i = 0; i < 2 && point; ++i)
+    {
+        const cArray<cBody*>& next = IsReversed() ? point->GetConnections() : point->GetConnectedFrom();
+        point = next.Count() > 0 ? next[0] : nullptr;
+    }
+    cBody* nectar = point ? World->SpawnEntity("nectar", "NECTAR") : nullptr;
+    if (!nectar)
+        return;
+    const float x = -10.0f + 20.0f * NextFraction();
+    const float y = -3.0f + 6.0f * NextFraction();
+    nectar->SetPosition(point->GetPosition() + cVector(x, y, -2.5f));
 }
 
 // Player 0 from the saved values of a restored mission; otherwise every player from the level's sizes.

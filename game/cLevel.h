@@ -8,6 +8,7 @@
 #include <vector>
 
 class cGameWorld;
+class ceBug;
 class cSoundManager;
 class cWorldHost;
 
@@ -174,6 +175,10 @@ private:
     float NextFraction();
     void SetUpPlayers();
     void PlaceNectarOnPaths();
+    void PrepareRescue();
+    void PlaceGuard(const cString& bugClass, int lane);
+    bool OverlapsAnotherBug(const ceBug& bug) const;
+    void PlaceBonusNectar(int lane);
     void WriteMissionState(cString& output, const cString& indent);
     void StorePlayerState();
 

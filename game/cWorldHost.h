@@ -3,6 +3,8 @@
 
 #include "base/cString.h"
 
+class cJobHandler;
+
 #include <cstdint>
 #include <vector>
 
@@ -35,4 +37,14 @@ public:
     virtual uint32_t TickCount() const { return 0; }
     // A job is queued or running on the job thread (which may be using the interpreter).
     virtual bool JobsPending() const { return false; }
+    // The job thread that loads bugs' classes; none: they load at once.
+    virtual cJobHandler* JobHandler() const { return nullptr; }
+    // A level is loaded and being played (bugs act only then).
+    virtual bool IsLevelRunning() const { return false; }
+    // The text id of the level's hint about its objective ("ObjectiveHint").
+    virtual cString ObjectiveHint() const { return cString(); }
+    // A side-0 bug reached the enemy hive of a one-player game (the level keeps its hit points).
+    virtual void DamageEnemyHive(float /*damage*/) {}
+    // A trapped bug was rescued (the in-game interface checks the rescue mission's goal).
+    virtual void BugRescued() {}
 };

@@ -4,6 +4,7 @@
 #include "base/TrackedAllocator.h"
 #include "game/SpawnNamed.h"
 #include "game/StepTolerance.h"
+#include "game/ceBug.h"
 #include "game/ceFlower.h"
 #include "game/ceWayPoint.h"
 #include "script/cInterpreter.h"
@@ -36,9 +37,13 @@ ceNectar::ceNectar()
     SetRadius(kCollisionRadius);
 }
 
+// A sensor among the bugs: it feels them touch it without pushing them.
 void ceNectar::Init()
 {
+    cpSphere::Init();
     JoinGroup("Nectars");
+    AddCollisionGroup("Bugs");
+    SetRecordContacts(true);
 }
 
 cBody* ceNectar::Spawn(const cString& bodyName)
@@ -48,6 +53,8 @@ cBody* ceNectar::Spawn(const cString& bodyName)
 
 void ceNectar::Update(float step, float animationStep)
 {
+    if (!Carrier && !Killed)
+        OfferToGatherers();
     Look.Advance(kTargetSize, step);
     Fly(step);
     cpSphere::Update(step, animationStep);
@@ -83,6 +90,21 @@ void ceNectar::StartFlight(const cVector& target, float seconds)
     }
 }
 
+// The first touching bug that gathers, lives and carries nothing takes the drop.
+void ceNectar::OfferToGatherers()
+{
+    for (const Contact& contact : GetContacts())
+    {
+        cBody* other = contact.A == this ? contact.B : contact.A;
+        ceBug* bug = dynamic_cast<ceBug*>(other);
+        if (!bug || bug->IsKilled() || bug->GetCarriedNectar() || !bug->CanGather() ||
+            bug->GetCurrentHealth() <= 0.0f)
+            continue;
+        PickUp(bug);
+        return;
+    }
+}
+
 void ceNectar::PickUp(cBody* bug)
 {
     if (Flower)
@@ -90,6 +112,8 @@ void ceNectar::PickUp(cBody* bug)
     Flower = nullptr;
     Home = nullptr;
     Carrier = bug;
+    if (ceBug* gatherer = dynamic_cast<ceBug*>(bug))
+        gatherer->StartReturning(this);
 }
 
 void ceNectar::Forget(const cBody* body)

@@ -24,12 +24,12 @@ public:
 
     ceNectar();
 
-    // Joins "Nectars".
+    // Joins "Nectars" and the physics as a sensor that meets bugs.
     void Init() override;
     cBody* Spawn(const cString& bodyName) override;
     void Update(float step, float animationStep) override;
 
-    // The bug takes the drop: the flower forgets it, flower and home are cleared.
+    // The bug takes the drop: the flower forgets it, flower and home are cleared; a bug turns home.
     void PickUp(cBody* bug);
     // Falls to a lane point near the drop (or stays when there is none).
     void Scatter();
@@ -50,6 +50,7 @@ public:
     void Forget(const cBody* body);
 
 private:
+    void OfferToGatherers();
     // The way point the drop lands near, or null; counted as the scatter walks the group "WayPoints".
     cBody* ChooseLandingPoint(uint32_t a) const;
     void Fly(float step);

@@ -4,6 +4,7 @@
 #include "base/TrackedAllocator.h"
 #include "game/cGameWorld.h"
 #include "game/cWorldHost.h"
+#include "script/cFileSystem.h"
 #include "tests/script/ScriptFixture.h"
 
 #include <fstream>
@@ -34,6 +35,11 @@ public:
     }
     uint32_t TickCount() const override { return ticks; }
     bool JobsPending() const override { return jobsPending; }
+    cJobHandler* JobHandler() const override { return jobs; }
+    bool IsLevelRunning() const override { return levelRunning; }
+    cString ObjectiveHint() const override { return objectiveHint.c_str(); }
+    void DamageEnemyHive(float damage) override { enemyHiveDamage += damage; }
+    void BugRescued() override { ++rescues; }
 
     bool twoPlayer = false;
     bool menuLevel = false;
@@ -46,13 +52,20 @@ public:
     uint32_t flowerSeed = 0;
     uint32_t ticks = 0;
     bool jobsPending = false;
+    cJobHandler* jobs = nullptr;
+    bool levelRunning = true;
+    std::string objectiveHint;
+    float enemyHiveDamage = 0.0f;
+    int rescues = 0;
 };
 
+// The bug classes of the tests lie in tests/game/data/Data/Scripts/Bugs.
 class WorldTest : public ScriptTest
 {
 protected:
     WorldTest()
     {
+        files.SetBaseFolder(QORN_TEST_DATA);
         world = QNEW cGameWorld;
         game.AddChild(world);
         world->SetHost(&host);
@@ -105,6 +118,7 @@ protected:
             world->Update(seconds, seconds);
     }
 
+    cFileSystem files;
     cTestWorldHost host;
     cGameWorld* world = nullptr;
 };

@@ -79,6 +79,8 @@ protected:
         std::filesystem::current_path(folder);
         setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
         WriteFile(folder / "Data/Worlds/meadow.qsc", kMeadow);
+        std::filesystem::copy(std::filesystem::path(QORN_TEST_DATA) / "Data/Scripts", folder / "Data/Scripts",
+                              std::filesystem::copy_options::recursive);
     }
     ~GameTest() override
     {
@@ -219,21 +221,27 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
     EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f);
     EXPECT_EQ(world->GetPlayer(0)->GetNectarCount(), 50);
 
-    std::vector<std::string> seen;
+    // Bugs walk to the far hive and go; a later bug may take a name that is free again, so a bug is new
+    // when its name was not there on the tick before.
+    std::vector<std::string> present;
     std::vector<std::string> arrivals;
     // The tick that switched to playing was the first tick of play.
     for (int tick = 1; tick <= 1200; Tick(game), ++tick)
     {
+        std::vector<std::string> now;
         for (int i = 0; i < world->children.Count(); ++i)
         {
             const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
-            if (!bug || std::find(seen.begin(), seen.end(), bug->name.Text()) != seen.end())
+            if (!bug)
                 continue;
-            seen.push_back(bug->name.Text());
+            now.push_back(bug->name.Text());
+            if (std::find(present.begin(), present.end(), bug->name.Text()) != present.end())
+                continue;
             const int lane = int(bug->GetPosition().y / 40.0f + 0.5f);
             arrivals.push_back(std::to_string(tick) + " " + bug->GetBugClassName().Text() + " side " +
                                std::to_string(bug->GetSide()) + " lane " + std::to_string(lane));
         }
+        present = now;
     }
     ASSERT_EQ(arrivals.size(), 5u);
     EXPECT_EQ(arrivals[0].substr(0, 13), "1 ant side 1 ");
@@ -244,6 +252,63 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
     for (const std::string& arrival : arrivals)
         EXPECT_TRUE(arrival.find("ant") == std::string::npos || arrival.find("lane 2") == std::string::npos)
             << arrival;
+}
+
+// A played mission on connected lanes: the flow's walker and the one "sendplayer" sends leave their
+// starts, walk to the other hive and hurt it; a mission saved while they walk comes back with them where
+// they were, walking on.
+TEST_F(GameTest, SentBugsWalkToTheOtherHiveAndASavedMissionKeepsThemWalking)
+{
+    std::filesystem::create_directories(folder / "Data/Scripts/Levels");
+    WriteFile(folder / "Data/Scripts/Levels/march.qsc",
+              "sp \"World\" \"road\"\r\nsp \"PlayerBaseSize\" 30\r\nsp \"EnemyBaseSize\" 40\r\n"
+              "BugSetup 0 walker 1\r\nSetLanes 0 0\r\nsetflow 0 100 1 100\r\n"
+              "Script \"sendplayer walker 0\"\r\n");
+    WriteFile(folder / "Data/Worlds/road.qsc",
+              "SpawnEntity \"home\" \"START\"\r\nSpawnEntity \"mid\" \"WAYPOINT\"\r\n"
+              "SpawnEntity \"away\" \"START\"\r\n"
+              "> \"home\"\r\n\tConnectTo \"mid\"\r\n\tsp \"SideID\" 0\r\n\tsp \"Position\" 0 0 0\r\n\t<\r\n"
+              "> \"mid\"\r\n\tConnectTo \"away\"\r\n\tsp \"Position\" 0 100 0\r\n\t<\r\n"
+              "> \"away\"\r\n\tsp \"SideID\" 1\r\n\tsp \"Position\" 0 200 0\r\n\t<\r\n");
+    cRecordingGame& game = Start();
+    game.SetProfile(0, "maya");
+    game.GetInterpreter()->Execute("LoadLevel march", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    Ticks(game, 500);
+    cGameWorld* world = game.GetWorld();
+    const auto walkerOfSide = [&](int side)
+    {
+        for (int i = 0; i < world->children.Count(); ++i)
+        {
+            const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
+            if (bug && bug->GetSide() == side)
+                return bug;
+        }
+        return static_cast<const ceBug*>(nullptr);
+    };
+    ASSERT_NE(walkerOfSide(0), nullptr);
+    ASSERT_NE(walkerOfSide(1), nullptr);
+    EXPECT_GT(walkerOfSide(0)->GetPosition().y, 30.0f);
+    EXPECT_LT(walkerOfSide(1)->GetPosition().y, 170.0f);
+    const float ownY = walkerOfSide(0)->GetPosition().y;
+    ASSERT_TRUE(game.SaveMission());
+
+    game.LoadSavedMission();
+    ASSERT_GE(TicksUntil(game,
+                         [&] {
+                             return game.GetCurrentState() == cGame::StatePlaying &&
+                                    !game.GetJobHandler()->HasPendingJobs();
+                         }),
+              0);
+    world = game.GetWorld();
+    ASSERT_NE(walkerOfSide(0), nullptr);
+    EXPECT_NEAR(walkerOfSide(0)->GetPosition().y, ownY, 1.0f);
+    EXPECT_EQ(walkerOfSide(0)->GetBugState(), ceBug::kStateMoving);
+    ASSERT_GE(TicksUntil(
+                  game, [&] { return walkerOfSide(0) == nullptr && walkerOfSide(1) == nullptr; }, 3000),
+              0);
+    EXPECT_EQ(game.GetLevel()->GetEnemyHitPoints(), 40.0f - 2.0f);
+    EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f - 2.0f);
 }
 
 // A mission saved while its script waits is restored with the wait's remaining time, the rest of the

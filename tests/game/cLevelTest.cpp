@@ -186,6 +186,8 @@ TEST_F(LevelTest, AFlowSendsOnItsLanesAtItsIntervalsAndPauses)
 
 TEST_F(LevelTest, FlowsStopWhileSideOneHasTwentyBugsAndResumeAfter)
 {
+    // The bugs stay where they are sent (they would reach the near hive and go).
+    host.levelRunning = false;
     Run("BugSetup 0 ant 3\r\nBugSetup 0 wasp 1\r\nSetLanes 0 1\r\nsetflow 0 0.1 1000 1\r\n");
     for (int tick = 0; tick < 500; ++tick)
         Tick();
@@ -403,7 +405,7 @@ TEST_F(LevelTest, TheMenuBattleSendsTheProfilesClasses)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].className + " " + sent[1].className, "ant ant");
 
-    host.profileClasses[0] = {"beetle", "wasp"};
+    host.profileClasses[0] = {"littlebeetle", "wildbee"};
     const auto period = [&]
     {
         const size_t before = sent.size();
@@ -420,18 +422,36 @@ TEST_F(LevelTest, TheMenuBattleSendsTheProfilesClasses)
         for (const Sent& bug : roundSent)
             classes.push_back(bug.className);
     }
-    EXPECT_NE(std::find(classes.begin(), classes.end(), "beetle"), classes.end());
-    EXPECT_NE(std::find(classes.begin(), classes.end(), "wasp"), classes.end());
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "littlebeetle"), classes.end());
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "wildbee"), classes.end());
 
-    while (std::count(classes.begin(), classes.end(), "wasp") < 5)
+    // Earlier fliers may have reached a hive by now: count the ones still out.
+    const auto fliersOut = [&]
     {
-        world->SpawnBug("wasp", 1, 0, false, true);
-        classes.push_back("wasp");
+        int fliers = 0;
+        cGroup* bugs = interpreter->GetGroup("Bugs");
+        for (int i = 0; i < bugs->members.Count(); ++i)
+        {
+            const ceBug* bug = dynamic_cast<const ceBug*>(bugs->members.At(i));
+            fliers += bug && bug->GetBugClassName() == "wildbee" ? 1 : 0;
+        }
+        return fliers;
+    };
+    // Five fliers are out at the moment of each send (earlier ones may have reached a hive by then).
+    int nextSend = sent.back().tick + 2000;
+    size_t beetlesSent = 0;
+    for (int round = 0; round < 4; ++round, nextSend += 2000)
+    {
+        while (ticks < nextSend - 1)
+            Tick();
+        while (fliersOut() < 5)
+            world->SpawnBug("wildbee", 1, 0, false, true);
+        RecordNewBugs();
+        const size_t before = sent.size();
+        Tick();
+        for (size_t index = before; index < sent.size(); ++index)
+            EXPECT_EQ(sent[index].className, "littlebeetle") << round;
+        beetlesSent += sent.size() - before;
     }
-    RecordNewBugs();
-    const size_t before = sent.size();
-    for (int round = 0; round < 4; ++round)
-        period();
-    for (size_t index = before; index < sent.size(); ++index)
-        EXPECT_EQ(sent[index].className, "beetle") << index;
+    EXPECT_GT(beetlesSent, 0u);
 }

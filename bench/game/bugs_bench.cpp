@@ -1,0 +1,198 @@
+// Cost of 200 bugs walking and flying their lanes (no combat): simulated seconds per second of processor
+// time against the same world without bugs, and the tracked bytes each bug takes.
+#include "base/TrackedAllocator.h"
+#include "base/cConsole.h"
+#include "game/cGameWorld.h"
+#include "game/cWorldHost.h"
+#include "game/ceBug.h"
+#include "script/cFileSystem.h"
+#include "script/cInterpreter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+constexpr int kBugs = 200;
+constexpr int kFliers = 50;
+constexpr int kLanes = 4;
+constexpr int kPointsPerLane = 40;
+constexpr float kPointSpacing = 60.0f;
+constexpr double kFrame = 1.0 / 60.0; // the game's usual frame
+constexpr double kSimulated = 20.0;   // seconds of play measured per round
+constexpr int kRounds = 3;
+
+double ProcessorSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+int64_t TrackedBytes()
+{
+    int64_t bytes = 0;
+    for (int i = 0; i < kTrackedClassCount; ++i)
+        bytes += GetTrackedClassStats(i).bytesInUse;
+    return bytes;
+}
+
+// A one-player mission being played.
+class cPlayingHost : public cWorldHost
+{
+public:
+    bool IsTwoPlayer() const override { return false; }
+    bool IsMenuLevel() const override { return false; }
+    bool IsLevelReversed() const override { return false; }
+    bool IsRestoringSave() const override { return false; }
+    bool IsLevelRunning() const override { return true; }
+};
+
+// Long straight lanes between the two sides' starts, far apart.
+std::string LaneWorld()
+{
+    std::string text;
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+        text += "SpawnEntity \"A" + std::to_string(lane) + "\" \"START\"\r\n";
+        text += "SpawnEntity \"B" + std::to_string(lane) + "\" \"START\"\r\n";
+        for (int point = 0; point < kPointsPerLane; ++point)
+            text += "SpawnEntity \"W" + std::to_string(lane) + "_" + std::to_string(point) +
+                    "\" \"WAYPOINT\"\r\n";
+    }
+    const auto place = [](float x, float y)
+    { return "\tsp \"Position\" " + std::to_string(x) + " " + std::to_string(y) + " 0\r\n"; };
+    const float length = kPointSpacing * float(kPointsPerLane + 1);
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+        const std::string id = std::to_string(lane);
+        const float x = float(lane) * 80.0f;
+        text += "> \"A" + id + "\"\r\n\tConnectTo \"W" + id + "_0\"\r\n" + place(x, 0.0f) +
+                "\tsp \"SideID\" 0\r\n\tsp \"Index\" " + id + "\r\n\t<\r\n";
+        text += "> \"B" + id + "\"\r\n" + place(x, length) + "\tsp \"SideID\" 1\r\n\tsp \"Index\" " + id +
+                "\r\n\t<\r\n";
+        for (int point = 0; point < kPointsPerLane; ++point)
+        {
+            const std::string next =
+                point + 1 < kPointsPerLane ? "W" + id + "_" + std::to_string(point + 1) : "B" + id;
+            text += "> \"W" + id + "_" + std::to_string(point) + "\"\r\n\tConnectTo \"" + next + "\"\r\n" +
+                    place(x, kPointSpacing * float(point + 1)) + "\t<\r\n";
+        }
+    }
+    return text;
+}
+
+class cBench : public cConsoleHost
+{
+public:
+    cBench()
+    {
+        console.Initialise();
+        console.SetHost(this);
+        folder = std::filesystem::temp_directory_path() / ("qorn-bugs-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "Data/Scripts/Bugs");
+        std::ofstream(folder / "Data/Scripts/Bugs/benchwalker.qsc", std::ios::binary)
+            << "sp \"Speed\" 10\r\nsp \"Radius\" 3\r\nsp \"AnimBaseSpeed\" 0.5\r\n";
+        std::ofstream(folder / "Data/Scripts/Bugs/benchflier.qsc", std::ios::binary)
+            << "sp \"Speed\" 20\r\nsp \"Radius\" 3\r\nsp \"CanFly\" 1\r\nsp \"WaveAmplitude\" 4\r\n"
+               "sp \"AnimBaseSpeed\" 0.5\r\n";
+        files = QNEW cFileSystem;
+        files->SetBaseFolder(folder.c_str());
+        interpreter = QNEW cInterpreter;
+        root.name = "Game";
+        root.AddChild(interpreter);
+        interpreter->SetRoot(&root);
+        world = QNEW cGameWorld;
+        root.AddChild(world);
+        world->SetHost(&host);
+        world->CreateEntityClasses();
+        world->ResetFog();
+        world->CreateParticleHolders();
+        const std::string text = LaneWorld();
+        interpreter->SetCurrent(world);
+        interpreter->RunText(text.data(), int(text.size()));
+        interpreter->SetCurrent(&root);
+        world->SetupAfterLoad();
+    }
+    ~cBench() override
+    {
+        world->Clear();
+        root.RemoveChild(world);
+        delete world;
+        root.RemoveChild(interpreter);
+        delete interpreter;
+        delete files;
+        console.SetHost(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    void OnLinePrinted(const cString& composed) override
+    {
+        ++messages;
+        std::fprintf(stderr, "%s\n", composed.Text());
+    }
+
+    // Both sides send on every lane; each bug is put some points along its lane so that the lanes fill.
+    void SendBugs()
+    {
+        for (int i = 0; i < kBugs; ++i)
+        {
+            const bool flier = i < kFliers;
+            ceBug* bug =
+                world->SpawnBug(flier ? "benchflier" : "benchwalker", i % 2, (i / 2) % kLanes, false, true);
+            if (bug)
+                bug->AdvanceAlongLane((i / (2 * kLanes)) % (kPointsPerLane / 2));
+        }
+        world->Update(float(kFrame), float(kFrame));
+    }
+    int CountBugs() const
+    {
+        int count = 0;
+        for (int i = 0; i < world->children.Count(); ++i)
+            count += dynamic_cast<const ceBug*>(world->children.At(i)) != nullptr;
+        return count;
+    }
+    // Processor seconds for the simulated time, in frames of the game's usual length.
+    double Play(double seconds)
+    {
+        const int frames = int(seconds / kFrame);
+        const double start = ProcessorSeconds();
+        for (int i = 0; i < frames; ++i)
+            world->Update(float(kFrame), float(kFrame));
+        return ProcessorSeconds() - start;
+    }
+
+    std::filesystem::path folder;
+    cConsole console;
+    cModule root;
+    cPlayingHost host;
+    cFileSystem* files = nullptr;
+    cInterpreter* interpreter = nullptr;
+    cGameWorld* world = nullptr;
+    int messages = 0;
+};
+} // namespace
+
+int main()
+{
+    cBench bench;
+    double empty = 1e30;
+    for (int round = 0; round < kRounds; ++round)
+        empty = std::min(empty, bench.Play(kSimulated));
+    const int64_t before = TrackedBytes();
+    bench.SendBugs();
+    const int64_t perBug = (TrackedBytes() - before) / kBugs;
+    const int bugs = bench.CountBugs();
+    double busy = 1e30;
+    for (int round = 0; round < kRounds; ++round)
+        busy = std::min(busy, bench.Play(kSimulated));
+    std::printf(
+        "%d bugs (%d flying) for %.0f s of play: %.1f ms of processor time; the world without them %.1f ms; "
+        "%d messages\n",
+        bugs, kFliers, kSimulated, busy * 1e3, empty * 1e3, bench.messages);
+    std::printf("goal realtime-factor-200-bugs: %.1f (want > 1000)\n", kSimulated / busy);
+    std::printf("goal kib-per-bug: %.2f (want < 64)\n", double(perBug) / 1024.0);
+    return bugs == kBugs ? 0 : 1;
+}
