@@ -701,7 +701,15 @@ void cGameWorld::ApplySetupFog()
         Layer->SetLinearFog(FogStart, FogEnd, FogColor);
     else
         Layer->DisableFog();
+    ApplySkyColour();
     Layer->SetLights(&Lights);
+}
+
+// Beyond the ground the haze is all there is: a fogged world clears to its fog colour, so a low camera
+// sees the meadow fade into it instead of into black.
+void cGameWorld::ApplySkyColour()
+{
+    Layer->SetClearColour(FogType == 1 ? (FogColor | 0xFF000000u) : 0u);
 }
 
 void cGameWorld::AttachStartEmitters()
@@ -1056,6 +1064,7 @@ void cGameWorld::SteerCamera(float frameTime)
         const float g = (Zoom - MinCamDistance) / (target.fit - MinCamDistance) * 1920.0f / in.virtualWidth;
         Layer->SetLinearFog(target.fit + FogStart - MaxCamDistance - 100.0f + 150.0f * g,
                             target.fit + FogEnd - MaxCamDistance - 100.0f + 100.0f * g, FogColor);
+        ApplySkyColour();
     }
     else if (FogType != 1)
     {

@@ -168,6 +168,7 @@ public:
 
 private:
     void RegisterWorldProperties();
+    void ApplySkyColour();
     void ApplySetupFog();
     void AttachStartEmitters();
     void CreateMissingEntities();

@@ -108,6 +108,7 @@ TEST_F(GameWorldTest, LoadBuildsTheLanesAndTheFixedEntities)
     EXPECT_EQ(&world->GetLights(), world->GetLayer()->GetLights());
     EXPECT_EQ(cLayer::kFogLinear, world->GetLayer()->GetFogMode());
     EXPECT_EQ(0xff203040u, world->GetLayer()->GetFogColour());
+    EXPECT_EQ(0xff203040u, world->GetLayer()->GetClearColour());
     EXPECT_TRUE(world->GetLayer()->IsVisible());
     EXPECT_NE(nullptr, world->FindParticleHolder("ps_holesmoke"));
     EXPECT_EQ(nullptr, world->FindParticleHolder("Start0"));
@@ -262,6 +263,7 @@ TEST_F(GameWorldTest, WorldPropertiesApplyAndWindStaysOff)
     Run({"GameWorld/sp FogType 0", "GameWorld/sp WindParticle \"wind/leaves\""});
     // A change re-runs the set-up, so the layer's fog follows at once.
     EXPECT_EQ(cLayer::kFogNone, world->GetLayer()->GetFogMode());
+    EXPECT_EQ(0u, world->GetLayer()->GetClearColour());
     EXPECT_EQ(1, CountLinesWith(printed, "Wind effects are not supported"));
     EXPECT_TRUE(Entity<cBody>("ps_windobject0")->IsSuspended());
     Run({"GameWorld/sp WindParticle \"wind/other\"", "GameWorld/sp WindParticle \"0\""});
