@@ -4,6 +4,7 @@
 #include "game/ceBug.h"
 #include "game/ceNectar.h"
 #include "game/cePlayer.h"
+#include "graphics/cSprite.h"
 #include "platform/cClock.h"
 #include "script/cJobHandler.h"
 #include "script/cTextData.h"
@@ -425,6 +426,30 @@ TEST_F(BugTest, TrappedBugsWaitUntilABugOfTheirSideComes)
     const float y = walker->GetPosition().y;
     Tick(300);
     EXPECT_LT(walker->GetPosition().y, y - 20.0f);
+}
+
+// Besides its model a walker shows its shadow on the ground at three times its radius (a flier has
+// none), no ring outside a fight, and a trapped bug the mission's hint with its icon above it.
+TEST_F(BugTest, AWalkerShowsItsShadowAndATrappedBugItsAlertAboveIt)
+{
+    Load(WorldText(LongLane()));
+    ceBug* walker = Send("walker");
+    ceBug* flier = Send("flier");
+    ceBug* trapped = Send("walker", 0, 0, true);
+    Tick(300);
+    const cBugSprites& walkerLooks = walker->GetSprites();
+    ASSERT_NE(walkerLooks.GetShadow(), nullptr);
+    EXPECT_TRUE(walkerLooks.GetShadow()->IsVisible());
+    EXPECT_EQ(walkerLooks.GetShadow()->GetWidth(), 3.0f * walker->GetRadius());
+    EXPECT_FALSE(walkerLooks.GetRing()->IsVisible());
+    EXPECT_FALSE(walkerLooks.GetAlertIcon()->IsVisible());
+    EXPECT_FALSE(flier->GetSprites().GetShadow()->IsVisible());
+
+    const cSprite* icon = trapped->GetSprites().GetAlertIcon();
+    EXPECT_TRUE(icon->IsVisible());
+    EXPECT_EQ(icon->GetWidth(), 4.0f * trapped->GetRadius());
+    // Above the bug: the world's up is -z.
+    EXPECT_LT(icon->GetLocalMatrix().GetTranslation().z, -2.0f * trapped->GetRadius());
 }
 
 // A gatherer picks up a drop it walks into, turns home, and its player gets 3 nectar when it arrives;

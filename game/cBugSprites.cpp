@@ -1,0 +1,70 @@
+// cBugSprites: the sprites a bug shows around its model: the side ring and glow, the ground shadow and the
+// alert icon.
+#include "game/cBugSprites.h"
+
+#include "game/cBugLook.h"
+#include "graphics/cSprite.h"
+#include "scene/cBody.h"
+
+#include <algorithm>
+
+namespace
+{
+// Just above the ground (the world's up is -z), so the terrain does not cut through the flat sprites.
+constexpr float kAboveGround = -0.3f;
+constexpr uint32_t kShadowColour = 0xc0000000;
+
+cSprite* MakeSprite(cBody& bug, const char* texture, const char* material, bool flat)
+{
+    cSprite* sprite = QNEW cSprite;
+    sprite->SetTextureAll(0, texture);
+    sprite->SetMaterialAll(material);
+    if (flat)
+    {
+        sprite->DisableBillboard();
+        sprite->SetPosition(0.0f, 0.0f, kAboveGround);
+    }
+    sprite->SetVisible(false);
+    bug.AddModel(sprite);
+    return sprite;
+}
+
+uint32_t WithAlpha(uint32_t colour, float alpha)
+{
+    const uint32_t a = uint32_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return (colour & 0x00ffffffu) | (a << 24);
+}
+} // namespace
+
+void cBugSprites::Create(cBody& bug)
+{
+    shadow = MakeSprite(bug, "Particles/blob_01", "SYSTEM/blended", true);
+    shadow->SetColour(kShadowColour);
+    glow = MakeSprite(bug, "GUI/gizmos/glow_star_01", "SYSTEM/xblended", true);
+    ring = MakeSprite(bug, "GUI/gizmos/circlebutton_01", "SYSTEM/xblended", true);
+    alertIcon = MakeSprite(bug, "GUI/gizmos/warning_01", "SYSTEM/zblended", false);
+}
+
+void cBugSprites::Show(const cBugLook& look, float radius)
+{
+    if (!ring)
+        return;
+    shadow->SetVisible(look.shadowShown);
+    shadow->SetSize(look.shadowSize, look.shadowSize);
+
+    ring->SetVisible(look.ringShown);
+    glow->SetVisible(look.ringShown);
+    ring->SetColour(look.ringColour);
+    ring->SetSize(look.ringSize, look.ringSize);
+    glow->SetColour(look.glowColour);
+    glow->SetSize(look.glowSize, look.glowSize);
+
+    alertIcon->SetVisible(look.alertShown);
+    if (!look.alertShown)
+        return;
+    // The icon floats above the bug: its lower edge clears the bug's top.
+    const float size = std::max(look.alertIconSize, 0.0f);
+    alertIcon->SetSize(size, size);
+    alertIcon->SetColour(WithAlpha(0xffffffff, look.alertAlpha));
+    alertIcon->SetPosition(0.0f, 0.0f, -(2.0f * radius + 0.5f * size));
+}
