@@ -2,6 +2,7 @@
 // alert icon.
 #include "game/cBugSprites.h"
 
+#include "base/TrackedAllocator.h"
 #include "game/cBugLook.h"
 #include "graphics/cSprite.h"
 #include "scene/cBody.h"
@@ -66,5 +67,6 @@ void cBugSprites::Show(const cBugLook& look, float radius)
     const float size = std::max(look.alertIconSize, 0.0f);
     alertIcon->SetSize(size, size);
     alertIcon->SetColour(WithAlpha(0xffffffff, look.alertAlpha));
+    alertIcon->SetBillboardAngle(look.alertIconAngle);
     alertIcon->SetPosition(0.0f, 0.0f, -(2.0f * radius + 0.5f * size));
 }

@@ -16,6 +16,7 @@ ceEssence::ceEssence()
 void ceEssence::Init()
 {
     JoinGroup("Essences");
+    Sprites.Create(*this, "Particles/essence_01");
 }
 
 cBody* ceEssence::Spawn(const cString& bodyName)
@@ -52,5 +53,6 @@ void ceEssence::Update(float step, float animationStep)
             GlowColour = alpha | kGlowColour;
         }
     }
+    Sprites.Show(Look, DropColour, GlowColour);
     cpSphere::Update(step, animationStep);
 }

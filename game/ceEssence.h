@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/DropLook.h"
+#include "game/cDropSprites.h"
 #include "scene/cpSphere.h"
 
 #include <cstdint>
@@ -28,12 +29,14 @@ public:
     void StartFlight(const cVector& target);
     bool IsFlying() const { return Flying; }
     const DropLook& GetLook() const { return Look; }
+    const cDropSprites& GetSprites() const { return Sprites; }
     // The sprites' colours: white and pale blue with the alpha of the flight's remaining part.
     uint32_t GetDropColour() const { return DropColour; }
     uint32_t GetGlowColour() const { return GlowColour; }
 
 private:
     DropLook Look;
+    cDropSprites Sprites;
     cVector FlightStart;
     cVector FlightTarget;
     float FlightElapsed = 0.0f;

@@ -42,6 +42,7 @@ void ceNectar::Init()
 {
     cpSphere::Init();
     JoinGroup("Nectars");
+    Sprites.Create(*this, "Particles/nectar_01");
     AddCollisionGroup("Bugs");
     SetRecordContacts(true);
 }
@@ -56,6 +57,7 @@ void ceNectar::Update(float step, float animationStep)
     if (!Carrier && !Killed)
         OfferToGatherers();
     Look.Advance(kTargetSize, step);
+    Sprites.Show(Look, kDropColour, kGlowColour);
     Fly(step);
     cpSphere::Update(step, animationStep);
 }

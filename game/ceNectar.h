@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/DropLook.h"
+#include "game/cDropSprites.h"
 #include "scene/cpSphere.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@ class ceNectar : public cpSphere
 {
 public:
     static constexpr float kTargetSize = 5.0f;
+    static constexpr uint32_t kDropColour = 0xffffffffu;
+    static constexpr uint32_t kGlowColour = 0xffffffc0u;
     static constexpr float kCollisionRadius = 7.0f;
     static constexpr float kScatterSeconds = 2.0f;
     static constexpr float kScatterReach = 100.0f;
@@ -46,6 +49,7 @@ public:
     cBody* GetHome() const { return Home; }
     void SetHome(cBody* home) { Home = home; }
     const DropLook& GetLook() const { return Look; }
+    const cDropSprites& GetSprites() const { return Sprites; }
     // Drops every reference to a body that is going away.
     void Forget(const cBody* body);
 
@@ -56,6 +60,7 @@ private:
     void Fly(float step);
 
     DropLook Look;
+    cDropSprites Sprites;
     cVector FlightStart;
     cVector FlightTarget;
     float FlightDuration = 0.0f;

@@ -3,6 +3,7 @@
 #include "game/ceFlower.h"
 #include "game/ceNectar.h"
 #include "game/ceWayPoint.h"
+#include "graphics/cSprite.h"
 #include "tests/game/WorldFixture.h"
 
 #include <cmath>
@@ -73,6 +74,13 @@ TEST_F(FlowerTest, EachTypeMakesItsFirstDropAtItsNectarTime)
         ASSERT_NE(flower->GetHangingNectar(), nullptr);
         EXPECT_EQ(flower->GetHangingNectar()->GetFlower(), flower);
         EXPECT_FALSE(flower->GetHangingNectar()->IsFlying());
+        // On screen: the drop at its growing size in front of its pulsing glow.
+        world->Update(0.1f, 0.1f);
+        const ceNectar* drop = flower->GetHangingNectar();
+        EXPECT_GT(drop->GetLook().size, 0.0f);
+        EXPECT_EQ(drop->GetSprites().GetDrop()->GetWidth(), drop->GetLook().size);
+        EXPECT_EQ(drop->GetSprites().GetGlow()->GetWidth(), drop->GetLook().GlowSize());
+        EXPECT_EQ(drop->GetSprites().GetGlow()->GetColour(), 0xffffffc0u);
     }
 }
 
@@ -193,6 +201,8 @@ TEST_F(FlowerTest, EssenceFadesAndIsGoneExactlyWhenItsFlightEnds)
     EXPECT_NEAR(essence->GetPosition().x, 15.0f, 0.01f);
     EXPECT_NEAR(float(essence->GetDropColour() >> 24), 127.0f, 1.0f);
     EXPECT_EQ(essence->GetGlowColour() & 0xFFFFFFu, 0xC0C0FFu);
+    EXPECT_EQ(essence->GetSprites().GetDrop()->GetColour(), essence->GetDropColour());
+    EXPECT_EQ(essence->GetSprites().GetGlow()->GetColour(), essence->GetGlowColour());
     for (int step = 150; step < 299; ++step)
         world->Update(0.01f, 0.01f);
     ASSERT_EQ(world->FindChild("essence"), essence);
