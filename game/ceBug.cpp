@@ -217,7 +217,7 @@ void ceBug::Init()
     ModelHolder = QNEW cAnimatedObject;
     ModelHolder->saveEnabled = false;
     AddChild(ModelHolder);
-    Sprites.Create(*this);
+    Visuals.Create(*this);
     BugGroup = JoinGroup("Bugs");
     // Bugs push only each other; markers and start arrows stand in no bug's way.
     AddCollisionGroup("Bugs");
@@ -639,7 +639,7 @@ void ceBug::Update(float step, float animationStep)
         ceActive::Update(step, animationStep);
     FollowGround(step);
     WriteRoster();
-    Sprites.Show(Look, RadiusValue);
+    Visuals.Show(Look, RadiusValue);
 }
 
 void ceBug::WriteRoster()

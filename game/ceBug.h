@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/cBugLook.h"
-#include "game/cBugSprites.h"
+#include "game/cBugVisuals.h"
 #include "game/ceActive.h"
 #include "script/cWorker.h"
 
@@ -137,7 +137,7 @@ public:
     ceNectar* GetCarriedNectar() const { return CarriedNectar; }
     ceBug* GetRideOn() const { return RideOn; }
     const cBugLook& GetLook() const { return Look; }
-    const cBugSprites& GetSprites() const { return Sprites; }
+    const cBugVisuals& GetVisuals() const { return Visuals; }
     cAnimatedObject* GetModelHolder() const { return ModelHolder; }
     // The next fraction of the bug's own generator in [a, b).
     float Random(float a, float b);
@@ -316,7 +316,7 @@ private:
     bool Charging = false;
     float PopTimer = 0.0f;
     cBugLook Look;
-    cBugSprites Sprites;
+    cBugVisuals Visuals;
     cGroup* BugGroup = nullptr;
     int RosterSlot = -1;
     cAnimatedObject* ModelHolder = nullptr;

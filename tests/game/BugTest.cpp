@@ -9,6 +9,7 @@
 #include "script/cJobHandler.h"
 #include "script/cTextData.h"
 #include "tests/game/WorldFixture.h"
+#include "ui/cTextModel.h"
 
 #include <cmath>
 #include <memory>
@@ -437,15 +438,15 @@ TEST_F(BugTest, AWalkerShowsItsShadowAndATrappedBugItsAlertAboveIt)
     ceBug* flier = Send("flier");
     ceBug* trapped = Send("walker", 0, 0, true);
     Tick(300);
-    const cBugSprites& walkerLooks = walker->GetSprites();
+    const cBugVisuals& walkerLooks = walker->GetVisuals();
     ASSERT_NE(walkerLooks.GetShadow(), nullptr);
     EXPECT_TRUE(walkerLooks.GetShadow()->IsVisible());
     EXPECT_EQ(walkerLooks.GetShadow()->GetWidth(), 3.0f * walker->GetRadius());
     EXPECT_FALSE(walkerLooks.GetRing()->IsVisible());
     EXPECT_FALSE(walkerLooks.GetAlertIcon()->IsVisible());
-    EXPECT_FALSE(flier->GetSprites().GetShadow()->IsVisible());
+    EXPECT_FALSE(flier->GetVisuals().GetShadow()->IsVisible());
 
-    const cSprite* icon = trapped->GetSprites().GetAlertIcon();
+    const cSprite* icon = trapped->GetVisuals().GetAlertIcon();
     EXPECT_TRUE(icon->IsVisible());
     EXPECT_EQ(icon->GetWidth(), 4.0f * trapped->GetRadius());
     // Above the bug: the world's up is -z.
@@ -580,9 +581,16 @@ TEST_F(BugTest, ASentBugShowsItsCaptionAndStandsAWhile)
     EXPECT_EQ(bug->GetLook().labelText, cString("Here comes the walker."));
     Tick(40);
     EXPECT_FALSE(bug->GetLook().labelShown);
+    EXPECT_FALSE(bug->GetVisuals().GetCaption().IsShown());
     ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateStanding; }), 0);
     EXPECT_TRUE(bug->GetLook().labelShown);
     EXPECT_NEAR(bug->GetWait(), 3.0f, 0.02f);
+    // On screen: one quad a glyph over the bug, in side 0's colour, fully faded in.
+    const cWorldLabel& caption = bug->GetVisuals().GetCaption();
+    EXPECT_TRUE(caption.IsShown());
+    EXPECT_EQ(caption.GetModel()->GetQuadCount(), int(std::string("Here comes the walker.").size()));
+    EXPECT_EQ(caption.GetColour(), 0xcfa0c0ffu);
+    EXPECT_LT(caption.GetModel()->GetLocalMatrix().GetTranslation().z, -2.0f * bug->GetRadius());
     ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateMoving; }), 280);
 }
 } // namespace
