@@ -1,0 +1,95 @@
+// cBugTargets: the target and bomb-target searches over the group "Bugs".
+#include "game/cBugTargets.h"
+
+#include "game/ceBug.h"
+#include "script/cInterpreter.h"
+
+#include <cmath>
+
+namespace
+{
+cGroup* BugsGroup()
+{
+    cInterpreter* interpreter = cInterpreter::Get();
+    return interpreter ? interpreter->GetGroup("Bugs") : nullptr;
+}
+} // namespace
+
+bool cBugTargets::IsCandidate(const ceBug& bug, const ceBug& other)
+{
+    return &other != &bug && other.Loaded && !other.IsKilled() && other.Side != bug.Side &&
+           other.BugState != ceBug::kStateTrapped && !other.IsTick && other.CanFly() == other.Flying;
+}
+
+// The heroes reach fliers and walkers alike within their air reach; the caterpillars, whose spikes are
+// made for fliers, reach fliers within it (otherwise they would never see one to shoot at).
+bool cBugTargets::CrossesLayers(const ceBug& bug, const ceBug& other, float airReach)
+{
+    const bool toxicHero = bug.IsClass("toxichero") || bug.IsClass("toxichero_tick");
+    const bool waspHero = bug.IsClass("wasphero") || bug.IsClass("wasphero_tick");
+    const bool antiAir = (bug.IsClass("caterpillar") || bug.IsClass("poisonpillar")) && other.CanFly() &&
+                         !bug.CanFly() && airReach > 0.0f;
+    return (toxicHero && other.CanFly() != bug.CanFly()) ||
+           (toxicHero && !other.CanFly() && airReach > 0.0f) || waspHero || antiAir;
+}
+
+bool cBugTargets::Qualifies(const ceBug& bug, const ceBug& other, float distanceSquared, float meleeReach,
+                            float rangedReach, float rangedCosine, float airReach)
+{
+    if (CrossesLayers(bug, other, airReach))
+        return distanceSquared < airReach * airReach;
+    if (other.CanFly() != bug.CanFly())
+        return false;
+    const float reach = bug.RadiusValue + meleeReach + other.RadiusValue;
+    if (distanceSquared < reach * reach)
+        return true;
+    const float distance = std::sqrt(distanceSquared);
+    if (!other.IsAttackable() || distance >= rangedReach || distance == 0.0f)
+        return false;
+    const bool onLane = bug.WaypointFrom && bug.WaypointTo;
+    const cVector heading =
+        onLane ? (bug.WaypointTo->GetPosition() - bug.WaypointFrom->GetPosition()).Normalised()
+               : bug.GetDirection();
+    const cVector toOther = (other.GetPosition() - bug.GetPosition()) / distance;
+    return toOther.Dot(heading) > rangedCosine;
+}
+
+ceBug* cBugTargets::FindTarget(const ceBug& bug, float meleeReach, float rangedReach, float rangedCosine,
+                               float airReach)
+{
+    cGroup* bugs = BugsGroup();
+    ceBug* best = nullptr;
+    float bestDistance = 0.0f;
+    for (int i = 0; bugs && i < bugs->members.Count(); ++i)
+    {
+        ceBug* other = dynamic_cast<ceBug*>(bugs->members.At(i));
+        if (!other || !IsCandidate(bug, *other))
+            continue;
+        const float distance = (other->GetPosition() - bug.GetPosition()).LengthSquared();
+        if (best && distance >= bestDistance)
+            continue;
+        if (!Qualifies(bug, *other, distance, meleeReach, rangedReach, rangedCosine, airReach))
+            continue;
+        best = other;
+        bestDistance = distance;
+    }
+    return best;
+}
+
+ceBug* cBugTargets::FindBombTarget(const ceBug& bug, float reach)
+{
+    cGroup* bugs = BugsGroup();
+    ceBug* best = nullptr;
+    for (int i = 0; bugs && i < bugs->members.Count(); ++i)
+    {
+        ceBug* other = dynamic_cast<ceBug*>(bugs->members.At(i));
+        if (!other || other == &bug || !other->Loaded || other->IsKilled() || other->Side == bug.Side ||
+            other->IsTick || other->CanFly())
+            continue;
+        if ((other->GetPosition() - bug.GetPosition()).LengthSquared() >= reach * reach)
+            continue;
+        if (!best || other->InitialHealth > best->InitialHealth)
+            best = other;
+    }
+    return best;
+}
