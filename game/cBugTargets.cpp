@@ -1,13 +1,18 @@
 // cBugTargets: the target and bomb-target searches over the group "Bugs".
 #include "game/cBugTargets.h"
 
+#include "game/cGameWorld.h"
+#include "game/cLaneRoster.h"
 #include "game/ceBug.h"
 #include "script/cInterpreter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+constexpr float kSlack = 5.0f;
+
 cGroup* BugsGroup()
 {
     cInterpreter* interpreter = cInterpreter::Get();
@@ -57,16 +62,28 @@ bool cBugTargets::Qualifies(const ceBug& bug, const ceBug& other, float distance
 ceBug* cBugTargets::FindTarget(const ceBug& bug, float meleeReach, float rangedReach, float rangedCosine,
                                float airReach)
 {
-    cGroup* bugs = BugsGroup();
+    if (!bug.WorldBody)
+        return nullptr;
+    // The roster keeps every ticking bug's side and place side by side: most bugs are too far to be
+    // reached and are passed over without being looked at.
+    cLaneRoster& roster = bug.WorldBody->GetLaneRoster();
+    const cVector position = bug.GetPosition();
+    const float farthest = std::max(rangedReach, airReach);
     ceBug* best = nullptr;
     float bestDistance = 0.0f;
-    for (int i = 0; bugs && i < bugs->members.Count(); ++i)
+    for (int slot = 0; slot < roster.Count(); ++slot)
     {
-        ceBug* other = dynamic_cast<ceBug*>(bugs->members.At(i));
-        if (!other || !IsCandidate(bug, *other))
+        const cLaneRoster::Entry& entry = roster.At(slot);
+        if (entry.side == bug.Side)
             continue;
-        const float distance = (other->GetPosition() - bug.GetPosition()).LengthSquared();
-        if (best && distance >= bestDistance)
+        // The roster's place is where the bug ended its last tick; contacts may have pushed it a little
+        // since, hence the slack.
+        const float reach = std::max(farthest, bug.RadiusValue + meleeReach + entry.radius) + kSlack;
+        if ((entry.position - position).LengthSquared() >= reach * reach)
+            continue;
+        ceBug* other = entry.bug;
+        const float distance = (other->GetPosition() - position).LengthSquared();
+        if ((best && distance >= bestDistance) || !IsCandidate(bug, *other))
             continue;
         if (!Qualifies(bug, *other, distance, meleeReach, rangedReach, rangedCosine, airReach))
             continue;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/cArray.h"
+#include "base/cVector.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,8 @@ public:
         int32_t side = 0;
         bool against = false; // travels against the connections
         bool counts = false;  // loaded and not trapped: it holds others up
+        cVector position;     // for the target search, which looks at the bugs near it only
+        float radius = 0.0f;
     };
 
     // The new slot of a bug.

@@ -637,6 +637,8 @@ void ceBug::WriteRoster()
     entry.side = Side;
     entry.against = TravelsAgainstConnections();
     entry.counts = Loaded && !Killed && BugState != kStateTrapped;
+    entry.position = GetPosition();
+    entry.radius = RadiusValue;
 }
 
 void ceBug::UpdateTimers(float animationStep)
