@@ -12,6 +12,8 @@
 namespace
 {
 constexpr float kSlack = 5.0f;
+// No class is wider: the cells looked at reach this far beyond the melee reach.
+constexpr float kLargestRadius = 20.0f;
 
 cGroup* BugsGroup()
 {
@@ -64,31 +66,37 @@ ceBug* cBugTargets::FindTarget(const ceBug& bug, float meleeReach, float rangedR
 {
     if (!bug.WorldBody)
         return nullptr;
-    // The roster keeps every ticking bug's side and place side by side: most bugs are too far to be
-    // reached and are passed over without being looked at.
+    // The roster keeps every ticking bug's side and place side by side, indexed by cells: the bugs too
+    // far to be reached are passed over without being looked at.
     cLaneRoster& roster = bug.WorldBody->GetLaneRoster();
     const cVector position = bug.GetPosition();
     const float farthest = std::max(rangedReach, airReach);
     ceBug* best = nullptr;
     float bestDistance = 0.0f;
-    for (int slot = 0; slot < roster.Count(); ++slot)
+    const auto consider = [&](int slot)
     {
         const cLaneRoster::Entry& entry = roster.At(slot);
         if (entry.side == bug.Side)
-            continue;
-        // The roster's place is where the bug ended its last tick; contacts may have pushed it a little
-        // since, hence the slack.
+            return;
+        // The roster's place is where the bug ended its last tick; contacts may have pushed it a
+        // little since, hence the slack.
         const float reach = std::max(farthest, bug.RadiusValue + meleeReach + entry.radius) + kSlack;
         if ((entry.position - position).LengthSquared() >= reach * reach)
-            continue;
+            return;
         ceBug* other = entry.bug;
         const float distance = (other->GetPosition() - position).LengthSquared();
         if ((best && distance >= bestDistance) || !IsCandidate(bug, *other))
-            continue;
+            return;
         if (!Qualifies(bug, *other, distance, meleeReach, rangedReach, rangedCosine, airReach))
-            continue;
+            return;
         best = other;
         bestDistance = distance;
+    };
+    const float reach = std::max(farthest, bug.RadiusValue + meleeReach + kLargestRadius) + kSlack;
+    if (!roster.VisitNear(position, reach, consider))
+    {
+        for (int slot = 0; slot < roster.Count(); ++slot)
+            consider(slot);
     }
     return best;
 }

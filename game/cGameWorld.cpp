@@ -914,6 +914,9 @@ void cGameWorld::RefreshEntityLists()
 void cGameWorld::UpdateChildren(float step, float animationStep)
 {
     RefreshEntityLists();
+    // The bugs act (and look for targets) in the steps with an animation step.
+    if (animationStep != 0.0f)
+        Roster.IndexPlaces(kTargetCell);
     const int count = Bodies.Count();
     for (int i = 0; i < count; ++i)
     {
