@@ -407,6 +407,11 @@ void cGame::DamageEnemyHive(float damage)
         level->SetEnemyHitPoints(std::max(level->GetEnemyHitPoints() - damage, 0.0f));
 }
 
+bool cGame::IsMissionDecided() const
+{
+    return level && level->IsMissionDecided();
+}
+
 // ---- Commands and jobs ----
 
 void cGame::RegisterEngineCommands()

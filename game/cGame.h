@@ -140,6 +140,7 @@ public:
     bool IsLevelRunning() const override;
     cString ObjectiveHint() const override;
     void DamageEnemyHive(float damage) override;
+    bool IsMissionDecided() const override;
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }

@@ -16,6 +16,7 @@
 #include "game/ceNectar.h"
 #include "game/ceParticleHolder.h"
 #include "game/cePlayer.h"
+#include "game/ceProjectile.h"
 #include "game/ceStart.h"
 #include "game/ceStatic.h"
 #include "game/ceWayPoint.h"
@@ -62,6 +63,7 @@ const EntityClass kEntityClasses[] = {
     {"NECTAR", Create<ceNectar>},
     {"ESSENCE", Create<ceEssence>},
     {"BUG", Create<ceBug>},
+    {"PROJECTILE", Create<ceProjectile>},
 };
 
 struct ParticleHolderSpec
@@ -451,6 +453,14 @@ void cGameWorld::ForgetInGameEntities(const cBody* body)
         {
             if (ceBug* bug = dynamic_cast<ceBug*>(bugs->members.At(i)))
                 bug->Forget(body);
+        }
+    }
+    if (cGroup* projectiles = interpreter->GetGroup("Projectiles"))
+    {
+        for (int i = 0; i < projectiles->members.Count(); ++i)
+        {
+            if (ceProjectile* projectile = dynamic_cast<ceProjectile*>(projectiles->members.At(i)))
+                projectile->Forget(body);
         }
     }
     if (cGroup* nectars = interpreter->GetGroup("Nectars"))
@@ -912,6 +922,9 @@ void cGameWorld::RefreshEntityLists()
 void cGameWorld::UpdateChildren(float step, float animationStep)
 {
     RefreshEntityLists();
+    // The bugs act (and look for targets) in the steps with an animation step.
+    if (animationStep != 0.0f)
+        Roster.IndexPlaces(kTargetCell);
     const int count = Bodies.Count();
     for (int i = 0; i < count; ++i)
     {

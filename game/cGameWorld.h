@@ -66,6 +66,8 @@ public:
     static constexpr float kMaxFrameTime = 0.2f;
     static constexpr int kLayerSortKey = 128;
     static constexpr int kParticleFieldCount = 5;
+    // The cells of the bugs' places in the target search.
+    static constexpr float kTargetCell = 50.0f;
 
     cGameWorld();
     ~cGameWorld() override;

@@ -26,6 +26,20 @@ void cLaneRoster::Remove(int slot)
     }
     Entries.Remove(-1);
     Sorted = false;
+    PlacesIndexed = false;
+}
+
+void cLaneRoster::IndexPlaces(float cellSize)
+{
+    CellSize = cellSize;
+    Cells.resize(size_t(Entries.Count()));
+    for (int slot = 0; slot < Entries.Count(); ++slot)
+    {
+        const cVector& place = Entries[slot].position;
+        Cells[size_t(slot)] = CellSlot{CellKey(CellOf(place.x), CellOf(place.y)), slot};
+    }
+    std::sort(Cells.begin(), Cells.end());
+    PlacesIndexed = true;
 }
 
 void cLaneRoster::SetFrom(int slot, const cBody* from)

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "base/cArray.h"
+#include "base/cVector.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +28,8 @@ public:
         int32_t side = 0;
         bool against = false; // travels against the connections
         bool counts = false;  // loaded and not trapped: it holds others up
+        cVector position;     // for the target search, which looks at the bugs near it only
+        float radius = 0.0f;
     };
 
     // The new slot of a bug.
@@ -36,10 +41,55 @@ public:
     // The slots of the bugs that left from the point, in slot order: [first, last).
     void SlotsFrom(const cBody* point, const int*& first, const int*& last);
 
+    // The places by square cells, indexed once a frame before the bugs act, for the target search.
+    void IndexPlaces(float cellSize);
+    // Calls visit (slot) for every indexed slot whose place lay in a cell the square around the centre
+    // touches, cell by cell. False (and nothing visited) when the index is stale, since a bug went, or
+    // the reach spans too many cells: the caller then looks at every slot.
+    template <typename Visit>
+    bool VisitNear(const cVector& centre, float reach, Visit visit) const
+    {
+        if (!PlacesIndexed)
+            return false;
+        const int x0 = CellOf(centre.x - reach);
+        const int x1 = CellOf(centre.x + reach);
+        const int y0 = CellOf(centre.y - reach);
+        const int y1 = CellOf(centre.y + reach);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxVisitedCells)
+            return false;
+        for (int x = x0; x <= x1; ++x)
+        {
+            for (int y = y0; y <= y1; ++y)
+            {
+                const uint64_t key = CellKey(x, y);
+                auto cell = std::lower_bound(Cells.begin(), Cells.end(), CellSlot{key, -1});
+                for (; cell != Cells.end() && cell->key == key; ++cell)
+                    visit(cell->slot);
+            }
+        }
+        return true;
+    }
+
 private:
+    static constexpr int kMaxVisitedCells = 36;
+    struct CellSlot
+    {
+        uint64_t key;
+        int slot;
+        bool operator<(const CellSlot& other) const
+        {
+            return key != other.key ? key < other.key : slot < other.slot;
+        }
+    };
+
     void SortByPoint();
+    int CellOf(float coordinate) const { return int(std::floor(coordinate / CellSize)); }
+    static uint64_t CellKey(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
 
     cArray<Entry> Entries;
     std::vector<int> ByPoint; // slots ordered by their point, then by slot
     bool Sorted = false;
+    std::vector<CellSlot> Cells; // sorted by cell, then slot
+    float CellSize = 1.0f;
+    bool PlacesIndexed = false;
 };

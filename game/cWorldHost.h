@@ -45,6 +45,8 @@ public:
     virtual cString ObjectiveHint() const { return cString(); }
     // A side-0 bug reached the enemy hive of a one-player game (the level keeps its hit points).
     virtual void DamageEnemyHive(float /*damage*/) {}
+    // The level's mission is decided: bugs reaching a hive no longer damage it.
+    virtual bool IsMissionDecided() const { return false; }
     // A trapped bug was rescued (the in-game interface checks the rescue mission's goal).
     virtual void BugRescued() {}
 };

@@ -6,7 +6,9 @@
 #include "game/SpawnNamed.h"
 #include "game/StepTolerance.h"
 #include "game/cBugClassLoader.h"
+#include "game/cBugCombat.h"
 #include "game/cBugProperties.h"
+#include "game/cBugTargets.h"
 #include "game/cGameWorld.h"
 #include "game/cWorldHost.h"
 #include "game/ceFlower.h"
@@ -484,29 +486,9 @@ cString ceBug::Text(const cString& textId)
     return interpreter ? interpreter->GetText(textId) : textId;
 }
 
-void ceBug::DealDamage(float amount)
+void ceBug::DealDamage(float amount, float freeze, float poison, ceBug* poisoner)
 {
-    if (BugState == kStateHurt || BugState == kStateDead || BugState == kStateTrapped || IsTick)
-        return;
-    HadConflict = true;
-    CurrentHealth -= amount;
-    if (CurrentHealth <= 0.0f)
-    {
-        BugState = kStateHurt;
-        PoisonTimer = 0.0f;
-    }
-    CurrentHealth = std::max(CurrentHealth, 0.0f);
-    Look.ringTarget =
-        InitialHealth != 0.0f ? CurrentHealth * cBugLook::kRingSize / InitialHealth + 0.2f : 0.2f;
-    if (amount != 0.0f)
-    {
-        CombatTimer = 5.0f;
-        GuardTimer = 6.0f;
-    }
-    else
-    {
-        GuardTimer = 2.0f;
-    }
+    cBugCombat::DealDamage(*this, amount, freeze, poison, poisoner);
 }
 
 // A walker turns back on its lane; a flier heads for its own hive's nearest start.
@@ -610,6 +592,7 @@ void ceBug::Update(float step, float animationStep)
     InternalTimer += step;
     if (Poisoner && Poisoner->IsKilled())
         Poisoner = nullptr;
+    AnimationStep = animationStep;
     if (animationStep != 0.0f && LevelRunning())
     {
         if (Killed)
@@ -656,6 +639,8 @@ void ceBug::WriteRoster()
     entry.side = Side;
     entry.against = TravelsAgainstConnections();
     entry.counts = Loaded && !Killed && BugState != kStateTrapped;
+    entry.position = GetPosition();
+    entry.radius = RadiusValue;
 }
 
 void ceBug::UpdateTimers(float animationStep)
@@ -716,7 +701,7 @@ void ceBug::UpdatePoison(float animationStep)
     DealDamage(2.0f * animationStep);
     if (wasAlive && CurrentHealth <= 0.0f && Poisoner)
     {
-        ++Poisoner->Kills;
+        cBugCombat::CreditKill(*Poisoner, *this);
         Poisoner = nullptr;
     }
 }
@@ -757,17 +742,19 @@ void ceBug::RunStateMachine(float step, float animationStep)
         Move(next, step);
         break;
     case kStateMeleeAttack:
+        cBugCombat::MeleeAttack(*this, next);
+        break;
     case kStateRangedAttack:
+        cBugCombat::RangedAttack(*this, next);
+        break;
     case kStateSpecialAttack:
-        // Attacks come with combat; until then a bug that finds itself attacking stands.
-        next = kStateStanding;
-        Wait = AttackWait();
+        cBugCombat::SpecialAttack(*this, next);
         break;
     case kStateHurt:
-        Hurt(next);
+        cBugCombat::Hurt(*this, next);
         break;
     case kStateDead:
-        LieDead(animationStep);
+        cBugCombat::LieDead(*this, animationStep);
         break;
     case kStateTrapped:
         StayTrapped(next);
@@ -1002,9 +989,9 @@ void ceBug::Move(int& next, float step)
 void ceBug::MoveFreely(int& next, float step)
 {
     ceBug* target = Flying ? FindTarget(MeleeDistance, RangedDistance, RangedRange, AirDistance) : nullptr;
-    if (target)
-        TargetPosition = target->GetPosition();
-    else if (Flying && Returning && WaypointFrom)
+    if (Flying)
+        cBugCombat::ChooseFlyingAttack(*this, target, next);
+    if (!target && Flying && Returning && WaypointFrom)
         TargetPosition = WaypointFrom->GetPosition();
     cVector toTarget = TargetPosition - GetPosition();
     const float distance = toTarget.Length();
@@ -1061,7 +1048,7 @@ void ceBug::MeetOthers(int& next)
         SetTargetDirection((GetTargetDirection() + cVector(-own.y, own.x, 0.0f) * 0.7f).Normalised());
     }
     if (target && !CanFly())
-        ChooseAttack(*target, next);
+        cBugCombat::ChooseMovingAttack(*this, *target, next);
     if (!target || CanFly())
         Charging = false;
 }
@@ -1143,62 +1130,6 @@ void ceBug::BeRescued(int& next)
     FollowPathOn = false;
     Returning = false;
     Wait = 0.0f;
-}
-
-// Hurt (until combat brings its animation and effects): stopped; dead when its health is gone.
-void ceBug::Hurt(int& next)
-{
-    SetActiveMode(Flying ? 1 : 0);
-    if (!Flying)
-        SetTargetSpeed(0.0f);
-    CombatTimer = 5.0f;
-    if (CurrentAnimation() != kAnimHurt)
-        PlayAnimation(kAnimHurt, 0.5f, 1.5f);
-    const bool over = Flying ? GetPosition().z > -5.0f : AnimationEnded();
-    if (!over)
-        return;
-    if (CurrentHealth > 0.0f)
-    {
-        next = kStateStanding;
-        Wait = AttackWait();
-        return;
-    }
-    Die(false);
-    next = kStateDead;
-}
-
-void ceBug::Die(bool byHive)
-{
-    Wait = Flying ? 0.1f : 2.0f;
-    cGameWorld* world = World();
-    cePlayer* player = world ? world->GetPlayer(Side) : nullptr;
-    if (Side == 0 && world && world->GetPlayer(0))
-        world->GetPlayer(0)->GetCounters().winsInRow = 0;
-    if (!byHive && player)
-        ++player->GetCounters().bugsLost;
-    BugState = kStateDead;
-    CurrentHealth = 0.0f;
-    if (CarriedNectar)
-    {
-        CarriedNectar->SetCarrier(nullptr);
-        CarriedNectar->SetPosition(GetPosition());
-        CarriedNectar = nullptr;
-    }
-}
-
-// Dead: stopped, sinking into the ground until its wait is over, then removed.
-void ceBug::LieDead(float animationStep)
-{
-    SetActiveMode(0);
-    SetTargetSpeed(0.0f);
-    if (Wait == 0.0f)
-    {
-        Kill();
-        return;
-    }
-    cVector position = GetPosition();
-    position.z += 10.0f * animationStep;
-    SetPosition(position);
 }
 
 // A tick on its carrier sits where the carrier carries it; without one it gets off and walks.
@@ -1340,7 +1271,7 @@ void ceBug::EndLane(int& next)
 {
     if (!Returning)
     {
-        ReachHive(next);
+        cBugCombat::ReachHive(*this, next);
         return;
     }
     if (IsTick)
@@ -1364,27 +1295,6 @@ void ceBug::DeliverNectar()
         player->AddNectar(3);
     CarriedNectar->Kill();
     CarriedNectar = nullptr;
-}
-
-// The enemy hive takes the bug's damage (the other player's, or the level's in one-player games); the
-// bug is gone.
-void ceBug::ReachHive(int& next)
-{
-    cGameWorld* world = World();
-    cWorldHost* host = Host();
-    if (world && !InMenuLevel())
-    {
-        if (cePlayer* opponent = world->GetPlayer(Side == 1 ? 0 : 1))
-            opponent->DamageHive(HiveDamage);
-        else if (Side == 0 && host)
-            host->DamageEnemyHive(HiveDamage);
-    }
-    ceStart* end = dynamic_cast<ceStart*>(WaypointFrom);
-    if (end && Side == 0 && ++end->Arrivals() >= 3 && host)
-        host->AwardMedal(9);
-    Die(true);
-    WaypointPercent = 0.0f;
-    next = kStateDead;
 }
 
 void ceBug::FollowSegment()
@@ -1525,8 +1435,7 @@ ceBug::Neighbours ceBug::NearestBugsOnLane() const
     return found;
 }
 
-// Targets come with combat: until then no bug finds one, and bugs pass each other.
-ceBug* ceBug::FindTarget(float, float, float, float) const
+ceBug* ceBug::FindTarget(float meleeReach, float rangedReach, float rangedCosine, float airReach) const
 {
-    return nullptr;
+    return cBugTargets::FindTarget(*this, meleeReach, rangedReach, rangedCosine, airReach);
 }

@@ -119,8 +119,8 @@ public:
     bool IsAttackable() const;
     float HealthFraction() const;
     float Distance(const ceBug& other) const { return (GetPosition() - other.GetPosition()).Length(); }
-    // Health lost; at 0 the bug is hurt to death.
-    void DealDamage(float amount);
+    // Health lost, freezing and poison gained; at 0 the bug is hurt to death (see cBugCombat).
+    void DealDamage(float amount, float freeze = 0.0f, float poison = 0.0f, ceBug* poisoner = nullptr);
     // Drops every reference to a body that is going away.
     void Forget(const cBody* body);
 
@@ -132,6 +132,11 @@ public:
     bool CanGather() const { return CanGatherValue != 0.0f; }
     float GetSpeed() const { return Speed; }
     float GetCurrentHealth() const { return CurrentHealth; }
+    float GetInitialHealth() const { return InitialHealth; }
+    float GetFreezeTimer() const { return FreezeTimer; }
+    float GetPoisonTimer() const { return PoisonTimer; }
+    int GetKills() const { return Kills; }
+    bool HasFought() const { return HadConflict; }
     float GetWait() const { return Wait; }
     const cVector& GetTargetPosition() const { return TargetPosition; }
     ceNectar* GetCarriedNectar() const { return CarriedNectar; }
@@ -144,6 +149,8 @@ public:
 
 private:
     friend class cBugProperties;
+    friend class cBugCombat;
+    friend class cBugTargets;
 
     struct LaneChoice
     {
@@ -213,12 +220,7 @@ private:
     bool CanRescue() const;
     void BeRescued(int& next);
     void Jump(int& next, float animationStep);
-    void Hurt(int& next);
-    void LieDead(float animationStep);
     void Ride(int& next);
-    // Dead: lies for a while (2 s, 0.1 s in the air) and counts as lost unless it fell at the enemy hive.
-    void Die(bool byHive);
-    void ReachHive(int& next);
     // Into the air at the world's flying height, above the point this far ahead.
     void TakeOff(const cVector& ahead);
     ceStart* NearestHomeStart() const;
@@ -310,6 +312,7 @@ private:
     ceBug* Poisoner = nullptr;
     uint32_t Seed = 0;
     float LastAnimationTime = 0.0f;
+    float AnimationStep = 0.0f; // of the current tick
     float AliveTime = 0.0f;
     float CombatTimer = 0.0f;
     float GuardTimer = 0.0f;

@@ -1,10 +1,12 @@
 // Cost of 200 bugs walking and flying their lanes (no combat): simulated seconds per second of processor
-// time against the same world without bugs, and the tracked bytes each bug takes.
+// time against the same world without bugs, and the tracked bytes each bug takes. Then a battle in the
+// same run: 100 fighters a side on three lanes until one hive falls, against the walk.
 #include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
 #include "game/cGameWorld.h"
 #include "game/cWorldHost.h"
 #include "game/ceBug.h"
+#include "game/cePlayer.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
 
@@ -26,6 +28,10 @@ constexpr float kPointSpacing = 60.0f;
 constexpr double kFrame = 1.0 / 60.0; // the game's usual frame
 constexpr double kSimulated = 20.0;   // seconds of play measured per round
 constexpr int kRounds = 3;
+constexpr int kBattleLanes = 3;
+constexpr int kBattleBugsPerSide = 100;
+constexpr double kBattleLimit = 600.0; // simulated seconds at most
+constexpr float kHive = 10.0f;
 
 double ProcessorSeconds()
 {
@@ -49,13 +55,26 @@ public:
     bool IsLevelReversed() const override { return false; }
     bool IsRestoringSave() const override { return false; }
     bool IsLevelRunning() const override { return true; }
+    void DamageEnemyHive(float damage) override { enemyHive = std::max(enemyHive - damage, 0.0f); }
+
+    float enemyHive = kHive;
 };
 
+// One bone whose one-second swing strikes half-way, for the fighters.
+const char* const kBoneModel = "*MESH body\r\n*VERTICES 3\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n*INDICES 1\r\n"
+                               "0 1 2\r\n*PARENT Scene_Root\r\n";
+const char* const kSwing = "*BONE body\r\n*LOCALPOS\r\n0 0 0 0\r\n15 0 1 0\r\n*LOCALROT\r\n0 0 0 0\r\n"
+                           "15 0 0 0\r\n";
+const char* const kFighter = "sp \"Model\" \"Bench/bone\"\r\nsp \"AnimNormalAttack\" \"Bench/swing\"\r\n"
+                             "sp \"Speed\" 10\r\nsp \"Radius\" 3\r\nsp \"AnimBaseSpeed\" 0.5\r\n"
+                             "sp \"MeleeDamage\" 10\r\nsp \"MeleeDistance\" 2\r\nsp \"AttackWaitMin\" 0.2\r\n"
+                             "sp \"AttackWaitMax\" 0.4\r\n";
+
 // Long straight lanes between the two sides' starts, far apart.
-std::string LaneWorld()
+std::string LaneWorld(int lanes)
 {
     std::string text;
-    for (int lane = 0; lane < kLanes; ++lane)
+    for (int lane = 0; lane < lanes; ++lane)
     {
         text += "SpawnEntity \"A" + std::to_string(lane) + "\" \"START\"\r\n";
         text += "SpawnEntity \"B" + std::to_string(lane) + "\" \"START\"\r\n";
@@ -66,7 +85,7 @@ std::string LaneWorld()
     const auto place = [](float x, float y)
     { return "\tsp \"Position\" " + std::to_string(x) + " " + std::to_string(y) + " 0\r\n"; };
     const float length = kPointSpacing * float(kPointsPerLane + 1);
-    for (int lane = 0; lane < kLanes; ++lane)
+    for (int lane = 0; lane < lanes; ++lane)
     {
         const std::string id = std::to_string(lane);
         const float x = float(lane) * 80.0f;
@@ -99,6 +118,13 @@ public:
         std::ofstream(folder / "Data/Scripts/Bugs/benchflier.qsc", std::ios::binary)
             << "sp \"Speed\" 20\r\nsp \"Radius\" 3\r\nsp \"CanFly\" 1\r\nsp \"WaveAmplitude\" 4\r\n"
                "sp \"AnimBaseSpeed\" 0.5\r\n";
+        std::filesystem::create_directories(folder / "Data/Models/Bench");
+        std::ofstream(folder / "Data/Models/Bench/bone.q3dt", std::ios::binary) << kBoneModel;
+        std::ofstream(folder / "Data/Models/Bench/swing.qant", std::ios::binary) << kSwing;
+        std::ofstream(folder / "Data/Scripts/Bugs/benchfighter.qsc", std::ios::binary)
+            << kFighter << "sp \"InitialHealth\" 40\r\n";
+        std::ofstream(folder / "Data/Scripts/Bugs/benchenemy.qsc", std::ios::binary)
+            << kFighter << "sp \"InitialHealth\" 30\r\n";
         files = QNEW cFileSystem;
         files->SetBaseFolder(folder.c_str());
         interpreter = QNEW cInterpreter;
@@ -108,10 +134,15 @@ public:
         world = QNEW cGameWorld;
         root.AddChild(world);
         world->SetHost(&host);
+        Load(LaneWorld(kLanes));
+    }
+    // The game's load sequence.
+    void Load(const std::string& text)
+    {
+        world->Clear();
         world->CreateEntityClasses();
         world->ResetFog();
         world->CreateParticleHolders();
-        const std::string text = LaneWorld();
         interpreter->SetCurrent(world);
         interpreter->RunText(text.data(), int(text.size()));
         interpreter->SetCurrent(&root);
@@ -154,6 +185,38 @@ public:
             count += dynamic_cast<const ceBug*>(world->children.At(i)) != nullptr;
         return count;
     }
+    // Fighters of both sides spread along three lanes; side 0's are a little stronger, so that they win
+    // through and bring the enemy hive down.
+    void SendArmies()
+    {
+        Load(LaneWorld(kBattleLanes));
+        host.enemyHive = kHive;
+        world->GetPlayer(0)->SetHitPoints(kHive);
+        for (int i = 0; i < 2 * kBattleBugsPerSide; ++i)
+        {
+            const int side = i % 2;
+            ceBug* bug = world->SpawnBug(side == 0 ? "benchfighter" : "benchenemy", side,
+                                         (i / 2) % kBattleLanes, false, true);
+            if (bug)
+                bug->AdvanceAlongLane((i / (2 * kBattleLanes)) % (kPointsPerLane / 2));
+        }
+        world->Update(float(kFrame), float(kFrame));
+    }
+    bool HiveFell() const { return host.enemyHive <= 0.0f || world->GetPlayer(0)->GetHitPoints() <= 0.0f; }
+    // Simulated seconds until a hive falls (or the limit), and the processor seconds they took.
+    double PlayBattle(double& processor)
+    {
+        const double start = ProcessorSeconds();
+        int frames = 0;
+        while (!HiveFell() && frames * kFrame < kBattleLimit)
+        {
+            world->Update(float(kFrame), float(kFrame));
+            ++frames;
+        }
+        processor = ProcessorSeconds() - start;
+        return frames * kFrame;
+    }
+
     // Processor seconds for the simulated time, in frames of the game's usual length.
     double Play(double seconds)
     {
@@ -194,5 +257,16 @@ int main()
         bugs, kFliers, kSimulated, busy * 1e3, empty * 1e3, bench.messages);
     std::printf("goal realtime-factor-200-bugs: %.1f (want > 1000)\n", kSimulated / busy);
     std::printf("goal kib-per-bug: %.2f (want < 64)\n", double(perBug) / 1024.0);
-    return bugs == kBugs ? 0 : 1;
+
+    bench.SendArmies();
+    const int fighters = bench.CountBugs();
+    double processor = 0.0;
+    const double battle = bench.PlayBattle(processor);
+    const double walkFactor = kSimulated / busy;
+    const double battleFactor = battle / std::max(processor, 1e-9);
+    std::printf("%d fighters on %d lanes: a hive %s after %.1f s of play, %.1f ms of processor time\n",
+                fighters, kBattleLanes, bench.HiveFell() ? "fell" : "stood", battle, processor * 1e3);
+    std::printf("goal realtime-factor-battle-200: %.1f (want > 500)\n", battleFactor);
+    std::printf("goal battle-vs-walk-slowdown: %.2f (want < 2)\n", walkFactor / battleFactor);
+    return bugs == kBugs && bench.HiveFell() ? 0 : 1;
 }

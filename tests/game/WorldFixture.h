@@ -40,6 +40,7 @@ public:
     cString ObjectiveHint() const override { return objectiveHint.c_str(); }
     void DamageEnemyHive(float damage) override { enemyHiveDamage += damage; }
     void BugRescued() override { ++rescues; }
+    bool IsMissionDecided() const override { return missionDecided; }
 
     bool twoPlayer = false;
     bool menuLevel = false;
@@ -57,6 +58,7 @@ public:
     std::string objectiveHint;
     float enemyHiveDamage = 0.0f;
     int rescues = 0;
+    bool missionDecided = false;
 };
 
 // The bug classes of the tests lie in tests/game/data/Data/Scripts/Bugs.
