@@ -9,6 +9,7 @@
 #include "platform/cClock.h"
 #include "script/cInterpreter.h"
 #include "tools/datagen/cClassTable.h"
+#include "tools/datagen/cClassWriter.h"
 #include "tools/datagen/cSourceFile.h"
 #include "tools/datagen/cTerrain.h"
 #include "tools/datagen/cTerrainBlock.h"
@@ -438,7 +439,7 @@ TEST_F(MissionDataTest, EveryBugClassHasItsScriptsModelsAndTexts)
         EXPECT_GT(NumberOf(properties, "AnimBaseSpeed"), 0.0f);
         EXPECT_GT(NumberOf(properties, "InitialHealth"), 0.0f);
         EXPECT_GT(NumberOf(properties, "Speed"), 0.0f);
-        EXPECT_EQ(NumberOf(properties, "ScaleFactor"), 1.5f);
+        EXPECT_EQ(NumberOf(properties, "ScaleFactor"), 1.5f * cClassWriter::kFieldScale);
         std::string script;
         ASSERT_TRUE(cSourceFile::Read((kDataFolder / "Scripts/Bugs" / (name + ".qsc")).string(), script));
         EXPECT_LT(script.find("\"ScaleFactor\""), script.find("\"Model\"")) << "the model loads at its scale";

@@ -153,7 +153,7 @@ TEST_F(ClassTableTest, ARowBecomesTheBugAndItsCatalogueEntry)
     const std::string ant = cClassWriter::Script(classes[0].bug);
     EXPECT_EQ(
         ant.rfind(
-            "sp \"ScaleFactor\" 1.5\r\nsp \"Model\" \"Bugs/ant\"\r\nsp \"AnimWalk\" \"Bugs/ant_walk\"\r\n",
+            "sp \"ScaleFactor\" 3.75\r\nsp \"Model\" \"Bugs/ant\"\r\nsp \"AnimWalk\" \"Bugs/ant_walk\"\r\n",
             0),
         0u)
         << ant;

@@ -91,8 +91,10 @@ float NumberOf(const cClassWriter::Lines& lines, const std::string& property)
 void AddConventions(const cInsectRig& rig, const std::vector<std::string>& sounds, cClassWriter::Lines& bug)
 {
     const std::string model = "Bugs/" + rig.name;
-    // The scale comes first: applying "Model" loads the model at the scale set then.
-    Set(bug, "ScaleFactor", Number(rig.scale));
+    // The scale comes first: applying "Model" loads the model at the scale set then. On the field bugs
+    // are drawn larger than their rigs (and their bodies), so that a player reads them at the camera's
+    // distance over the whole map.
+    Set(bug, "ScaleFactor", Number(rig.scale * cClassWriter::kFieldScale));
     Set(bug, "Model", model);
     for (const auto& animation : kAnimations)
         Set(bug, animation[0], model + animation[1]);

@@ -18,6 +18,8 @@ class cClassWriter : public cDataWriter
 {
 public:
     using Lines = std::vector<std::pair<std::string, std::string>>; // property, value as written
+    // How much larger than its rig a bug is drawn on the field.
+    static constexpr float kFieldScale = 2.5f;
 
     struct ClassScripts
     {
