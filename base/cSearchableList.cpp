@@ -91,9 +91,14 @@ int cSearchableList::Insert(cSearchable* object)
 {
     if (!object)
         return -1;
-    MakeUniqueName(*this, object);
+    // Usually the name is free and the one search gives the place; a taken name is raised first.
     bool found = false;
-    const int index = Search(object->name.Text(), object->name.Length(), found);
+    int index = Search(object->name.Text(), object->name.Length(), found);
+    if (found)
+    {
+        MakeUniqueName(*this, object);
+        index = Search(object->name.Text(), object->name.Length(), found);
+    }
     items.Insert(index, object);
     if (viewEnabled)
     {

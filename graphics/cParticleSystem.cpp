@@ -2,6 +2,7 @@
 #include "graphics/cParticleSystem.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -13,6 +14,28 @@ struct QuadVertex
     float u, v;
 };
 static_assert(sizeof(QuadVertex) == 24, "vertex format 1");
+
+// Every particle system of a world gets the same view each frame; its inverse is kept for the next one.
+// The views are compared bit for bit, so the axes are exactly those a new inversion would give.
+struct CameraFromView
+{
+    cMatrix view;
+    cMatrix camera;
+    bool known = false;
+};
+thread_local CameraFromView lastCamera;
+
+const cMatrix& CameraOf(const cMatrix& view)
+{
+    CameraFromView& last = lastCamera;
+    if (last.known && std::memcmp(last.view.m, view.m, sizeof view.m) == 0)
+        return last.camera;
+    last.view = view;
+    last.camera = view.Inverse();
+    last.camera.SetTranslation(cVector());
+    last.known = true;
+    return last.camera;
+}
 
 cVector Normalised(const cVector& v, const cVector& fallback)
 {
@@ -106,8 +129,7 @@ int cParticleSystem::CountAlive() const
 
 void cParticleSystem::SetCameraAxes(const cMatrix& view)
 {
-    cMatrix camera = view.Inverse();
-    camera.SetTranslation(cVector());
+    const cMatrix& camera = CameraOf(view);
     AxisForward = camera.GetRow(2);
     AxisUp = camera.GetRow(1);
     AxisRight = camera.GetRow(0);

@@ -3,6 +3,7 @@
 
 #include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
+#include "scene/BodyCast.h"
 
 namespace
 {
@@ -209,7 +210,7 @@ void cBody::Update(float step, float animationStep)
     }
     for (int i = 0; i < children.Count(); ++i)
     {
-        if (cBody* child = dynamic_cast<cBody*>(children.At(i)))
+        if (cBody* child = AsBody(children.At(i)))
             child->Update(step, animationStep);
     }
 }
@@ -221,7 +222,7 @@ void cBody::Render(const cMatrix& parentMatrix, bool queue)
     WorldMatrix = LocalMatrix * parentMatrix;
     for (int i = 0; i < children.Count(); ++i)
     {
-        if (cBody* child = dynamic_cast<cBody*>(children.At(i)))
+        if (cBody* child = AsBody(children.At(i)))
             child->Render(WorldMatrix, queue);
     }
     if (!Visible)
@@ -249,7 +250,7 @@ cBody* cBody::NextActiveChild(bool restart)
     childCursor = restart ? 0 : childCursor + 1;
     for (; childCursor < children.Count(); ++childCursor)
     {
-        cBody* child = dynamic_cast<cBody*>(children.At(childCursor));
+        cBody* child = AsBody(children.At(childCursor));
         if (child && child->Visible && !child->Suspended)
             return child;
     }

@@ -47,6 +47,21 @@ void FormatKey(char (&key)[48], int32_t level, int32_t x, int32_t y, int32_t z)
     std::snprintf(key, sizeof key, "%d:%d,%d,%d", int(level), int(x), int(y), int(z));
 }
 
+// True when the coordinate surely falls in cell index: it lies inside the cell by more than the rounding
+// of the division in CellIndex could move it (the margin is many float steps of the index). A coordinate
+// near a border, far out or not a number gives false, and the exact computation decides.
+bool SurelyInCell(float coordinate, int32_t index, float edge)
+{
+    constexpr int32_t kFarIndex = 1 << 22;
+    if (index <= -kFarIndex || index >= kFarIndex || !(edge > 0.0f))
+        return false;
+    const double low = double(index) * double(edge);
+    const double high = low + double(edge);
+    const double margin = (std::fabs(low) + std::fabs(high)) * 0x1p-18;
+    const double at = double(coordinate);
+    return at >= low + margin && at <= high - margin;
+}
+
 template <typename T>
 void RemoveFromEnd(cArray<T*>& array, T* item)
 {
@@ -235,8 +250,16 @@ void cHashSpace::Rehash(cBoundedObject* object)
 {
     if (!object)
         return;
-    const HashCellRange range =
-        ComputeCellRange(object->CellRange.Level, object->WorldBoxMin, object->WorldBoxMax);
+    // Objects mostly move within their cells: that is checked without dividing.
+    const HashCellRange& cells = object->CellRange;
+    const float edge = CellSize * EdgeScale(cells.Level);
+    const cVector& boxMin = object->WorldBoxMin;
+    const cVector& boxMax = object->WorldBoxMax;
+    if (SurelyInCell(boxMin.x, cells.MinX, edge) && SurelyInCell(boxMax.x, cells.MaxX, edge) &&
+        SurelyInCell(boxMin.y, cells.MinY, edge) && SurelyInCell(boxMax.y, cells.MaxY, edge) &&
+        SurelyInCell(boxMin.z, cells.MinZ, edge) && SurelyInCell(boxMax.z, cells.MaxZ, edge))
+        return;
+    const HashCellRange range = ComputeCellRange(cells.Level, boxMin, boxMax);
     if (range.SameCells(object->CellRange))
         return;
     RemoveObject(object);

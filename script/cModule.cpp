@@ -38,15 +38,23 @@ void cModule::DetachName()
 
 void cModule::AttachName()
 {
-    // Raise the name until neither the parent nor any group holds it.
+    // Raise the name until neither the parent nor any group holds it. Raising always changes the
+    // name, so a pass in which no list held it ends the search.
     for (bool changed = true; changed;)
     {
-        const cString before = name;
-        if (parent)
+        changed = false;
+        if (parent && parent->children.Find(name))
+        {
             cSearchableList::MakeUniqueName(parent->children, this);
+            changed = true;
+        }
         for (int i = 0; i < groups.Count(); ++i)
+        {
+            if (!groups.At(i)->members.Find(name))
+                continue;
             cSearchableList::MakeUniqueName(groups.At(i)->members, this);
-        changed = name != before;
+            changed = true;
+        }
     }
     if (parent)
         parent->children.Insert(this);
@@ -81,7 +89,8 @@ void cModule::CommitProperty(cProperty& property)
     Log("Cannot commit property '" + property.label + "'. Commit not implemented.", 3);
 }
 
-cProperty* cModule::RegisterProperty(const char* propertyName, int id, float defaultValue, int propertySortKey)
+cProperty* cModule::RegisterProperty(const char* propertyName, int id, float defaultValue,
+                                     int propertySortKey)
 {
     if (properties.Find(propertyName))
     {
@@ -98,7 +107,8 @@ cProperty* cModule::RegisterProperty(const char* propertyName, int id, float def
     return property;
 }
 
-cProperty* cModule::RegisterStringProperty(const char* propertyName, int id, const char* defaultText, int propertySortKey)
+cProperty* cModule::RegisterStringProperty(const char* propertyName, int id, const char* defaultText,
+                                           int propertySortKey)
 {
     if (properties.Find(propertyName))
     {
@@ -224,9 +234,15 @@ void cModule::AddChild(cModule* child)
         return;
     if (child->parent)
         child->parent->RemoveChild(child);
+    child->parent = this;
+    // A name that is free among the children stays as it is, and so do the groups' lists.
+    if (!children.Find(child->name))
+    {
+        children.Insert(child);
+        return;
+    }
     for (int i = 0; i < child->groups.Count(); ++i)
         child->groups.At(i)->members.Remove(child);
-    child->parent = this;
     child->AttachName();
 }
 
@@ -276,6 +292,13 @@ cGroup* cModule::JoinGroup(const cString& groupName)
     if (!interpreter)
         return nullptr;
     cGroup* group = interpreter->GetGroup(groupName);
+    // A name that is free in the group stays as it is: the module only enters the group.
+    if (!group->members.Find(name))
+    {
+        groups.Insert(group);
+        group->members.Insert(this);
+        return group;
+    }
     // The module takes a name that is free in the group too; the rename keeps the parent's
     // and the other groups' lists in order.
     DetachName();
@@ -358,8 +381,8 @@ void cModule::Save(cString& output, const cString& indent, bool recursive)
     for (int i = 0; i < children.Count(); ++i)
     {
         cModule* child = children.At(i);
-        if (child->className == "PARTICLEHOLDER" || child->className == "CAMERA" || child->IsInGroup("Helpers") ||
-            !child->saveEnabled)
+        if (child->className == "PARTICLEHOLDER" || child->className == "CAMERA" ||
+            child->IsInGroup("Helpers") || !child->saveEnabled)
             continue;
         output += "\r\n";
         output += indent;

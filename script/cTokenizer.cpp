@@ -1,6 +1,8 @@
 // cTokenizer: the script token rules.
 #include "script/cTokenizer.h"
 
+#include <cstring>
+
 namespace
 {
 bool IsSeparator(char c)
@@ -15,6 +17,22 @@ bool IsQuote(char c)
 
 // Quoted tokens are assembled here; one per thread, reused for every token.
 thread_local cArray<char> assembled(64);
+
+// Appends a run of characters in one step rather than one growth check per character.
+void AppendRun(cArray<char>& buffer, const char* from, const char* to)
+{
+    const int at = buffer.Count();
+    const int length = int(to - from);
+    if (length <= 0)
+        return;
+    buffer.SetCount(at + length);
+    std::memcpy(buffer.Data() + at, from, size_t(length));
+}
+
+bool IsPlain(char c)
+{
+    return !IsSeparator(c) && !IsQuote(c);
+}
 } // namespace
 
 bool cTokenizer::Next(const char*& token, int& length)
@@ -33,11 +51,17 @@ bool cTokenizer::Next(const char*& token, int& length)
     }
     cArray<char>& buffer = assembled;
     buffer.Clear();
-    for (const char* c = start; c < cursor; ++c)
-        buffer.Add(*c);
+    AppendRun(buffer, start, cursor);
     bool quoted = false;
     while (cursor < end)
     {
+        // Plain characters belong to the token inside quotes and out.
+        const char* run = cursor;
+        while (cursor < end && IsPlain(*cursor))
+            ++cursor;
+        AppendRun(buffer, run, cursor);
+        if (cursor == end)
+            break;
         const char c = *cursor++;
         if (IsQuote(c))
         {

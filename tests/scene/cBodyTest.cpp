@@ -1,10 +1,13 @@
 // Tests of cBody: save text and reading it back, the connection graph, the frame walks, direction and models.
+#include "scene/BodyCast.h"
+#include "scene/cpSphere.h"
 #include "tests/scene/SceneFixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <typeinfo>
 
 namespace
 {
@@ -448,4 +451,39 @@ TEST_F(SceneTest, TheBaseClassCannotSpawn)
     EXPECT_EQ(root->Spawn("Bug"), nullptr);
     EXPECT_EQ(printed, std::vector<std::string>{
                            "World[BODY]: Error: Cannot spawn Body 'Bug'. Spawn function not implemented."});
+}
+
+namespace
+{
+// A body whose module part is not at the start of the object.
+class cSideInterface
+{
+public:
+    virtual ~cSideInterface() = default;
+    int side = 7;
+};
+class cOffsetBody : public cSideInterface, public cBody
+{
+};
+class cPlainModule : public cModule
+{
+};
+} // namespace
+
+// The frame walks' cast gives what dynamic_cast gives, for classes met in any order and again.
+TEST_F(SceneTest, TheBodyCastAgreesWithDynamicCast)
+{
+    cModule plain;
+    cPlainModule derivedPlain;
+    cBody body;
+    cOffsetBody offset;
+    cpSphere sphere;
+    cModule* const modules[] = {&plain,  &body, &offset, &derivedPlain, &sphere,
+                                &offset, &body, &plain,  &sphere};
+    for (int round = 0; round < 3; ++round)
+    {
+        for (cModule* module : modules)
+            EXPECT_EQ(AsBody(module), dynamic_cast<cBody*>(module)) << typeid(*module).name();
+    }
+    EXPECT_EQ(AsBody(nullptr), nullptr);
 }

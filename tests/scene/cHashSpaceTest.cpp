@@ -4,6 +4,7 @@
 #include "scene/cBoundedObject.h"
 #include "tests/scene/SceneFixture.h"
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -285,4 +286,31 @@ TEST_F(HashSpaceTest, NeighbourListsCoverEveryOverlapAfterRandomChanges)
         }
     }
     EXPECT_GE(levels.size(), 3u);
+}
+
+// A move that ends on, just short of or just past a cell border, near the origin and far out, leaves the
+// object in exactly the cells its box touches now.
+TEST_F(HashSpaceTest, RehashAtCellBordersKeepsTheCellsTheBoxTouches)
+{
+    const float edge = cHashSpace::kDefaultCellSize;
+    const float borders[] = {0.0f, edge, -edge, 3.0f * edge, 1000.0f * edge, -70000.0f * edge};
+    const float nudges[] = {0.0f, 1e-3f, -1e-3f, 1e-6f, -1e-6f, 0.5f, -0.5f};
+    cBoundedObject* object = Insert({50, 50, 50}, -kUnit, kUnit);
+    for (const float border : borders)
+    {
+        for (const float nudge : nudges)
+        {
+            const float x = std::nextafter(border + nudge, border);
+            for (const float at : {border + nudge, x})
+            {
+                // The box's low side on the border in x, its high side in y, its middle in z.
+                object->SetPosition({at + 1.0f, at - 1.0f, at});
+                hash.Rehash(object);
+                const HashCellRange& range = object->GetCellRange();
+                const HashCellRange expected =
+                    hash.ComputeCellRange(range.Level, object->GetWorldBoxMin(), object->GetWorldBoxMax());
+                EXPECT_TRUE(range.SameCells(expected)) << "border " << border << " at " << at;
+            }
+        }
+    }
 }
