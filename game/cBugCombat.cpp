@@ -22,12 +22,6 @@
 
 namespace
 {
-cGroup* BugsGroup()
-{
-    cInterpreter* interpreter = cInterpreter::Get();
-    return interpreter ? interpreter->GetGroup("Bugs") : nullptr;
-}
-
 // Spike launch times of the classes that shoot spikes at fliers.
 const float kCaterpillarTimes[] = {0.5f, 0.7f, 0.9f, 1.1f};
 const float kPoisonpillarTimes[] = {2.0f, 2.33f, 2.67f, 3.0f, 3.6f};
@@ -318,7 +312,7 @@ void cBugCombat::Gas(ceBug& bug, int& next)
 
 void cBugCombat::GasCloud(ceBug& bug)
 {
-    cGroup* bugs = BugsGroup();
+    cGroup* bugs = ceBug::AllBugs();
     const float step = bug.AnimationStep;
     for (int i = 0; bugs && i < bugs->members.Count(); ++i)
     {
@@ -623,7 +617,7 @@ void cBugCombat::BlowUp(ceBug& bug)
         light->SetPosition(bug.GetPosition());
         light->Flash(0.5f, 0xffff4000, 0.5f, 10.0f * bug.RadiusValue);
     }
-    cGroup* bugs = BugsGroup();
+    cGroup* bugs = ceBug::AllBugs();
     const bool takesAll = bug.IsClass("toxichero_tick");
     for (int i = 0; bugs && i < bugs->members.Count(); ++i)
     {

@@ -15,11 +15,6 @@ constexpr float kSlack = 5.0f;
 // No class is wider: the cells looked at reach this far beyond the melee reach.
 constexpr float kLargestRadius = 20.0f;
 
-cGroup* BugsGroup()
-{
-    cInterpreter* interpreter = cInterpreter::Get();
-    return interpreter ? interpreter->GetGroup("Bugs") : nullptr;
-}
 } // namespace
 
 bool cBugTargets::IsCandidate(const ceBug& bug, const ceBug& other)
@@ -103,7 +98,7 @@ ceBug* cBugTargets::FindTarget(const ceBug& bug, float meleeReach, float rangedR
 
 ceBug* cBugTargets::FindBombTarget(const ceBug& bug, float reach)
 {
-    cGroup* bugs = BugsGroup();
+    cGroup* bugs = ceBug::AllBugs();
     ceBug* best = nullptr;
     for (int i = 0; bugs && i < bugs->members.Count(); ++i)
     {

@@ -213,6 +213,12 @@ void ceBug::Save(cString& output, const cString& indent, bool recursive)
     ceActive::Save(output, indent, recursive);
 }
 
+cGroup* ceBug::AllBugs()
+{
+    cInterpreter* interpreter = cInterpreter::Get();
+    return interpreter ? interpreter->GetGroup("Bugs") : nullptr;
+}
+
 void ceBug::Init()
 {
     ceActive::Init();

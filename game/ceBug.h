@@ -79,6 +79,9 @@ public:
     ceBug();
     ~ceBug() override;
 
+    // The group every bug joins, "Bugs", or null when no interpreter runs.
+    static cGroup* AllBugs();
+
     void OnCommand(cCommand& call) override;
     void UpdateProperty(cProperty& property) override;
     void CommitProperty(cProperty& property) override;

@@ -15,12 +15,6 @@
 
 namespace
 {
-cGroup* BugsGroup()
-{
-    cInterpreter* interpreter = cInterpreter::Get();
-    return interpreter ? interpreter->GetGroup("Bugs") : nullptr;
-}
-
 bool IsGone(const ceBug* bug)
 {
     return bug && (bug->HealthFraction() <= 0.0f || bug->GetInitialHealth() == 0.0f);
@@ -193,7 +187,7 @@ void ceProjectile::FlySpike(float distance, float step)
 // The nearest enemy of the layer within reach becomes the target.
 void ceProjectile::HomeIn(bool fliers)
 {
-    cGroup* bugs = BugsGroup();
+    cGroup* bugs = ceBug::AllBugs();
     float best = HomingReach * HomingReach;
     for (int i = 0; bugs && i < bugs->members.Count(); ++i)
     {
@@ -275,7 +269,7 @@ void ceProjectile::ExplodeOverArea()
     PlayImpactSound(Sound, 1.0f, 0.8f + 0.5f * NextRandom());
     FlashLight(4.0f, 80.0f);
     const bool fliers = Kind == kAirAreaSpike;
-    cGroup* bugs = BugsGroup();
+    cGroup* bugs = ceBug::AllBugs();
     for (int i = 0; bugs && i < bugs->members.Count(); ++i)
     {
         ceBug* bug = dynamic_cast<ceBug*>(bugs->members.At(i));
