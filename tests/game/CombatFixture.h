@@ -19,7 +19,7 @@ protected:
     {
         static std::atomic<int> serial{0};
         scratch = std::filesystem::temp_directory_path() /
-                  ("qorn_fight_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
+                  ("qorn_combat_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
         std::filesystem::copy(QORN_TEST_COMBAT, scratch, std::filesystem::copy_options::recursive);
         files.SetBaseFolder(scratch.string().c_str());
     }
@@ -29,12 +29,21 @@ protected:
         std::filesystem::remove_all(scratch, ignored);
     }
 
-    ceProjectile* Shoot(ceBug* target, int kind, float damage, const cVector& from, uint32_t colour)
+    int Count(const char* entityClass)
+    {
+        int count = 0;
+        for (int i = 0; i < world->children.Count(); ++i)
+            count += world->children.At(i)->className == entityClass;
+        return count;
+    }
+    ceProjectile* Shoot(ceBug* shooter, ceBug* target, int kind, float damage, const cVector& from,
+                        uint32_t colour = 0xffff80ff)
     {
         ceProjectile* projectile =
             dynamic_cast<ceProjectile*>(world->SpawnEntity("Projectile", "PROJECTILE"));
         projectile->SetPosition(from);
         ceProjectile::LaunchData data;
+        data.shooter = shooter;
         data.target = target;
         data.kind = kind;
         data.damage = damage;

@@ -25,13 +25,6 @@ protected:
         }
         return count;
     }
-    int Projectiles()
-    {
-        int count = 0;
-        for (int i = 0; i < world->children.Count(); ++i)
-            count += world->children.At(i)->className == "PROJECTILE";
-        return count;
-    }
     static const cSprite& Flash(const ceBug* bug) { return *bug->GetEffects().GetFlash(); }
 };
 
@@ -41,7 +34,7 @@ TEST_F(FightLookTest, AShotShowsItsSpriteLeavesATrailAndBurstsWhereItHits)
 {
     Load(WorldText(StraightLane()));
     ceBug* target = Place("dummy", 1, cVector(0, 100, 0));
-    ceProjectile* shot = Shoot(target, ceProjectile::kShot, 10.0f, cVector(0, 160, -5), 0xff20c040);
+    ceProjectile* shot = Shoot(nullptr, target, ceProjectile::kShot, 10.0f, cVector(0, 160, -5), 0xff20c040);
     Tick(20);
     const cSprite* sprite = shot->GetLook().GetSprite();
     ASSERT_NE(sprite, nullptr);
@@ -207,12 +200,12 @@ TEST_F(FightLookTest, EmittersLetGoOfASystemThatWentAway)
 {
     Load(WorldText(StraightLane()));
     ceBug* bug = Place("dummy", 1, cVector(0, 150, 0));
-    Shoot(bug, ceProjectile::kShot, 10.0f, cVector(0, 160, -5), 0xff20c040);
+    Shoot(nullptr, bug, ceProjectile::kShot, 10.0f, cVector(0, 160, -5), 0xff20c040);
     Tick(5);
     world->DespawnEntity("ps_spark");
     world->DespawnEntity("ps_projectilesmoke");
     bug->DealDamage(5.0f);
-    ASSERT_GE(TicksUntil([&] { return Projectiles() == 0; }, 300), 0);
+    ASSERT_GE(TicksUntil([&] { return Count("PROJECTILE") == 0; }, 300), 0);
     bug->DealDamage(1000.0f);
     ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateDead; }, 200), 0);
     EXPECT_GE(Alive("ps_holesmoke", cBugEffects::kSmokeColour), 25);
