@@ -169,6 +169,9 @@ void cBugEffects::ShowFlash(ceBug& bug, float animationStep)
     }
     else if (hitFlash > 0.0f)
         size = radius * 4.0f * hitFlash / kHitFlashSeconds;
+    // A bug at peace leaves its hidden flash alone (resizing would rebuild it).
+    if (size <= 0.0f && !flash->IsVisible())
+        return;
     flash->SetVisible(size > 0.0f);
     flash->SetSize(size, size);
     flash->SetPosition(0.0f, 0.0f, -radius);
