@@ -69,6 +69,7 @@ void cBugCombat::DealDamage(ceBug& target, float amount, float freeze, float poi
                                  : 0.2f;
     if (amount != 0.0f)
     {
+        target.Effects.Hit(target, amount);
         target.CombatTimer = kCombatSeconds;
         target.GuardTimer = 6.0f;
     }
@@ -554,9 +555,12 @@ void cBugCombat::Die(ceBug& bug, bool byHive)
         if (!bug.InMenuLevel())
         {
             bug.PlaySound("sfx/explosion_01", 0.8f);
+            bug.PlaySound("sfx/explosion_03", 0.6f);
             if (exploder)
                 bug.PlaySound("sfx/explosion_06", 0.8f);
         }
+        FlashExplosionLight(bug);
+        bug.Effects.HitHive(bug, bug.GetPosition());
         if (bug.Side == 0 && !bug.HadConflict && ownPlayer &&
             ++ownPlayer->GetCounters().reachedWithoutBattle >= 3)
             AwardMedal(bug, kUnopposedMedal);
@@ -565,12 +569,15 @@ void cBugCombat::Die(ceBug& bug, bool byHive)
     {
         if (ownPlayer)
             ++ownPlayer->GetCounters().bugsLost;
+        bug.Effects.Die(bug, exploder);
         if (exploder)
             BlowUp(bug);
         else
         {
-            if (!bug.InMenuLevel())
-                bug.PlaySound("sfx/explosion_01", 0.8f);
+            // Small bugs pop high, big ones boom low.
+            if (!bug.InMenuLevel() && bug.RadiusValue > 0.0f)
+                bug.PlaySound("sfx/explosion_01", 0.8f, 3.0f / bug.RadiusValue);
+            FlashExplosionLight(bug);
             DropEssence(bug);
         }
     }
@@ -611,12 +618,7 @@ void cBugCombat::BlowUp(ceBug& bug)
 {
     if (!bug.InMenuLevel())
         bug.PlaySound("sfx/explosion_06", 0.8f);
-    cGameWorld* world = bug.World();
-    if (ceLight* light = world ? world->GetExplosionLight() : nullptr)
-    {
-        light->SetPosition(bug.GetPosition());
-        light->Flash(0.5f, 0xffff4000, 0.5f, 10.0f * bug.RadiusValue);
-    }
+    FlashExplosionLight(bug);
     cGroup* bugs = ceBug::AllBugs();
     const bool takesAll = bug.IsClass("toxichero_tick");
     for (int i = 0; bugs && i < bugs->members.Count(); ++i)
@@ -629,8 +631,20 @@ void cBugCombat::BlowUp(ceBug& bug)
         else if (other->Side != bug.Side && !other->CanFly() && bug.Distance(*other) < bug.AirDistance)
             DealDamage(*other, bug.SpecialDamage, 0.0f, 0.0f, nullptr);
     }
+    cGameWorld* world = bug.World();
     if (ceCamera* camera = world ? world->GetCamera() : nullptr)
         camera->Shake(0.5f, 2.0f);
+}
+
+// The orange flash of the world's explosion light at the bug.
+void cBugCombat::FlashExplosionLight(ceBug& bug)
+{
+    cGameWorld* world = bug.World();
+    ceLight* light = world ? world->GetExplosionLight() : nullptr;
+    if (!light)
+        return;
+    light->SetPosition(bug.GetPosition());
+    light->Flash(0.5f, 0xffff4000, 0.5f, 10.0f * bug.RadiusValue);
 }
 
 void cBugCombat::LieDead(ceBug& bug, float animationStep)

@@ -51,6 +51,7 @@ private:
     static void Bomb(ceBug& bug, int& next);
     static void ShootSpikes(ceBug& bug, int& next);
     static ceProjectile* SpawnProjectile(ceBug& bug, const char* nodeName);
+    static void FlashExplosionLight(ceBug& bug);
     static cVector NodePosition(const ceBug& bug, const char* nodeName);
     static void PlayAttackSound(ceBug& bug, const char* soundProperty, float volume);
     static void CountKill(ceBug& killer, const ceBug& victim);

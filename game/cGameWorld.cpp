@@ -622,6 +622,7 @@ void cGameWorld::ResetParticleFields()
 // After a holder went: the fields and the start emitters are built again from the holders that are left.
 void cGameWorld::RelinkParticleSystems()
 {
+    ++ParticleLinks;
     ResetParticleFields();
     for (int i = 0; i < children.Count(); ++i)
     {
@@ -684,6 +685,7 @@ void cGameWorld::CreateParticleHolders()
 {
     if (!Layer)
         return;
+    ++ParticleLinks;
     if (cRenderer* renderer = cRenderer::Get())
     {
         renderer->RemoveLayer(Layer);

@@ -157,6 +157,11 @@ public:
     // Player 0, or player 1 in two-player games; null when there is none.
     cePlayer* GetPlayer(int index) const;
     cpeField* GetParticleField(int index) const { return Fields[index]; }
+    // Changes whenever the particle holders are made or one goes: emitters that feed the world's systems
+    // look them up again when it does.
+    uint32_t GetParticleLinks() const { return ParticleLinks; }
+    // The colour of the dust walkers raise; 0: the ground raises none.
+    uint32_t GetDustColour() const { return DustColor; }
     int GetBugCount(int side) const { return BugCount[side & 1]; }
     float GetWidth() const { return Width; }
     float GetHeight() const { return Height; }
@@ -212,6 +217,7 @@ private:
     cPhysicsSet Physics;
     cArray<cLightSource*> Lights;
     cpeField* Fields[kParticleFieldCount] = {};
+    uint32_t ParticleLinks = 0;
     cWorldHost* Host = nullptr;
     cClock* Clock = nullptr;
     cSoundManager* Sound = nullptr;

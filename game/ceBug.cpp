@@ -226,6 +226,7 @@ void ceBug::Init()
     ModelHolder->saveEnabled = false;
     AddChild(ModelHolder);
     Visuals.Create(*this);
+    Effects.Create(*this);
     BugGroup = JoinGroup("Bugs");
     // Bugs push only each other; markers and start arrows stand in no bug's way.
     AddCollisionGroup("Bugs");
@@ -609,6 +610,7 @@ void ceBug::Update(float step, float animationStep)
         AliveTime += animationStep;
         UpdateTimers(animationStep);
         Look.AdvanceRing(animationStep);
+        Effects.Update(*this, step, animationStep);
         if (FreezeTimer > 0.0f)
         {
             FreezeTimer = std::max(FreezeTimer - animationStep, 0.0f);
@@ -674,14 +676,14 @@ void ceBug::UpdateDangerAlert(float animationStep)
     }
 }
 
-void ceBug::PlaySound(const char* soundName, float volume)
+void ceBug::PlaySound(const char* soundName, float volume, float pitch)
 {
     cGameWorld* world = World();
     cSoundManager* sound = world ? world->GetSoundManager() : nullptr;
     if (!sound)
         return;
     const float halfWidth = std::max(world->GetWidth() * 0.5f, 1.0f);
-    sound->PlaySound(soundName, volume, std::clamp(GetPosition().x / halfWidth, -1.0f, 1.0f), 1.0f, false);
+    sound->PlaySound(soundName, volume, std::clamp(GetPosition().x / halfWidth, -1.0f, 1.0f), pitch, false);
 }
 
 // A trapped bug keeps the mission's hint above it.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/cBugLook.h"
+#include "game/cBugEffects.h"
 #include "game/cBugVisuals.h"
 #include "game/ceActive.h"
 #include "script/cWorker.h"
@@ -146,6 +147,7 @@ public:
     ceBug* GetRideOn() const { return RideOn; }
     const cBugLook& GetLook() const { return Look; }
     const cBugVisuals& GetVisuals() const { return Visuals; }
+    const cBugEffects& GetEffects() const { return Effects; }
     cAnimatedObject* GetModelHolder() const { return ModelHolder; }
     // The next fraction of the bug's own generator in [a, b).
     float Random(float a, float b);
@@ -153,6 +155,7 @@ public:
 private:
     friend class cBugProperties;
     friend class cBugCombat;
+    friend class cBugEffects;
     friend class cBugTargets;
 
     struct LaneChoice
@@ -190,7 +193,7 @@ private:
     bool InTwoPlayerGame();
     bool IsClass(const char* bugClassName) const { return ClassName == bugClassName; }
     static cString Text(const cString& textId);
-    void PlaySound(const char* soundName, float volume);
+    void PlaySound(const char* soundName, float volume, float pitch = 1.0f);
 
     // The tick.
     void UpdateTimers(float animationStep);
@@ -323,6 +326,7 @@ private:
     float PopTimer = 0.0f;
     cBugLook Look;
     cBugVisuals Visuals;
+    cBugEffects Effects;
     cGroup* BugGroup = nullptr;
     int RosterSlot = -1;
     cAnimatedObject* ModelHolder = nullptr;

@@ -35,6 +35,7 @@ void ceProjectile::Init()
     JoinGroup("Projectiles");
     SetRadius(kRadius);
     TargetSize = kTargetSize;
+    Look.Create(*this);
 }
 
 cBody* ceProjectile::Spawn(const cString& bodyName)
@@ -72,6 +73,7 @@ void ceProjectile::Launch(const LaunchData& data)
     Time = 0.0f;
     StartPosition = GetPosition();
     AimPoint = Target ? Target->GetPosition() + AimOffset : AimOffset;
+    Look.SetColour(Colour);
     if (Kind != kWebFlying)
         return;
     // Each web looks different: its size, its picture (one of four) and how it lies.
@@ -83,6 +85,7 @@ void ceProjectile::Launch(const LaunchData& data)
     const float y = NextRandom() * 100.0f - 50.0f;
     const float z = NextRandom() * 30.0f - 30.0f;
     SetDirection(cVector(x, y, z));
+    Look.ShowWeb(WebFrame);
 }
 
 void ceProjectile::Forget(const cBody* body)
@@ -106,6 +109,7 @@ void ceProjectile::Update(float step, float animationStep)
     if (Killed)
         return;
     Size += (TargetSize - Size) * std::min(2.0f * step, 1.0f);
+    Look.Show(Size, step);
     DropDeadBugs();
     if (!Fly(step))
         return;
@@ -124,9 +128,12 @@ bool ceProjectile::Fly(float step)
     if (Speed != 0.0f && !Persistent)
     {
         Time += step;
+        Look.Trail(World(), GetPosition(), SmokeRate(), step);
         if (Time > Lifetime)
         {
             Target = nullptr;
+            if (Kind >= kAirSpike && Kind <= kGroundSpike)
+                Look.FadeSmoke();
             Explode();
             return false;
         }
@@ -258,6 +265,8 @@ void ceProjectile::Explode()
     {
         if (Sound == "sfx/attack_antiairhit" || Kind == kGroundSpike)
             PlayImpactSound("sfx/attack_antiairmiss", 0.6f, 1.0f);
+        if (Kind != kWebLeaving)
+            Look.Burst(World(), GetPosition(), kMissBurst, 2.0f, false);
     }
     else
         HitTarget();
@@ -281,6 +290,8 @@ void ceProjectile::ExplodeOverArea()
         if (Shooter && bug->HealthFraction() <= 0.0f)
             cBugCombat::CreditKill(*Shooter, *bug);
     }
+    Look.Burst(World(), GetPosition(), 30, 3.0f, true);
+    Look.Burst(World(), GetPosition(), 50, 3.0f, true);
     Target = nullptr;
 }
 
@@ -295,6 +306,7 @@ void ceProjectile::HitTarget()
     Target = nullptr;
     PlayImpactSound(Sound, 1.0f, 0.8f + 0.5f * NextRandom());
     FlashLight(3.0f, 50.0f);
+    Look.Burst(World(), GetPosition(), kHitBurst, 3.0f, false);
 }
 
 void ceProjectile::PlayImpactSound(const cString& soundName, float volume, float pitch)
@@ -316,4 +328,13 @@ void ceProjectile::FlashLight(float intensity, float range)
         return;
     light->SetPosition(GetPosition());
     light->Flash(0.3f, Colour, intensity, range);
+}
+
+// Shots and spikes smoke by their speed, a flying web a little less; a web on its victim or leaving it
+// keeps a steady white haze.
+float ceProjectile::SmokeRate() const
+{
+    if (Kind == kWebStuck || Kind == kWebLeaving)
+        return 5.0f;
+    return Kind == kWebFlying ? Speed : 1.25f * Speed;
 }

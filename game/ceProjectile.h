@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/cString.h"
+#include "game/cProjectileLook.h"
 #include "scene/cpSphere.h"
 
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     static constexpr float kAreaReach = 35.0f;
     static constexpr float kAreaPoisonSeconds = 10.0f;
     static constexpr float kWebSeconds = 6.0f;
+    // Particles thrown out by a hit and by a miss.
+    static constexpr int kHitBurst = 20;
+    static constexpr int kMissBurst = 8;
 
     struct LaunchData
     {
@@ -74,6 +78,7 @@ public:
     float GetDamage() const { return Damage; }
     float GetSize() const { return Size; }
     uint32_t GetColour() const { return Colour; }
+    const cProjectileLook& GetLook() const { return Look; }
 
 private:
     cGameWorld* World();
@@ -89,6 +94,7 @@ private:
     void HitTarget();
     void PlayImpactSound(const cString& soundName, float volume, float pitch);
     void FlashLight(float intensity, float range);
+    float SmokeRate() const;
 
     int32_t Kind = kShot;
     float Speed = 0.0f;
@@ -111,4 +117,5 @@ private:
     uint32_t Seed = 0;
     int WebFrame = 0;
     cGameWorld* WorldBody = nullptr;
+    cProjectileLook Look;
 };

@@ -22,6 +22,7 @@ public:
         if (system)
             Systems.Add(system);
     }
+    void ClearSystems() { Systems.Clear(); }
     int GetSystemCount() const { return Systems.Count(); }
     cParticleSystem* GetSystem(int index) const { return Systems[index]; }
 
