@@ -1,4 +1,5 @@
-// cResourceManager: materials and textures by name, allocations, purging, generators and the RESOURCEMANAGER commands.
+// cResourceManager: materials and textures by name, allocations, purging, generators and the RESOURCEMANAGER
+// commands.
 #include "graphics/cResourceManager.h"
 
 #include "base/TrackedAllocator.h"
@@ -192,6 +193,20 @@ void cResourceManager::LoadMaterial(const cString& materialName)
     cInterpreter* interpreter = cInterpreter::Get();
     if (material && interpreter)
         interpreter->RunFile(path, material);
+}
+
+cString cResourceManager::VariantOrPlain(const cString& materialName, const char* suffix)
+{
+    const cString variant = materialName + suffix;
+    if (GetMaterial(variant, false))
+        return variant;
+    cFileSystem* fileSystem = cFileSystem::Get();
+    if (!fileSystem)
+        return materialName;
+    cFS_File* file = fileSystem->Open("Materials/" + variant + ".qsc");
+    const bool found = fileSystem->Exists(file);
+    fileSystem->Close(file);
+    return found ? variant : materialName;
 }
 
 cMaterial* cResourceManager::GetMaterial(const cString& materialName, bool loadIfMissing)
