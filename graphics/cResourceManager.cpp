@@ -1,5 +1,4 @@
-// cResourceManager: materials and textures by name, allocations, purging, generators and the RESOURCEMANAGER
-// commands.
+// cResourceManager: materials and textures by name, allocations, purging, generators and the RESOURCEMANAGER commands.
 #include "graphics/cResourceManager.h"
 
 #include "base/TrackedAllocator.h"

@@ -1,5 +1,4 @@
-// cResourceManager: every material and texture of the program by name, with allocation counts, purging and
-// the script commands for both.
+// cResourceManager: every material and texture of the program by name, with allocation counts, purging and the script commands for both.
 #pragma once
 
 #include "base/cArray.h"

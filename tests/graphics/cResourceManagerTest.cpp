@@ -1,5 +1,4 @@
-// Tests of the resource manager and materials: built-ins, messages, allocations, purging, commands and the
-// blur material.
+// Tests of the resource manager and materials: built-ins, messages, allocations, purging, commands and the blur material.
 #include "GraphicsFixture.h"
 
 #include "graphics/cEditorLink.h"
