@@ -232,13 +232,13 @@ TEST_F(ClassBalanceTest, EveryClassHasWinsAndLossesWithEqualNectar)
                         double(outcome.ticks) / 100.0);
         }
     }
-    std::printf("\nWin table (rows beat columns with equal nectar):\n%-17s", "");
+    std::printf("\nWin table (rows beat columns with equal nectar):\n%-19s", "");
     for (int b = 0; b < kClasses; ++b)
         std::printf("%c", 'a' + b);
     std::printf("  price wins losses\n");
     for (int a = 0; a < kClasses; ++a)
     {
-        std::printf("%c %-15s", 'a' + a, kCatalogue[a]);
+        std::printf("%c %-17s", 'a' + a, kCatalogue[a]);
         for (int b = 0; b < kClasses; ++b)
             std::printf("%c", table[a][b]);
         std::printf("  %5g %4d %6d\n", double(PriceOf(kCatalogue[a])), wins[a], losses[a]);
