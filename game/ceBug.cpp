@@ -17,6 +17,8 @@
 #include "game/ceStart.h"
 #include "game/ceWayPoint.h"
 #include "graphics/cAnimatedObject.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cResourceManager.h"
 #include "script/cFS_File.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
@@ -167,12 +169,16 @@ void ceBug::ApplyAnimation(int slot, const cString& fileName)
 }
 
 // The model has one material for its meshes: "Material0" gives it; "Material1" is kept for the classes'
-// second material.
+// second material. Side 1 takes the material's "_red" variant where there is one, and keeps the
+// material itself (with the tint of its model) where there is none.
 void ceBug::ApplyMaterial(int slot, const cString& materialName)
 {
     if (!ModelHolder || slot != 0 || IsNone(materialName))
         return;
-    ModelHolder->SetMeshMaterial(IsTinted() ? materialName + "_red" : materialName);
+    cRenderer* renderer = cRenderer::Get();
+    cResourceManager* resources = renderer ? renderer->GetResourceManager() : nullptr;
+    ModelHolder->SetMeshMaterial(IsTinted() && resources ? resources->VariantOrPlain(materialName, "_red")
+                                                         : materialName);
 }
 
 void ceBug::OnCommand(cCommand& call)

@@ -194,6 +194,20 @@ void cResourceManager::LoadMaterial(const cString& materialName)
         interpreter->RunFile(path, material);
 }
 
+cString cResourceManager::VariantOrPlain(const cString& materialName, const char* suffix)
+{
+    const cString variant = materialName + suffix;
+    if (GetMaterial(variant, false))
+        return variant;
+    cFileSystem* fileSystem = cFileSystem::Get();
+    if (!fileSystem)
+        return materialName;
+    cFS_File* file = fileSystem->Open("Materials/" + variant + ".qsc");
+    const bool found = fileSystem->Exists(file);
+    fileSystem->Close(file);
+    return found ? variant : materialName;
+}
+
 cMaterial* cResourceManager::GetMaterial(const cString& materialName, bool loadIfMissing)
 {
     {

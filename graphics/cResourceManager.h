@@ -61,6 +61,10 @@ public:
     void AddMaterial(cMaterial* material, const cString& materialName);
     void LoadMaterial(const cString& materialName);
     cMaterial* GetMaterial(const cString& materialName, bool loadIfMissing);
+    // The material's variant (its name with the suffix) when that exists, made or as a file under
+    // "Materials/"; otherwise the material itself, so that a missing variant never leaves a model with
+    // the fallback material.
+    cString VariantOrPlain(const cString& materialName, const char* suffix);
     bool DestroyMaterial(cMaterial* material, bool force);
     void DestroyAllMaterials(bool force);
     void AllocateMaterial(cMaterial* material, cDrawable* user, int part);

@@ -177,6 +177,30 @@ TEST_F(ResourceManagerTest, AMaterialFileRunsWithTheNewMaterialCurrent)
     EXPECT_EQ(manager->GetMaterial("renamer", false), renamer);
 }
 
+// Side 1's bugs ask for the "_red" variant of their material: the built-in variants and variant files
+// are taken; a material without one stays itself, quietly, instead of falling back to the unlit default.
+TEST_F(ResourceManagerTest, AMaterialsVariantIsTakenWhereItExistsAndTheMaterialItselfElsewhere)
+{
+    WriteFile("Data/Materials/shiny.qsc", "\r\n");
+    WriteFile("Data/Materials/shiny_red.qsc", "\r\n");
+    const struct
+    {
+        const char* material;
+        const char* drawnWith;
+    } cases[] = {{"SYSTEM/lightedbright", "SYSTEM/lightedbright_red"},
+                 {"SYSTEM/blendedlightedbright", "SYSTEM/blendedlightedbright_red"},
+                 {"SYSTEM/lighted", "SYSTEM/lighted"},
+                 {"SYSTEM/blendedlighted", "SYSTEM/blendedlighted"},
+                 {"shiny", "shiny_red"},
+                 {"rock", "rock"}};
+    TakePrinted();
+    for (const auto& entry : cases)
+        EXPECT_EQ(manager->VariantOrPlain(entry.material, "_red"), cString(entry.drawnWith))
+            << entry.material;
+    EXPECT_EQ(TakePrinted(), std::vector<std::string>()) << "looking for a variant reports nothing";
+    EXPECT_EQ(manager->GetMaterial("shiny_red", false), nullptr) << "looking does not load it";
+}
+
 TEST_F(ResourceManagerTest, PurgingKeepsWhatIsAllocatedBoundPersistentOrBuiltIn)
 {
     WriteTexture("allocated");

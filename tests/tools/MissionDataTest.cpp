@@ -6,6 +6,8 @@
 #include "game/ceBugInfo.h"
 #include "game/ceStart.h"
 #include "game/ceWayPoint.h"
+#include "graphics/cRenderer.h"
+#include "graphics/cResourceManager.h"
 #include "platform/cClock.h"
 #include "script/cInterpreter.h"
 #include "tools/datagen/cClassTable.h"
@@ -444,6 +446,12 @@ TEST_F(MissionDataTest, EveryBugClassHasItsScriptsModelsAndTexts)
         ASSERT_TRUE(cSourceFile::Read((kDataFolder / "Scripts/Bugs" / (name + ".qsc")).string(), script));
         EXPECT_LT(script.find("\"ScaleFactor\""), script.find("\"Model\"")) << "the model loads at its scale";
         ASSERT_TRUE(properties.count("Model"));
+        // Side 1 draws the class with the material's "_red" variant, which marks it where the tint cannot.
+        ASSERT_TRUE(properties.count("Material0"));
+        const cString material = properties.at("Material0")[0].c_str();
+        ASSERT_NE(cRenderer::Get(), nullptr);
+        EXPECT_EQ(cRenderer::Get()->GetResourceManager()->VariantOrPlain(material, "_red"),
+                  material + "_red");
         EXPECT_TRUE(fs::exists(kDataFolder / "Models" / (properties.at("Model")[0] + ".q3d")));
         for (const char* slot :
              {"AnimWalk", "AnimIdle", "AnimNormalAttack", "AnimSpecialAttack", "AnimHurt", "AnimSpecialMove"})

@@ -98,6 +98,9 @@ void AddConventions(const cInsectRig& rig, const std::vector<std::string>& sound
     Set(bug, "Model", model);
     for (const auto& animation : kAnimations)
         Set(bug, animation[0], model + animation[1]);
+    // The meshes' own blended lighting, in the form that has a "_red" variant: side 1's bugs take it,
+    // and its red glow marks them even where the side tint has little to colour (red and dark bodies).
+    Set(bug, "Material0", "SYSTEM/blendedlightedbright");
     std::string hits;
     for (size_t i = 0; i < kHitFrames; ++i)
         hits += (i ? " " : "") + (i < rig.hits.size() ? Number(rig.hits[i]) : std::string("-1"));

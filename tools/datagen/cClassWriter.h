@@ -11,7 +11,7 @@ class cClassTable;
 
 // Per class of the table: "Scripts/Bugs/<class>.qsc" with the bug's properties, and for a class that is
 // for sale "Scripts/BugInfos/<class>.qsc" with its price, reload, button order and text ids. What the
-// table leaves to convention is filled in: the model "Bugs/<class>" with its scale and its six
+// table leaves to convention is filled in: the model "Bugs/<class>" with its scale, its material and six
 // animations, the hit frames of its attack from the insect descriptions, the class's sounds, the text
 // ids "BUG_<CLASS>_NAME", "_STAT" and "_DESC" and the labels "BUG_WINTEXT" and "BUG_BASETEXT".
 class cClassWriter : public cDataWriter
