@@ -1,4 +1,5 @@
-// cpsGrains: spawning grains in the world box, wrapping them into it, their fade toward the ground and their jitter.
+// cpsGrains: spawning grains in the world box, wrapping them into it, their fade toward the ground and their
+// jitter.
 #include "graphics/cpsGrains.h"
 
 #include "base/RandomSeed.h"
@@ -40,6 +41,7 @@ void cpsGrains::InitParticles(int first, int last)
     cpsDynamic::InitParticles(first, last);
     for (int slot = first; slot < last && slot < Particles.Count(); ++slot)
         Spawn(slot);
+    RelistLive();
 }
 
 void cpsGrains::Spawn(int slot)
