@@ -1,5 +1,4 @@
-// cParticleSystem: a model that holds a pool of particles of fixed capacity and draws the living ones as
-// camera-facing quads.
+// cParticleSystem: a model that holds a pool of particles of fixed capacity and draws the living ones as camera-facing quads.
 #pragma once
 
 #include "base/cArray.h"

@@ -1,5 +1,4 @@
-// cpsGrains: spawning grains in the world box, wrapping them into it, their fade toward the ground and their
-// jitter.
+// cpsGrains: spawning grains in the world box, wrapping them into it, their fade toward the ground and their jitter.
 #include "graphics/cpsGrains.h"
 
 #include "base/RandomSeed.h"
