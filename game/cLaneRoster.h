@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class cBody;
@@ -55,12 +56,17 @@ public:
         const int x1 = CellOf(centre.x + reach);
         const int y0 = CellOf(centre.y - reach);
         const int y1 = CellOf(centre.y + reach);
-        if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxVisitedCells)
+        if ((int64_t(x1) - x0 + 1) * (int64_t(y1) - y0 + 1) > kMaxVisitedCells)
             return false;
         for (int x = x0; x <= x1; ++x)
         {
             for (int y = y0; y <= y1; ++y)
             {
+                if (GridWidth > 0)
+                {
+                    VisitGridCell(x, y, visit);
+                    continue;
+                }
                 const uint64_t key = CellKey(x, y);
                 auto cell = std::lower_bound(Cells.begin(), Cells.end(), CellSlot{key, -1});
                 for (; cell != Cells.end() && cell->key == key; ++cell)
@@ -69,9 +75,14 @@ public:
         }
         return true;
     }
+    // The cells the places were last indexed into are a grid (the usual case), not the sorted list of a
+    // world whose bugs spread too far for one.
+    bool IsGridIndexed() const { return GridWidth > 0; }
 
 private:
     static constexpr int kMaxVisitedCells = 36;
+    // A grid larger than this (bugs spread far beyond the lanes) is not made: the sorted cells serve.
+    static constexpr int64_t kMaxGridCells = 16384;
     struct CellSlot
     {
         uint64_t key;
@@ -82,14 +93,36 @@ private:
         }
     };
 
+    // The places span few enough cells: each cell's slots are found by counting, in slot order.
+    bool IndexGrid();
+    template <typename Visit>
+    void VisitGridCell(int x, int y, Visit& visit) const
+    {
+        if (x < GridX || y < GridY || x - GridX >= GridWidth || y - GridY >= GridHeight)
+            return;
+        const size_t cell = size_t(x - GridX) * size_t(GridHeight) + size_t(y - GridY);
+        for (int at = GridStart[cell]; at < GridStart[cell + 1]; ++at)
+            visit(GridSlots[size_t(at)]);
+    }
     void SortByPoint();
     int CellOf(float coordinate) const { return int(std::floor(coordinate / CellSize)); }
     static uint64_t CellKey(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
 
     cArray<Entry> Entries;
-    std::vector<int> ByPoint; // slots ordered by their point, then by slot
+    std::vector<int> ByPoint;                // slots ordered by their point, then by slot
+    std::vector<const cBody*> PointsInOrder; // the point of each of them: searched without the entries
+    std::vector<std::pair<const cBody*, int>> PointSlots; // for the sort
     bool Sorted = false;
     std::vector<CellSlot> Cells; // sorted by cell, then slot
     float CellSize = 1.0f;
     bool PlacesIndexed = false;
+    // The grid of cells from (GridX, GridY), column by column; GridStart[c] .. GridStart[c + 1] are the
+    // entries of cell c in GridSlots. GridWidth 0: the places are in Cells instead.
+    int GridX = 0;
+    int GridY = 0;
+    int GridWidth = 0;
+    int GridHeight = 0;
+    std::vector<int> GridStart;
+    std::vector<int> GridSlots;
+    std::vector<int> SlotCells; // each slot's grid cell while indexing
 };

@@ -63,6 +63,7 @@ void cParticleSystem::SetCapacity(int capacity)
         Cursor = 0;
     if (wanted > old)
         InitParticles(old, wanted);
+    RelistLive();
     dirty = true;
 }
 
@@ -74,7 +75,28 @@ void cParticleSystem::InitParticles(int first, int last)
         particle = Particle();
         particle.frame = Particle::kDefaultFrame;
     }
+    RelistLive();
     dirty = true;
+}
+
+void cParticleSystem::RelistLive()
+{
+    // Room for the whole pool at once, so that emitting never reallocates the list.
+    LiveSlots.SetCount(Particles.Count());
+    LiveSlots.SetCount(0);
+    for (int slot = 0; slot < Particles.Count(); ++slot)
+    {
+        if (Particles[slot].alive)
+            LiveSlots.Add(slot);
+    }
+}
+
+void cParticleSystem::KillLive(int index)
+{
+    Particles[LiveSlots[index]].alive = false;
+    const int last = LiveSlots.Count() - 1;
+    LiveSlots[index] = LiveSlots[last];
+    LiveSlots.SetCount(last);
 }
 
 int cParticleSystem::NextFreeSlot()
@@ -111,6 +133,9 @@ int cParticleSystem::PlaceParticle(const Particle& particle)
     const int slot = NextFreeSlot();
     if (slot < 0)
         return -1;
+    // A slot taken in rotation is already listed.
+    if (!Particles[slot].alive)
+        LiveSlots.Add(slot);
     Particles[slot] = particle;
     Particles[slot].alive = true;
     dirty = true;
@@ -180,10 +205,11 @@ void cParticleSystem::Render(const cMatrix& parent, bool queue)
 void cParticleSystem::Build()
 {
     cModel::Build();
-    const int alive = CountAlive();
+    const int alive = LiveSlots.Count();
     BuiltCount = 0;
     if (!PrepareGeometry(int64_t(alive) * 4, int64_t(alive) * 6))
         return;
+    // The quads follow the slot order.
     for (const Particle& particle : Particles)
     {
         if (particle.alive)

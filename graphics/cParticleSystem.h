@@ -48,7 +48,12 @@ public:
 
     int GetCapacity() const { return Particles.Count(); }
     int GetBuiltCount() const { return BuiltCount; }
+    // Counts the living particles slot by slot.
     int CountAlive() const;
+    // The slots of the living particles, in no particular order: the steps walk these instead of the
+    // whole pool, most of which is usually empty.
+    int GetLiveCount() const { return LiveSlots.Count(); }
+    int GetLiveSlot(int index) const { return LiveSlots[index]; }
     Particle& GetParticle(int slot) { return Particles[slot]; }
     const Particle& GetParticle(int slot) const { return Particles[slot]; }
     Particle& TemplateParticle() { return Template; }
@@ -71,11 +76,17 @@ protected:
 
     // Copies the particle into the next free slot, alive, and returns the slot (-1: the pool has none).
     int PlaceParticle(const Particle& particle);
+    // The particle of the live list's entry dies: its slot leaves the list (the last entry takes its
+    // place, so a walk over the list from the end may go on at index - 1).
+    void KillLive(int index);
+    // Makes the live list again from the pool, after slots were cleared or spawned wholesale.
+    void RelistLive();
 
     int32_t DefaultFrame = 0;
     int32_t FrameGrid = 1;
     bool WorldSpace = false;
     cArray<Particle> Particles{16};
+    cArray<int32_t> LiveSlots{16}; // exactly the slots whose particle is alive
     int32_t BuiltCount = 0;
     int32_t Cursor = 0;
     cVector AxisForward{0.0f, 0.0f, 1.0f};

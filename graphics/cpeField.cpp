@@ -11,11 +11,9 @@ void cpeField::Update(float step)
         cpsDynamic* moving = dynamic_cast<cpsDynamic*>(system);
         if (!moving)
             continue;
-        for (int slot = 0; slot < moving->GetCapacity(); ++slot)
+        for (int index = 0; index < moving->GetLiveCount(); ++index)
         {
-            if (!moving->GetParticle(slot).alive)
-                continue;
-            cVector& velocity = moving->GetMotion(slot).velocity;
+            cVector& velocity = moving->GetMotion(moving->GetLiveSlot(index)).velocity;
             velocity += FieldAcceleration * step;
             if (Drag != 0.0f)
                 velocity += (WindVelocity - velocity) * (Drag * step);

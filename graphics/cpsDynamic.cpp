@@ -24,16 +24,16 @@ void cpsDynamic::AddParticle(const Particle& particle, const ParticleMotion& mot
 
 void cpsDynamic::Update(float step)
 {
-    for (int slot = 0; slot < Particles.Count(); ++slot)
+    // From the end, so that a death's swap brings in an entry already stepped.
+    for (int index = LiveSlots.Count() - 1; index >= 0; --index)
     {
+        const int slot = LiveSlots[index];
         Particle& particle = Particles[slot];
-        if (!particle.alive)
-            continue;
         ParticleMotion& motion = Motions[slot];
         motion.age += step;
         if (motion.lifetime > 0.0f && motion.age > motion.lifetime)
         {
-            particle.alive = false;
+            KillLive(index);
             continue;
         }
         if (motion.angularSpeed != 0.0f)

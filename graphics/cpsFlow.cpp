@@ -40,10 +40,10 @@ void cpsFlow::Colour(Particle& particle, const ParticleMotion& motion)
 
 void cpsFlow::Update(float step)
 {
-    for (int slot = 0; slot < Particles.Count(); ++slot)
+    for (int index = 0; index < LiveSlots.Count(); ++index)
     {
-        if (Particles[slot].alive)
-            Colour(Particles[slot], Motions[slot]);
+        const int slot = LiveSlots[index];
+        Colour(Particles[slot], Motions[slot]);
     }
     cpsDynamic::Update(step);
 }

@@ -40,6 +40,7 @@ void cpsGrains::InitParticles(int first, int last)
     cpsDynamic::InitParticles(first, last);
     for (int slot = first; slot < last && slot < Particles.Count(); ++slot)
         Spawn(slot);
+    RelistLive();
 }
 
 void cpsGrains::Spawn(int slot)

@@ -224,6 +224,17 @@ bool cPhysicsEntity::CanCollide(const cPhysicsEntity& x, const cPhysicsEntity& y
         return false;
     if (x.CollisionGroups.Count() == 0)
         return true;
+    // Usually y is a member of the very group object x collides with: found by address before the
+    // search by name (which also finds a group of the same name elsewhere).
+    for (int i = 0; i < x.CollisionGroups.Count(); ++i)
+    {
+        const cGroup* group = x.CollisionGroups.At(i);
+        for (int j = 0; j < y.groups.Count(); ++j)
+        {
+            if (y.groups.At(j) == group)
+                return true;
+        }
+    }
     for (int i = 0; i < x.CollisionGroups.Count(); ++i)
     {
         if (y.IsInGroup(x.CollisionGroups.At(i)->name))

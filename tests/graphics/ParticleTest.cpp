@@ -7,7 +7,10 @@
 #include "graphics/cpsFlow.h"
 #include "graphics/cpsGrains.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -185,6 +188,57 @@ TEST_F(ParticleTest, AFullPoolOverwritesItsSlotsInRotationAndNeverGrows)
     // A burst larger than the pool only fills it.
     emitter.EmitBurst(1000);
     EXPECT_EQ(system.CountAlive(), 4);
+}
+
+// The steps walk only the listed live slots: after emissions into free and recycled slots, deaths in any
+// order, a burst through a full pool and the pool resized, the list holds exactly the living slots, once
+// each.
+TEST_F(ParticleTest, TheLiveListHoldsExactlyTheLivingSlots)
+{
+    const auto expectListed = [](const cParticleSystem& system, const char* when)
+    {
+        std::vector<int> listed;
+        for (int index = 0; index < system.GetLiveCount(); ++index)
+            listed.push_back(system.GetLiveSlot(index));
+        std::sort(listed.begin(), listed.end());
+        std::vector<int> living;
+        for (int slot = 0; slot < system.GetCapacity(); ++slot)
+        {
+            if (system.GetParticle(slot).alive)
+                living.push_back(slot);
+        }
+        EXPECT_EQ(listed, living) << when;
+    };
+    cpsFlow system;
+    system.SetCapacity(16);
+    cpeSimplePointEmitter emitter;
+    emitter.AddSystem(&system);
+    emitter.SetEmitVelocity({1, 0, 0}, 2.0f, 0);
+    cpeField field;
+    field.AddSystem(&system);
+    for (int step = 0; step < 300; ++step)
+    {
+        // Lifetimes between 0.5 and 1 second: particles die in a scattered order.
+        system.TemplateMotionRecord().lifetime = 0.5f + 0.5f * float(step % 7) / 7.0f;
+        emitter.EmitBurst(step % 50 == 0 ? 40 : step % 3);
+        field.Update(0.02f);
+        system.Update(0.02f);
+        expectListed(system, ("step " + std::to_string(step)).c_str());
+    }
+    system.TemplateMotionRecord().lifetime = 0.0f;
+    emitter.EmitBurst(20);
+    expectListed(system, "full");
+    EXPECT_EQ(system.GetLiveCount(), 16);
+    system.SetCapacity(5);
+    expectListed(system, "shrunk");
+    system.SetCapacity(12);
+    expectListed(system, "grown");
+    system.Render(cMatrix::Identity(), false);
+    EXPECT_EQ(system.GetBuiltCount(), system.CountAlive());
+    cpsGrains grains;
+    grains.SetCapacity(8);
+    expectListed(grains, "grains");
+    EXPECT_EQ(grains.GetLiveCount(), 8);
 }
 
 TEST_F(ParticleTest, APointEmitterScattersInItsModesAndLifetimes)
