@@ -3,6 +3,7 @@
 
 #include "game/cBugLook.h"
 #include "game/cBugVisuals.h"
+#include "game/cHeldProjectiles.h"
 #include "game/ceActive.h"
 #include "script/cWorker.h"
 
@@ -146,6 +147,7 @@ public:
     ceBug* GetRideOn() const { return RideOn; }
     const cBugLook& GetLook() const { return Look; }
     const cBugVisuals& GetVisuals() const { return Visuals; }
+    const cHeldProjectiles& GetHeldProjectiles() const { return Held; }
     cAnimatedObject* GetModelHolder() const { return ModelHolder; }
     // The next fraction of the bug's own generator in [a, b).
     float Random(float a, float b);
@@ -154,6 +156,9 @@ private:
     friend class cBugProperties;
     friend class cBugCombat;
     friend class cBugTargets;
+    friend class cHeldProjectiles;
+    friend class cHeroSpecials;
+    friend class cTickRider;
 
     struct LaneChoice
     {
@@ -222,8 +227,6 @@ private:
     void TurnBack();
     bool CanRescue() const;
     void BeRescued(int& next);
-    void Jump(int& next, float animationStep);
-    void Ride(int& next);
     // Into the air at the world's flying height, above the point this far ahead.
     void TakeOff(const cVector& ahead);
     ceStart* NearestHomeStart() const;
@@ -323,6 +326,10 @@ private:
     float PopTimer = 0.0f;
     cBugLook Look;
     cBugVisuals Visuals;
+    cHeldProjectiles Held;
+    // Where the tick's current jump started; JumpStarted false: the next jump tick starts it here.
+    cVector JumpStart;
+    bool JumpStarted = false;
     cGroup* BugGroup = nullptr;
     int RosterSlot = -1;
     cAnimatedObject* ModelHolder = nullptr;
