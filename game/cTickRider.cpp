@@ -38,7 +38,9 @@ void cTickRider::Ride(ceBug& tick, int& next)
         tick.PlayAnimation(ceBug::kAnimSpecialMove, 0.1f, tick.Random(0.75f, 0.5f));
     tick.SetVelocity(cVector());
     carrier->PlaceRider(tick);
-    if (carrier->BugState == ceBug::kStateHurt)
+    // A carrier whose fall ended before the tick's turn in the tick is dead already: the tick jumps
+    // all the same, or the chain (and the campaign) would stop on a corpse.
+    if (carrier->BugState == ceBug::kStateHurt || carrier->BugState == ceBug::kStateDead)
         JumpOff(tick, *carrier, next);
 }
 
