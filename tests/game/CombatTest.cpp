@@ -419,7 +419,8 @@ TEST_F(CombatTest, TheToxicHerosBallBurstsAmongTheEnemyWalkers)
 
 // The campaign's last enemy: a tick rides the wasp hero; hurt, the hero loses it to a beetle hero hatched
 // for the tick, which jumps over on a high arc; from the beetle hero to a toxic hero; when that one falls
-// the tick jumps down onto the nearest way point, walks home, and the campaign ends.
+// it bursts, and the tick, whom nothing harms, jumps down onto the nearest way point, walks home, and the
+// campaign ends.
 TEST_F(CombatTest, TheTickJumpsFromHeroToHeroAndItsLastJumpEndsTheCampaign)
 {
     Load(WorldText(StraightLane()));
@@ -447,9 +448,14 @@ TEST_F(CombatTest, TheTickJumpsFromHeroToHeroAndItsLastJumpEndsTheCampaign)
         ASSERT_GE(TicksUntil([&] { return tick->GetBugState() == ceBug::kStateRiding; }, 300), 0);
         EXPECT_FALSE(host.campaignEnded);
     }
+    // The toxic hero bursts as it dies, taking every other bug's whole health, its own side's too.
+    const std::vector<ceBug*> bystanders = {Place("dummy", 0, cVector(0, 50, 0)),
+                                            Place("dummy", 1, cVector(0, 250, 0))};
     tick->GetRideOn()->DealDamage(500.0f);
     ASSERT_GE(TicksUntil([&] { return tick->GetBugState() == ceBug::kStateJumping; }, 10), 0);
     EXPECT_EQ(tick->GetRideOn(), nullptr);
+    ASSERT_GE(TicksUntil([&] { return bystanders[1]->GetCurrentHealth() == 0.0f; }, 100), 0);
+    EXPECT_EQ(bystanders[0]->GetCurrentHealth(), 0.0f);
     ASSERT_NE(tick->GetWaypointFrom(), nullptr);
     ASSERT_GE(TicksUntil([&] { return tick->GetBugState() != ceBug::kStateJumping; }, 400), 0);
     EXPECT_EQ(tick->GetBugState(), ceBug::kStateMoving);
@@ -457,5 +463,26 @@ TEST_F(CombatTest, TheTickJumpsFromHeroToHeroAndItsLastJumpEndsTheCampaign)
     EXPECT_TRUE(host.campaignEnded);
     EXPECT_TRUE(host.missionDecided);
     EXPECT_EQ(world->GetPlayer(0)->GetSelectedBugClass(), nullptr);
+}
+
+// A giant water beetle swims on water lanes at one and a half times its speed; other walkers wade at theirs.
+TEST_F(CombatTest, AGiantWaterBeetleSwimsFasterOnWater)
+{
+    const struct
+    {
+        const char* bugClass;
+        float speed;
+    } cases[] = {{"giantwaterbeetle", 15.0f}, {"dummy", 10.0f}};
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.bugClass);
+        std::vector<Point> points = StraightLane();
+        points[1].water = points[2].water = true;
+        Load(WorldText(points));
+        ceBug* bug = Send(entry.bugClass);
+        ASSERT_GE(TicksUntil([&] { return bug->GetPosition().y >= 120.0f; }), 0);
+        const int taken = TicksUntil([&] { return bug->GetPosition().y >= 180.0f; });
+        EXPECT_NEAR(60.0f / (float(taken) * 0.01f), entry.speed, 0.5f);
+    }
 }
 } // namespace
