@@ -18,6 +18,14 @@ std::array<bool, MedalRules::kMedals> MedalRules::EarnedByCounters(const cePlaye
     return earned;
 }
 
+int MedalRules::EarnedBy(const cePlayer::Counters& counters, int32_t cePlayer::Counters::*counter)
+{
+    for (const CounterMedal& rule : kCounterMedals)
+        if (rule.counter == counter && counters.*counter >= rule.threshold)
+            return rule.medal;
+    return -1;
+}
+
 cString MedalRules::Number(int medal)
 {
     return cString::Format("%02d", medal + 1);

@@ -28,6 +28,14 @@ struct MedalRules
         int32_t threshold;
     };
     static const CounterMedal kCounterMedals[6];
+    // Medals earned by a moment: one bug's kills, a start's arrivals.
+    static constexpr int kKillsMedal = 7;
+    static constexpr int32_t kKillsForMedal = 5;
+    static constexpr int kArrivalsMedal = 9;
+    static constexpr int32_t kArrivalsForMedal = 3;
+
+    // The medal a counter of player 0 has earned by reaching its threshold; -1 when it earns none (yet).
+    static int EarnedBy(const cePlayer::Counters& counters, int32_t cePlayer::Counters::*counter);
 
     // The medals player 0's counters have earned in the mission.
     static std::array<bool, kMedals> EarnedByCounters(const cePlayer::Counters& counters);

@@ -1,8 +1,10 @@
 // cBugCombat: melee, shots, gas, webs, bombs and spikes; damage, hurt, death, essence, hive damage and kills.
 #include "game/cBugCombat.h"
 
+#include "game/MedalRules.h"
 #include "game/cBugTargets.h"
 #include "game/cGameWorld.h"
+#include "game/cHeroSpecials.h"
 #include "game/cWorldHost.h"
 #include "game/ceBug.h"
 #include "game/ceCamera.h"
@@ -18,22 +20,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace
 {
 // Spike launch times of the classes that shoot spikes at fliers.
 const float kCaterpillarTimes[] = {0.5f, 0.7f, 0.9f, 1.1f};
 const float kPoisonpillarTimes[] = {2.0f, 2.33f, 2.67f, 3.0f, 3.6f};
-
-// Counter medals of player 0.
-constexpr int kBattlesMedal = 3;
-constexpr int kAirBattlesMedal = 4;
-constexpr int kBombedMedal = 5;
-constexpr int kWinsInRowMedal = 6;
-constexpr int kKillsMedal = 7;
-constexpr int kUnopposedMedal = 8;
-constexpr int kArrivalsMedal = 9;
 } // namespace
 
 // ---- Damage and kills ----
@@ -60,6 +52,7 @@ void cBugCombat::DealDamage(ceBug& target, float amount, float freeze, float poi
     {
         target.BugState = ceBug::kStateHurt;
         target.PoisonTimer = 0.0f;
+        target.Held.Release(target);
     }
     target.CurrentHealth = std::max(target.CurrentHealth, 0.0f);
     if (target.IsClass("bee") && target.CurrentHealth <= 5.0f)
@@ -100,22 +93,35 @@ void cBugCombat::CountKill(ceBug& killer, const ceBug& victim)
     if (killer.Side != 0)
         return;
     ++counters.winsInRow;
-    if (counters.battlesWon >= 25)
-        AwardMedal(killer, kBattlesMedal);
-    if (counters.winsInRow >= 5)
-        AwardMedal(killer, kWinsInRowMedal);
-    if (killer.CanFly() && victim.CanFly() && ++counters.airBattlesWon >= 3)
-        AwardMedal(killer, kAirBattlesMedal);
-    if (killer.CanFly() && !victim.CanFly() && ++counters.bombed >= 5)
-        AwardMedal(killer, kBombedMedal);
-    if (killer.Kills >= 5)
-        AwardMedal(killer, kKillsMedal);
+    AwardCounterMedal(killer, counters, &cePlayer::Counters::battlesWon);
+    AwardCounterMedal(killer, counters, &cePlayer::Counters::winsInRow);
+    if (killer.CanFly() && victim.CanFly())
+    {
+        ++counters.airBattlesWon;
+        AwardCounterMedal(killer, counters, &cePlayer::Counters::airBattlesWon);
+    }
+    if (killer.CanFly() && !victim.CanFly())
+    {
+        ++counters.bombed;
+        AwardCounterMedal(killer, counters, &cePlayer::Counters::bombed);
+    }
+    if (killer.Kills >= MedalRules::kKillsForMedal)
+        AwardMedal(killer, MedalRules::kKillsMedal);
 }
 
 void cBugCombat::AwardMedal(ceBug& bug, int medal)
 {
     if (cWorldHost* host = bug.Host())
         host->AwardMedal(medal);
+}
+
+// The counter's medal, once the counter has reached the threshold the medal rules give it.
+void cBugCombat::AwardCounterMedal(ceBug& bug, const cePlayer::Counters& counters,
+                                   int32_t cePlayer::Counters::*counter)
+{
+    const int medal = MedalRules::EarnedBy(counters, counter);
+    if (medal >= 0)
+        AwardMedal(bug, medal);
 }
 
 // ---- Helpers ----
@@ -370,6 +376,10 @@ void cBugCombat::SpecialAttack(ceBug& bug, int& next)
         Bomb(bug, next);
     else if (bug.IsClass("caterpillar") || bug.IsClass("poisonpillar"))
         ShootSpikes(bug, next);
+    else if (bug.IsClass("wasphero") || bug.IsClass("wasphero_tick"))
+        cHeroSpecials::WaspStrike(bug, next);
+    else if (bug.IsClass("toxichero") || bug.IsClass("toxichero_tick"))
+        cHeroSpecials::ToxicBall(bug, next);
     else
         EndAttack(bug, next);
 }
@@ -433,8 +443,7 @@ void cBugCombat::ShootSpikes(ceBug& bug, int& next)
     {
         if (!CrossedHitFrame(bug, times[i]))
             continue;
-        const std::string node = (poison ? "spike_" : "Spike") + std::to_string(i + 1);
-        ceProjectile* spike = SpawnProjectile(bug, node.c_str());
+        ceProjectile* spike = bug.Held.Take(i);
         if (!spike)
             continue;
         ceProjectile::LaunchData data;
@@ -512,7 +521,11 @@ void cBugCombat::ChooseFlyingAttack(ceBug& bug, ceBug* target, int& next)
     if (!target)
         return;
     if (bug.MeleeDamage == 0.0f)
+    {
+        if (reloaded && target->IsAttackable() && (bug.IsClass("wasphero") || bug.IsClass("wasphero_tick")))
+            next = ceBug::kStateSpecialAttack;
         return;
+    }
     bug.TargetPosition = target->GetPosition();
     if (InMeleeReach(bug, *target, 2.5f * bug.MeleeDistance))
         next = target->IsAttackable() ? ceBug::kStateMeleeAttack : ceBug::kStateStanding;
@@ -547,6 +560,7 @@ void cBugCombat::Die(ceBug& bug, bool byHive)
     cePlayer* ownPlayer = world ? world->GetPlayer(bug.Side) : nullptr;
     if (bug.Side == 0 && ownPlayer)
         ownPlayer->GetCounters().winsInRow = 0;
+    bug.Held.Release(bug);
     bug.BugState = ceBug::kStateDead;
     bug.CurrentHealth = 0.0f;
     const bool exploder = bug.IsClass("bigbangbug") || bug.IsClass("toxichero_tick");
@@ -561,9 +575,11 @@ void cBugCombat::Die(ceBug& bug, bool byHive)
         }
         FlashExplosionLight(bug);
         bug.Effects.HitHive(bug, bug.GetPosition());
-        if (bug.Side == 0 && !bug.HadConflict && ownPlayer &&
-            ++ownPlayer->GetCounters().reachedWithoutBattle >= 3)
-            AwardMedal(bug, kUnopposedMedal);
+        if (bug.Side == 0 && !bug.HadConflict && ownPlayer)
+        {
+            ++ownPlayer->GetCounters().reachedWithoutBattle;
+            AwardCounterMedal(bug, ownPlayer->GetCounters(), &cePlayer::Counters::reachedWithoutBattle);
+        }
     }
     else
     {
@@ -669,6 +685,7 @@ void cBugCombat::ReachHive(ceBug& bug, int& next)
     cWorldHost* host = bug.Host();
     if (host && host->IsMissionDecided())
     {
+        bug.Held.Release(bug);
         bug.Kill();
         return;
     }
@@ -685,8 +702,8 @@ void cBugCombat::ReachHive(ceBug& bug, int& next)
     ceStart* end = dynamic_cast<ceStart*>(bug.WaypointFrom);
     if (end)
         end->SpawnGlow();
-    if (end && bug.Side == 0 && ++end->Arrivals() >= 3)
-        AwardMedal(bug, kArrivalsMedal);
+    if (end && bug.Side == 0 && ++end->Arrivals() >= MedalRules::kArrivalsForMedal)
+        AwardMedal(bug, MedalRules::kArrivalsMedal);
     Die(bug, true);
     bug.WaypointPercent = 0.0f;
     next = ceBug::kStateDead;

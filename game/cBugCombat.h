@@ -2,6 +2,10 @@
 // kills.
 #pragma once
 
+#include "game/cePlayer.h"
+
+#include <cstdint>
+
 class ceBug;
 class ceProjectile;
 class cVector;
@@ -40,6 +44,9 @@ public:
     static void ChooseFlyingAttack(ceBug& bug, ceBug* target, int& next);
 
 private:
+    friend class cHeroSpecials;
+    friend class cTickRider;
+
     static bool CrossedHitFrame(const ceBug& bug, float hitTime);
     static bool InMeleeReach(const ceBug& bug, const ceBug& target, float extra);
     static void Face(ceBug& bug, const ceBug& target);
@@ -59,4 +66,6 @@ private:
     static void BlowUp(ceBug& bug);
     static void EndAttack(ceBug& bug, int& next);
     static void AwardMedal(ceBug& bug, int medal);
+    static void AwardCounterMedal(ceBug& bug, const cePlayer::Counters& counters,
+                                  int32_t cePlayer::Counters::*counter);
 };

@@ -412,6 +412,30 @@ bool cGame::IsMissionDecided() const
     return level && level->IsMissionDecided();
 }
 
+void cGame::AwardMedal(int medal)
+{
+    cProfile* profile = activeProfiles[0];
+    if (medal < 0 || medal >= cProfile::kMedals || !profile || twoPlayer || !level || IsMenuLevel())
+        return;
+    if (missionMedals[size_t(medal)])
+        return;
+    missionMedals[size_t(medal)] = true;
+    profile->AddMedal(medal, 1);
+}
+
+bool cGame::HasEarnedMedal(int medal) const
+{
+    return medal >= 0 && medal < cProfile::kMedals && missionMedals[size_t(medal)];
+}
+
+void cGame::EndCampaign()
+{
+    if (!level)
+        return;
+    level->SetMissionDecided(true);
+    level->StartCredits();
+}
+
 // ---- Commands and jobs ----
 
 void cGame::RegisterEngineCommands()
@@ -608,6 +632,7 @@ bool cGame::FileExists(const cString& path) const
 
 void cGame::LoadLevel(const cString& levelName)
 {
+    missionMedals = {};
     if (!level)
         level = CreateLevel();
     else
@@ -621,6 +646,7 @@ void cGame::LoadSavedMission()
     if (!activeProfiles[0])
         return;
     const cString& profileName = activeProfiles[0]->GetFileName();
+    missionMedals = {};
     if (!level)
         level = CreateLevel();
     else

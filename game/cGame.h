@@ -9,6 +9,7 @@
 #include "game/cWorldHost.h"
 #include "game/ceBugInfo.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -141,6 +142,12 @@ public:
     cString ObjectiveHint() const override;
     void DamageEnemyHive(float damage) override;
     bool IsMissionDecided() const override;
+    // Books a medal earned in a one-player mission outside the menu level into slot 0's profile, once per
+    // mission.
+    void AwardMedal(int medal) override;
+    void EndCampaign() override;
+    // The medal was earned in the running mission.
+    bool HasEarnedMedal(int medal) const;
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }
@@ -187,6 +194,8 @@ private:
     cEditor* editor = nullptr;
     // The profiles of the two player slots, children of the game so that scripts reach them by name.
     cProfile* activeProfiles[kProfileSlots] = {};
+    // The medals earned in the running mission (each is booked once).
+    std::array<bool, cProfile::kMedals> missionMedals{};
     // A profile's file runs: a script in it cannot set a profile again.
     bool settingProfile = false;
     std::atomic<int32_t> currentState{StateStart};

@@ -47,6 +47,8 @@ public:
     virtual void DamageEnemyHive(float /*damage*/) {}
     // The level's mission is decided: bugs reaching a hive no longer damage it.
     virtual bool IsMissionDecided() const { return false; }
+    // The campaign's last tick has jumped off: the mission is decided and the credits start.
+    virtual void EndCampaign() {}
     // A trapped bug was rescued (the in-game interface checks the rescue mission's goal).
     virtual void BugRescued() {}
 };

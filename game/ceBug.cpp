@@ -10,6 +10,7 @@
 #include "game/cBugProperties.h"
 #include "game/cBugTargets.h"
 #include "game/cGameWorld.h"
+#include "game/cTickRider.h"
 #include "game/cWorldHost.h"
 #include "game/ceFlower.h"
 #include "game/ceNectar.h"
@@ -338,6 +339,7 @@ void ceBug::SetClassName(const cString& bugClassName)
     ClassName = bugClassName;
     IsTick = ClassName == "tick";
     IsGiantSwimmer = ClassName == "giantwaterbeetle";
+    Held.SetClass(ClassName);
 }
 
 // A saved bug: its class is known, its numbers follow as properties.
@@ -483,6 +485,7 @@ void ceBug::Forget(const cBody* body)
         RideOn = nullptr;
     if (Poisoner == body)
         Poisoner = nullptr;
+    Held.Forget(body);
 }
 
 void ceBug::ShowLabel(const cString& textId, float duration, float delay, float wait)
@@ -627,6 +630,8 @@ void ceBug::Update(float step, float animationStep)
         UpdateLabel(animationStep);
         Look.ringShown = CombatTimer != 0.0f && !InMenuLevel();
         CarryNectar(animationStep);
+        if (CurrentHealth > 0.0f && BugState != kStateDead)
+            Held.Update(*this);
         RunStateMachine(step, animationStep);
     }
     Bob();
@@ -774,10 +779,10 @@ void ceBug::RunStateMachine(float step, float animationStep)
         StayTrapped(next);
         break;
     case kStateRiding:
-        Ride(next);
+        cTickRider::Ride(*this, next);
         break;
     case kStateJumping:
-        Jump(next, animationStep);
+        cTickRider::Jump(*this, next, animationStep);
         break;
     default:
         break;
@@ -1144,43 +1149,6 @@ void ceBug::BeRescued(int& next)
     FollowPathOn = false;
     Returning = false;
     Wait = 0.0f;
-}
-
-// A tick on its carrier sits where the carrier carries it; without one it gets off and walks.
-void ceBug::Ride(int& next)
-{
-    if (!RideOn || RideOn->IsKilled())
-    {
-        RideOn = nullptr;
-        FollowPathOn = true;
-        next = kStateMoving;
-        return;
-    }
-    if (CurrentAnimation() != kAnimSpecialMove)
-        PlayAnimation(kAnimSpecialMove, 0.1f, Random(0.75f, 0.5f));
-    SetVelocity(cVector());
-    RideOn->PlaceRider(*this);
-}
-
-// A jump onto a new carrier, or down onto its lane point (the arc comes with combat).
-void ceBug::Jump(int& next, float animationStep)
-{
-    cVector landing = WaypointFrom ? WaypointFrom->GetPosition() : GetPosition();
-    if (RideOn)
-    {
-        const cBone* node = RideOn->ModelHolder ? RideOn->ModelHolder->FindNode("Tick") : nullptr;
-        landing = node ? node->GetWorldMatrix().GetRow(3) : RideOn->GetPosition() - cVector(0.0f, 0.0f, 3.0f);
-    }
-    const float left = FlyTime - FlyCurrentTime;
-    FlyCurrentTime += animationStep;
-    if (FlyTime == 0.0f || left <= animationStep)
-    {
-        FlyTime = FlyCurrentTime = 0.0f;
-        SetPosition(landing);
-        next = RideOn ? kStateRiding : kStateMoving;
-        return;
-    }
-    SetPosition(GetPosition() + (landing - GetPosition()) * (animationStep / left));
 }
 
 // ---- Lanes ----

@@ -4,6 +4,7 @@
 #include "game/cBugLook.h"
 #include "game/cBugEffects.h"
 #include "game/cBugVisuals.h"
+#include "game/cHeldProjectiles.h"
 #include "game/ceActive.h"
 #include "script/cWorker.h"
 
@@ -148,6 +149,7 @@ public:
     const cBugLook& GetLook() const { return Look; }
     const cBugVisuals& GetVisuals() const { return Visuals; }
     const cBugEffects& GetEffects() const { return Effects; }
+    const cHeldProjectiles& GetHeldProjectiles() const { return Held; }
     cAnimatedObject* GetModelHolder() const { return ModelHolder; }
     // The next fraction of the bug's own generator in [a, b).
     float Random(float a, float b);
@@ -157,6 +159,9 @@ private:
     friend class cBugCombat;
     friend class cBugEffects;
     friend class cBugTargets;
+    friend class cHeldProjectiles;
+    friend class cHeroSpecials;
+    friend class cTickRider;
 
     struct LaneChoice
     {
@@ -225,8 +230,6 @@ private:
     void TurnBack();
     bool CanRescue() const;
     void BeRescued(int& next);
-    void Jump(int& next, float animationStep);
-    void Ride(int& next);
     // Into the air at the world's flying height, above the point this far ahead.
     void TakeOff(const cVector& ahead);
     ceStart* NearestHomeStart() const;
@@ -327,6 +330,10 @@ private:
     cBugLook Look;
     cBugVisuals Visuals;
     cBugEffects Effects;
+    cHeldProjectiles Held;
+    // Where the tick's current jump started; JumpStarted false: the next jump tick starts it here.
+    cVector JumpStart;
+    bool JumpStarted = false;
     cGroup* BugGroup = nullptr;
     int RosterSlot = -1;
     cAnimatedObject* ModelHolder = nullptr;

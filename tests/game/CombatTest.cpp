@@ -3,6 +3,7 @@
 #include "game/cePlayer.h"
 #include "game/ceProjectile.h"
 #include "game/ceStart.h"
+#include "graphics/cAnimatedObject.h"
 #include "tests/game/CombatFixture.h"
 
 #include <algorithm>
@@ -244,5 +245,189 @@ TEST_F(CombatTest, ACaterpillarShootsHomingSpikesAtAFlier)
     Tick(300);
     EXPECT_EQ(int(flier->GetCurrentHealth()) % 10, 0);
     EXPECT_LE(flier->GetCurrentHealth(), 90.0f);
+}
+
+// The classes that carry projectiles fill their slots once reloaded (3 s for the caterpillars, 1 s for
+// the heroes), keep them on the bug as it walks, and throw them away when they die; thrown away they
+// burst without harming the enemy beside them.
+TEST_F(CombatTest, CarriedProjectilesRideOnTheBugAndAreThrownAwayWhenItDies)
+{
+    const struct
+    {
+        const char* bugClass;
+        int slots;
+    } cases[] = {{"caterpillar", 4}, {"poisonpillar", 5}, {"toxichero", 1}, {"wasphero", 1}, {"dummy", 0}};
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.bugClass);
+        Load(WorldText(StraightLane()));
+        ceBug* bug = Send(entry.bugClass);
+        ceBug* bystander = Place("dummy", 1, cVector(10, 0, 0));
+        const cHeldProjectiles& held = bug->GetHeldProjectiles();
+        EXPECT_EQ(held.GetSlots(), entry.slots);
+        if (entry.slots == 0)
+            continue;
+        ASSERT_GE(TicksUntil([&] { return held.At(entry.slots - 1) != nullptr; }, 400), 0);
+        Tick(50);
+        EXPECT_EQ(Count("PROJECTILE"), entry.slots);
+        for (int slot = 0; slot < entry.slots; ++slot)
+        {
+            ASSERT_NE(held.At(slot), nullptr);
+            EXPECT_EQ(held.At(slot)->GetKind(), ceProjectile::kShot);
+            EXPECT_LT((held.At(slot)->GetPosition() - bug->GetPosition()).Length(), 5.0f);
+        }
+        bug->DealDamage(500.0f);
+        for (int slot = 0; slot < entry.slots; ++slot)
+            EXPECT_EQ(held.At(slot), nullptr);
+        ASSERT_GE(TicksUntil([&] { return Count("PROJECTILE") == 0; }, 300), 0);
+        EXPECT_EQ(bystander->GetCurrentHealth(), 100.0f);
+    }
+}
+
+// A poisonpillar's spikes burst among the fliers: every enemy flier within 35 units takes the damage
+// and is poisoned.
+TEST_F(CombatTest, APoisonpillarsSpikesPoisonEveryFlierAroundWhereTheyBurst)
+{
+    Load(WorldText(StraightLane()));
+    std::vector<ceBug*> fliers;
+    for (float x : {0.0f, 15.0f})
+    {
+        ceBug* flier = Place("flier", 1, cVector(x, 120, -60));
+        flier->SetProperty("Save_Flying", 0, 1.0f);
+        flier->SetProperty("Save_FollowPathOn", 0, 0.0f);
+        flier->SetVelocity(cVector());
+        fliers.push_back(flier);
+    }
+    ceBug* pillar = Send("poisonpillar");
+    ASSERT_GE(TicksUntil([&] { return pillar->GetBugState() == ceBug::kStateSpecialAttack; }, 1000), 0);
+    ASSERT_GE(TicksUntil([&] { return fliers[1]->GetPoisonTimer() > 0.0f; }, 800), 0);
+    EXPECT_GT(fliers[0]->GetPoisonTimer(), 0.0f);
+    EXPECT_LT(fliers[0]->GetCurrentHealth(), 100.0f);
+}
+
+// The wasp hero in the air swoops at an enemy flier and fires its homing spike at it 3 s into its special
+// attack; from an enemy walker it turns away and drops a ground spike behind 4.1 s into its normal
+// attack. Either spike takes its special damage off.
+TEST_F(CombatTest, TheWaspHeroSpikesAFlierHeadOnAndAWalkerWhileTurningAway)
+{
+    for (const bool flyingVictim : {true, false})
+    {
+        SCOPED_TRACE(flyingVictim ? "flier" : "walker");
+        Load(WorldText(StraightLane()));
+        // The flier hovers ahead; the walker walks the lane towards the hero's hive below it, with a
+        // gentle acceleration, since a ground spike leads its target by the target's velocity.
+        ceBug* victim = flyingVictim ? Place("flier", 1, cVector(0, 150, -60)) : Send("crawler", 1);
+        if (flyingVictim)
+        {
+            victim->SetProperty("Save_Flying", 0, 1.0f);
+            victim->SetProperty("Save_FollowPathOn", 0, 0.0f);
+            victim->SetVelocity(cVector());
+        }
+        ceBug* hero = Place("wasphero", 0, cVector(0, 90, -60));
+        hero->SetProperty("Save_Flying", 0, 1.0f);
+        hero->SetProperty("Save_FollowPathOn", 0, 0.0f);
+        hero->SetProperty("Save_BugState", 0, float(ceBug::kStateMoving));
+        const cVector aim = flyingVictim ? victim->GetPosition() : hero->GetPosition();
+        hero->SetProperty("Save_TargetPosition", 0, aim.x);
+        hero->SetProperty("Save_TargetPosition", 1, aim.y);
+        hero->SetProperty("Save_TargetPosition", 2, aim.z);
+        ASSERT_GE(TicksUntil([&] { return hero->GetBugState() == ceBug::kStateSpecialAttack; }, 2000), 0);
+        Tick(5);
+        const int slot = flyingVictim ? ceBug::kAnimSpecialAttack : ceBug::kAnimNormalAttack;
+        EXPECT_EQ(hero->GetModelHolder()->GetCurrentAnimation(), slot);
+        Tick(100);
+        const float headingToVictim =
+            hero->GetDirection().Dot((victim->GetPosition() - hero->GetPosition()).Normalised());
+        EXPECT_EQ(headingToVictim > 0.0f, flyingVictim);
+        ASSERT_GE(TicksUntil([&] { return victim->GetCurrentHealth() < 100.0f; }, 800), 0);
+        EXPECT_EQ(victim->GetCurrentHealth(), 70.0f);
+    }
+}
+
+// The toxic hero stands and lobs its ball forward; it homes in on the enemy walkers and bursts among
+// them: each within 35 units takes the special damage and is poisoned.
+TEST_F(CombatTest, TheToxicHerosBallBurstsAmongTheEnemyWalkers)
+{
+    Load(WorldText(StraightLane()));
+    ceBug* first = Place("dummy", 1, cVector(0, 60, 0));
+    ceBug* second = Place("dummy", 1, cVector(10, 65, 0));
+    ceBug* hero = Send("toxichero");
+    ASSERT_GE(TicksUntil([&] { return hero->GetBugState() == ceBug::kStateSpecialAttack; }, 1000), 0);
+    ASSERT_GE(TicksUntil([&] { return first->GetCurrentHealth() < 100.0f; }, 500), 0);
+    for (ceBug* victim : {first, second})
+    {
+        EXPECT_NEAR(victim->GetCurrentHealth(), 75.0f, 0.5f);
+        EXPECT_GT(victim->GetPoisonTimer(), 0.0f);
+    }
+    EXPECT_EQ(hero->GetPoisonTimer(), 0.0f);
+}
+
+// The campaign's last enemy: a tick rides the wasp hero; hurt, the hero loses it to a beetle hero hatched
+// for the tick, which jumps over on a high arc; from the beetle hero to a toxic hero; when that one falls
+// it bursts, and the tick, whom nothing harms, jumps down onto the nearest way point, walks home, and the
+// campaign ends.
+TEST_F(CombatTest, TheTickJumpsFromHeroToHeroAndItsLastJumpEndsTheCampaign)
+{
+    Load(WorldText(StraightLane()));
+    world->GetPlayer(0)->SetSelectedBugClass(nullptr);
+    ceBug* carrier = Send("wasphero_tick", 1);
+    Tick(2);
+    ceBug* tick = nullptr;
+    for (ceBug* bug : Bugs())
+        if (bug->GetBugClassName() == "tick")
+            tick = bug;
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->GetBugState(), ceBug::kStateRiding);
+    EXPECT_EQ(tick->GetRideOn(), carrier);
+    for (const char* nextCarrier : {"beetlehero_tick", "toxichero_tick"})
+    {
+        SCOPED_TRACE(nextCarrier);
+        ASSERT_EQ(tick->GetBugState(), ceBug::kStateRiding);
+        tick->GetRideOn()->DealDamage(500.0f);
+        ASSERT_GE(TicksUntil([&] { return tick->GetBugState() == ceBug::kStateJumping; }, 10), 0);
+        ASSERT_NE(tick->GetRideOn(), nullptr);
+        EXPECT_EQ(tick->GetRideOn()->GetBugClassName(), nextCarrier);
+        const cVector start = tick->GetPosition();
+        Tick(250); // half of the 5 s jump: a quarter of 400 above the straight line
+        EXPECT_LT(tick->GetPosition().z, std::min(start.z, tick->GetRideOn()->GetPosition().z) - 90.0f);
+        ASSERT_GE(TicksUntil([&] { return tick->GetBugState() == ceBug::kStateRiding; }, 300), 0);
+        EXPECT_FALSE(host.campaignEnded);
+    }
+    // The toxic hero bursts as it dies, taking every other bug's whole health, its own side's too.
+    const std::vector<ceBug*> bystanders = {Place("dummy", 0, cVector(0, 50, 0)),
+                                            Place("dummy", 1, cVector(0, 250, 0))};
+    tick->GetRideOn()->DealDamage(500.0f);
+    ASSERT_GE(TicksUntil([&] { return tick->GetBugState() == ceBug::kStateJumping; }, 10), 0);
+    EXPECT_EQ(tick->GetRideOn(), nullptr);
+    ASSERT_GE(TicksUntil([&] { return bystanders[1]->GetCurrentHealth() == 0.0f; }, 100), 0);
+    EXPECT_EQ(bystanders[0]->GetCurrentHealth(), 0.0f);
+    ASSERT_NE(tick->GetWaypointFrom(), nullptr);
+    ASSERT_GE(TicksUntil([&] { return tick->GetBugState() != ceBug::kStateJumping; }, 400), 0);
+    EXPECT_EQ(tick->GetBugState(), ceBug::kStateMoving);
+    EXPECT_TRUE(tick->IsReturning());
+    EXPECT_TRUE(host.campaignEnded);
+    EXPECT_TRUE(host.missionDecided);
+    EXPECT_EQ(world->GetPlayer(0)->GetSelectedBugClass(), nullptr);
+}
+
+// A giant water beetle swims on water lanes at one and a half times its speed; other walkers wade at theirs.
+TEST_F(CombatTest, AGiantWaterBeetleSwimsFasterOnWater)
+{
+    const struct
+    {
+        const char* bugClass;
+        float speed;
+    } cases[] = {{"giantwaterbeetle", 15.0f}, {"dummy", 10.0f}};
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.bugClass);
+        std::vector<Point> points = StraightLane();
+        points[1].water = points[2].water = true;
+        Load(WorldText(points));
+        ceBug* bug = Send(entry.bugClass);
+        ASSERT_GE(TicksUntil([&] { return bug->GetPosition().y >= 120.0f; }), 0);
+        const int taken = TicksUntil([&] { return bug->GetPosition().y >= 180.0f; });
+        EXPECT_NEAR(60.0f / (float(taken) * 0.01f), entry.speed, 0.5f);
+    }
 }
 } // namespace

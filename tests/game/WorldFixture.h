@@ -41,6 +41,11 @@ public:
     void DamageEnemyHive(float damage) override { enemyHiveDamage += damage; }
     void BugRescued() override { ++rescues; }
     bool IsMissionDecided() const override { return missionDecided; }
+    void EndCampaign() override
+    {
+        campaignEnded = true;
+        missionDecided = true;
+    }
 
     bool twoPlayer = false;
     bool menuLevel = false;
@@ -59,6 +64,7 @@ public:
     float enemyHiveDamage = 0.0f;
     int rescues = 0;
     bool missionDecided = false;
+    bool campaignEnded = false;
 };
 
 // The bug classes of the tests lie in tests/game/data/Data/Scripts/Bugs.

@@ -771,6 +771,52 @@ TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
     EXPECT_TRUE(Printed(game, "Game[GAME]: Game saved."));
 }
 
+// A medal earned in a one-player mission is booked into slot 0's profile once, however often the mission
+// earns it; indices beyond the ten medals, two-player games and a new mission's first award behave.
+TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
+{
+    InstallWaves();
+    cRecordingGame& game = Start();
+    game.SetProfile(0, "profile0");
+    cProfile* profile = game.GetProfile(0);
+    ASSERT_NE(profile, nullptr);
+    game.AwardMedal(3); // no level yet: no mission to earn it in
+    EXPECT_EQ(profile->GetMedalCount(3), 0);
+
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    for (int medal : {3, 3, 8, -1, 10})
+        game.AwardMedal(medal);
+    EXPECT_EQ(profile->GetMedalCount(3), 1);
+    EXPECT_EQ(profile->GetMedalCount(8), 1);
+    EXPECT_TRUE(game.HasEarnedMedal(3));
+    EXPECT_FALSE(game.HasEarnedMedal(4));
+    game.SetTwoPlayer(true);
+    game.AwardMedal(4);
+    EXPECT_EQ(profile->GetMedalCount(4), 0);
+    game.SetTwoPlayer(false);
+
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    EXPECT_FALSE(game.HasEarnedMedal(3));
+    game.AwardMedal(3);
+    EXPECT_EQ(profile->GetMedalCount(3), 2);
+}
+
+// The campaign's last jump decides the mission and starts the credits.
+TEST_F(GameTest, TheCampaignsEndDecidesTheMissionAndStartsTheCredits)
+{
+    InstallWaves();
+    cRecordingGame& game = Start();
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    ASSERT_NE(game.GetLevel(), nullptr);
+    EXPECT_FALSE(game.IsMissionDecided());
+    game.EndCampaign();
+    EXPECT_TRUE(game.IsMissionDecided());
+    EXPECT_GT(game.GetLevel()->GetCreditsTimer(), 0.0f);
+}
+
 // A profile file that climbs to the game and chooses a profile again is refused there, instead of
 // loading itself for ever.
 TEST_F(GameTest, AProfileFileCannotChooseAProfileWhileItIsRead)
