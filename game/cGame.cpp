@@ -223,6 +223,8 @@ void cGame::Update(float seconds)
         editor->Update(seconds);
         if (level && !world->IsPaused())
             level->Update(seconds);
+        if (level && level->IsMissionInProgress() && !world->IsPaused())
+            UpdateMissionEnd();
         world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);
     }
@@ -478,6 +480,17 @@ void cGame::DoJob(cJob& job)
     LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
 }
 
+// Until the in-game interface and the menus exist the game stands in for them: it judges the mission's
+// end every frame, and when the campaign's last tick has decided the level it rolls the credits, which
+// end in victory.
+void cGame::UpdateMissionEnd()
+{
+    if (level->IsMissionDecided() && !missionEnd.IsDecided() && level->GetCreditsTimer() == 0.0f &&
+        level->GetEndText().IsEmpty())
+        level->StartCredits();
+    missionEnd.Update(*this);
+}
+
 // ---- Worlds ----
 
 void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
@@ -499,15 +512,9 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
         GetFileSystem()->Close(file);
         return;
     }
-    if (!world->HasEntityClasses())
-        world->CreateEntityClasses();
     editor->Reset();
-    world->Clear();
-    world->ResetFog();
-    world->CreateParticleHolders();
-    FillWorld(path, exists);
+    world->Load([&] { FillWorld(path, exists); });
     world->SetFileName(worldName);
-    world->SetupAfterLoad();
     if (level)
         level->PrepareMission();
     if (cRenderer* drawing = GetRenderer())
@@ -612,6 +619,7 @@ void cGame::LoadLevel(const cString& levelName)
         level = CreateLevel();
     else
         level->Reset();
+    missionEnd.Reset();
     level->Load(levelName, false);
     LoadWorld(level->GetStringProperty("World"), true, false);
 }
@@ -625,6 +633,7 @@ void cGame::LoadSavedMission()
         level = CreateLevel();
     else
         level->Reset();
+    missionEnd.Reset();
     level->Load(profileName + "_level", true);
     LoadWorld(profileName + "_world", true, true);
 }

@@ -5,6 +5,7 @@
 #include "engine/cQorn.h"
 #include "game/cHighScores.h"
 #include "game/cLevel.h"
+#include "game/cMissionEnd.h"
 #include "game/cProfile.h"
 #include "game/cWorldHost.h"
 #include "game/ceBugInfo.h"
@@ -141,6 +142,10 @@ public:
     cString ObjectiveHint() const override;
     void DamageEnemyHive(float damage) override;
     bool IsMissionDecided() const override;
+    void BugRescued() override { missionEnd.BugRescued(); }
+
+    // The end of the running mission: judged every tick while it plays (the in-game interface will).
+    const cMissionEnd& GetMissionEnd() const { return missionEnd; }
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }
@@ -154,6 +159,7 @@ private:
     void CreateEditor();
     void RunStartupScript();
     void UpdateState();
+    void UpdateMissionEnd();
     void UpdateQuitting();
     void CountFrame(float seconds);
     void Quit();
@@ -181,6 +187,7 @@ private:
     cSearchableListOf<cLevel> levels;
     cSearchableListOf<cProfile> profiles;
     cLevel* level = nullptr;
+    cMissionEnd missionEnd;
     cGameWorld* world = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;
