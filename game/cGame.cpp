@@ -223,7 +223,8 @@ void cGame::Update(float seconds)
         editor->Update(seconds);
         if (level && !world->IsPaused())
             level->Update(seconds);
-        if (level && level->IsMissionInProgress() && !world->IsPaused())
+        // A queued world load means the world still holds the mission before: nothing to judge yet.
+        if (level && level->IsMissionInProgress() && !world->IsPaused() && !JobsPending())
             UpdateMissionEnd();
         world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);

@@ -6,12 +6,29 @@
 #include "game/cePlayer.h"
 #include "game/ceStart.h"
 
+#include <vector>
+
+namespace
+{
+std::vector<ceBugInfo*> ClassesOf(cePlayer& player)
+{
+    std::vector<ceBugInfo*> classes;
+    for (int i = 0; i < player.children.Count(); ++i)
+    {
+        if (ceBugInfo* info = dynamic_cast<ceBugInfo*>(player.children.At(i)))
+            classes.push_back(info);
+    }
+    return classes;
+}
+} // namespace
+
 ceBug* cScriptedPlayer::Update(cGameWorld& world)
 {
     cePlayer* player = world.GetPlayer(Side);
     if (!player || world.GetBugCount(Side) >= MaxBugs)
         return nullptr;
-    ceBugInfo* info = CheapestReadyClass(world);
+    const bool gatherer = Rule == kGathering || GetSentCount() % kGathererEvery == 0;
+    ceBugInfo* info = ChooseClass(*player, gatherer);
     ceStart* start = info ? QuietestStart(world) : nullptr;
     if (!start)
         return nullptr;
@@ -32,19 +49,31 @@ int cScriptedPlayer::GetSentCount() const
     return count;
 }
 
-ceBugInfo* cScriptedPlayer::CheapestReadyClass(cGameWorld& world) const
+// The cheapest ready class, or the dearest one that leaves the price of the cheapest class, so that the
+// player can always send a gatherer again (without one no nectar comes home and play would stall).
+ceBugInfo* cScriptedPlayer::ChooseClass(cePlayer& player, bool cheapest) const
 {
-    cePlayer* player = world.GetPlayer(Side);
-    ceBugInfo* cheapest = nullptr;
-    for (int i = 0; i < player->children.Count(); ++i)
+    const std::vector<ceBugInfo*> classes = ClassesOf(player);
+    ceBugInfo* cheap = nullptr;
+    float lowestPrice = 0.0f;
+    for (ceBugInfo* info : classes)
     {
-        ceBugInfo* info = dynamic_cast<ceBugInfo*>(player->children.At(i));
-        if (!info || !info->IsReady() || !player->CanAfford(info->GetPrice()))
-            continue;
-        if (!cheapest || info->GetPrice() < cheapest->GetPrice())
-            cheapest = info;
+        if (!cheap || info->GetPrice() < lowestPrice)
+            lowestPrice = info->GetPrice();
+        if (info->IsReady() && player.CanAfford(info->GetPrice()) &&
+            (!cheap || info->GetPrice() < cheap->GetPrice()))
+            cheap = info;
     }
-    return cheapest;
+    if (cheapest)
+        return cheap;
+    ceBugInfo* dear = nullptr;
+    for (ceBugInfo* info : classes)
+    {
+        if (info->IsReady() && player.CanAfford(info->GetPrice() + lowestPrice) &&
+            (!dear || info->GetPrice() > dear->GetPrice()))
+            dear = info;
+    }
+    return dear ? dear : cheap;
 }
 
 ceStart* cScriptedPlayer::QuietestStart(cGameWorld& world) const
