@@ -223,6 +223,9 @@ void cGame::Update(float seconds)
         editor->Update(seconds);
         if (level && !world->IsPaused())
             level->Update(seconds);
+        // A queued world load means the world still holds the mission before: nothing to judge yet.
+        if (level && level->IsMissionInProgress() && !world->IsPaused() && !JobsPending())
+            UpdateMissionEnd();
         world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);
     }
@@ -502,6 +505,13 @@ void cGame::DoJob(cJob& job)
     LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
 }
 
+// Until the in-game interface exists the game stands in for it and judges the mission's end every frame.
+// The campaign's last tick rolls the credits itself (EndCampaign), and they end in victory.
+void cGame::UpdateMissionEnd()
+{
+    missionEnd.Update(*this);
+}
+
 // ---- Worlds ----
 
 void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
@@ -523,15 +533,9 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
         GetFileSystem()->Close(file);
         return;
     }
-    if (!world->HasEntityClasses())
-        world->CreateEntityClasses();
     editor->Reset();
-    world->Clear();
-    world->ResetFog();
-    world->CreateParticleHolders();
-    FillWorld(path, exists);
+    world->Load([&] { FillWorld(path, exists); });
     world->SetFileName(worldName);
-    world->SetupAfterLoad();
     if (level)
         level->PrepareMission();
     if (cRenderer* drawing = GetRenderer())
@@ -637,6 +641,7 @@ void cGame::LoadLevel(const cString& levelName)
         level = CreateLevel();
     else
         level->Reset();
+    missionEnd.Reset();
     level->Load(levelName, false);
     LoadWorld(level->GetStringProperty("World"), true, false);
 }
@@ -651,6 +656,7 @@ void cGame::LoadSavedMission()
         level = CreateLevel();
     else
         level->Reset();
+    missionEnd.Reset();
     level->Load(profileName + "_level", true);
     LoadWorld(profileName + "_world", true, true);
 }

@@ -5,6 +5,7 @@
 #include "engine/cQorn.h"
 #include "game/cHighScores.h"
 #include "game/cLevel.h"
+#include "game/cMissionEnd.h"
 #include "game/cProfile.h"
 #include "game/cWorldHost.h"
 #include "game/ceBugInfo.h"
@@ -148,6 +149,10 @@ public:
     void EndCampaign() override;
     // The medal was earned in the running mission.
     bool HasEarnedMedal(int medal) const;
+    void BugRescued() override { missionEnd.BugRescued(); }
+
+    // The end of the running mission: judged every tick while it plays (the in-game interface will).
+    const cMissionEnd& GetMissionEnd() const { return missionEnd; }
 
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }
@@ -161,6 +166,7 @@ private:
     void CreateEditor();
     void RunStartupScript();
     void UpdateState();
+    void UpdateMissionEnd();
     void UpdateQuitting();
     void CountFrame(float seconds);
     void Quit();
@@ -188,6 +194,7 @@ private:
     cSearchableListOf<cLevel> levels;
     cSearchableListOf<cProfile> profiles;
     cLevel* level = nullptr;
+    cMissionEnd missionEnd;
     cGameWorld* world = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;

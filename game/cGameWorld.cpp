@@ -681,6 +681,28 @@ void cGameWorld::Clear()
     MenuMode = false;
 }
 
+void cGameWorld::Load(const std::function<void()>& fill)
+{
+    Clear();
+    CreateEntityClasses();
+    ResetFog();
+    CreateParticleHolders();
+    fill();
+    SetupAfterLoad();
+}
+
+void cGameWorld::LoadText(cInterpreter& interpreter, const char* text, int length)
+{
+    Load(
+        [&]
+        {
+            cModule* previous = interpreter.GetCurrent();
+            interpreter.SetCurrent(this);
+            interpreter.RunText(text, length);
+            interpreter.SetCurrent(previous);
+        });
+}
+
 void cGameWorld::CreateParticleHolders()
 {
     if (!Layer)

@@ -8,6 +8,7 @@
 #include "ui/cEventHandler.h"
 
 #include <cstdint>
+#include <functional>
 
 class cClock;
 class cLayer;
@@ -17,6 +18,7 @@ class cpeField;
 class cSoundChannel;
 class cSoundManager;
 class cWorldHost;
+class cInterpreter;
 class ceBug;
 class ceCamera;
 class ceGameGizmo;
@@ -79,7 +81,14 @@ public:
     void OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                           cInterfaceObject* other) override;
 
-    // The load sequence.
+    // The load sequence in one call: Clear, the entity classes the first time, ResetFog,
+    // CreateParticleHolders, then fill (which runs the world file with the world as the current module),
+    // then SetupAfterLoad.
+    void Load(const std::function<void()>& fill);
+    // The load sequence with the text as the world file; the interpreter's current module is kept.
+    void LoadText(cInterpreter& interpreter, const char* text, int length);
+
+    // The steps of the load sequence.
     void CreateEntityClasses();
     bool HasEntityClasses() const { return ClassesCreated; }
     // Fog type 0, colour 0xff000000, start 0, end 1000, dust colour 0: the state before a world file.

@@ -258,6 +258,7 @@ void cLevel::CommitProperty(cProperty& property)
     {
         // A restored mission reads back the running timer as it was saved.
         MissionTimer = property.Get(0) + (Restoring ? 0.0f : 0.5f);
+        TimeLimited = property.Get(0) > 0.0f;
         return;
     }
     if (property.id == kPropertyEnemyBaseSize || property.id == kPropertySaveCurrentEnemyHP)
@@ -433,6 +434,7 @@ void cLevel::Reset()
     Seed = Host ? Host->TickCount() : 0u;
     MissionInProgress = false;
     MissionDecided = false;
+    TimeLimited = false;
     Flows.clear();
     Prerequisites.clear();
     Queue.clear();

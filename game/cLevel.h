@@ -128,6 +128,8 @@ public:
     float GetEnemyHitPoints() const { return EnemyHitPoints; }
     void SetEnemyHitPoints(float hitPoints) { EnemyHitPoints = hitPoints; }
     float GetMissionTimer() const { return MissionTimer; }
+    // The level counts a "DefenseTime" above 0 down: its end can decide the mission.
+    bool HasTimeLimit() const { return TimeLimited; }
     int GetWaitMode() const { return WaitMode; }
     float GetWaitValue() const { return WaitValue; }
     // The in-game interface ends a wait for the player's interaction.
@@ -193,6 +195,7 @@ private:
     float EnemyHitPoints = 0.0f;
     float MenuTimer = 0.0f;
     float MissionTimer = 0.0f;
+    bool TimeLimited = false;
     cString HintText;
     float HintTimer = 0.0f;
     float HintPeriod = kDefaultHintPeriod;

@@ -1,8 +1,8 @@
 // ceBug: one insect of one side: its class, its saved state, its lane walking and its per-tick state machine.
 #pragma once
 
-#include "game/cBugLook.h"
 #include "game/cBugEffects.h"
+#include "game/cBugLook.h"
 #include "game/cBugVisuals.h"
 #include "game/cHeldProjectiles.h"
 #include "game/ceActive.h"

@@ -139,14 +139,8 @@ public:
     // The game's load sequence.
     void Load(const std::string& text)
     {
-        world->Clear();
-        world->CreateEntityClasses();
-        world->ResetFog();
-        world->CreateParticleHolders();
-        interpreter->SetCurrent(world);
-        interpreter->RunText(text.data(), int(text.size()));
         interpreter->SetCurrent(&root);
-        world->SetupAfterLoad();
+        world->LoadText(*interpreter, text.data(), int(text.size()));
     }
     ~cBench() override
     {

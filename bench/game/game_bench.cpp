@@ -144,21 +144,16 @@ public:
     }
     void OnLinePrinted(const cString& composed) override { ++messages; }
 
-    // The rest of the game's load sequence, after the world was cleared.
+    // The game's load sequence.
     void Load(const std::string& text)
     {
-        world->ResetFog();
-        world->CreateParticleHolders();
-        interpreter->SetCurrent(world);
-        interpreter->RunText(text.data(), int(text.size()));
         interpreter->SetCurrent(&root);
-        world->SetupAfterLoad();
+        world->LoadText(*interpreter, text.data(), int(text.size()));
     }
 
     // Start arrows spread over the map, each a sphere of the physics set.
     void PlaceMarkers()
     {
-        world->Clear();
         Load("");
         for (int i = 0; i < kMarkers; ++i)
         {
@@ -183,10 +178,7 @@ int main(int argumentCount, char** arguments)
     if (argumentCount > 1 && std::string(arguments[1]) == "load")
     {
         for (int round = 0; round < 20; ++round)
-        {
-            bench.world->Clear();
             bench.Load(text);
-        }
         return 0;
     }
     double load = 1e30;
@@ -198,7 +190,8 @@ int main(int argumentCount, char** arguments)
         Clock::time_point start = Clock::now();
         lines = SplitLines(text);
         split = std::min(split, Seconds(start, Clock::now()));
-        // Clearing the world loaded before is timed apart: the first load of a run has nothing to clear.
+        // Clearing the world loaded before is timed apart (the load clears again, an empty world): the
+        // first load of a run has nothing to clear.
         start = Clock::now();
         bench.world->Clear();
         if (round > 0)

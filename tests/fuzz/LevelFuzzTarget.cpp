@@ -1,11 +1,8 @@
 // Fuzz target for level files: the input is run as a level file in a world of lanes, the mission plays for
 // a second and a half, its save text is run as a level file again and plays on.
-#include "base/TrackedAllocator.h"
-#include "base/cConsole.h"
-#include "game/cGameWorld.h"
+#include "WorldFuzzHarness.h"
+
 #include "game/cLevel.h"
-#include "game/cWorldHost.h"
-#include "script/cInterpreter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,12 +10,6 @@
 
 namespace
 {
-struct Harness
-{
-    Harness() { console.Initialise(); }
-    cConsole console;
-};
-
 class cFuzzHost : public cWorldHost
 {
 public:
@@ -62,24 +53,13 @@ void Play(cLevel& level, cGameWorld& world, cInterpreter& interpreter, cModule& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Harness harness;
     static const std::string lanes = LaneWorld();
     cFuzzHost host;
-    cModule root;
-    root.name = "Game";
-    root.className = "GAME";
-    cInterpreter* interpreter = QNEW cInterpreter;
-    root.AddChild(interpreter);
-    interpreter->SetRoot(&root);
-    cGameWorld* world = QNEW cGameWorld;
-    root.AddChild(world);
-    world->SetHost(&host);
-    world->CreateEntityClasses();
-    world->SetHost(&host);
-    world->CreateParticleHolders();
-    interpreter->SetCurrent(world);
-    interpreter->RunText(lanes.data(), int(lanes.size()));
-    world->SetupAfterLoad();
+    cWorldFuzzHarness harness(&host);
+    cModule& root = harness.root;
+    cInterpreter* interpreter = harness.interpreter;
+    cGameWorld* world = harness.world;
+    harness.Load(lanes.data(), int(lanes.size()));
 
     cLevel* level = QNEW cLevel;
     level->SetHost(&host);
@@ -94,9 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     delete restored;
     delete level;
-    root.RemoveChild(world);
-    delete world;
-    root.RemoveChild(interpreter);
-    delete interpreter;
     return 0;
 }

@@ -88,14 +88,8 @@ protected:
     void Load(const std::string& text)
     {
         printed.clear();
-        world->Clear();
-        world->CreateEntityClasses();
-        world->ResetFog();
-        world->CreateParticleHolders();
-        interpreter->SetCurrent(world);
-        interpreter->RunText(text.data(), int(text.size()));
         interpreter->SetCurrent(&game);
-        world->SetupAfterLoad();
+        world->LoadText(*interpreter, text.data(), int(text.size()));
     }
 
     std::string Save(bool toWorldFolder = true)

@@ -1,4 +1,5 @@
 // Tests of the Data folder the build makes, read back through the engine the way the game reads it.
+#include "RunFolderGame.h"
 #include "base/TrackedAllocator.h"
 #include "game/cGame.h"
 #include "platform/cClock.h"
@@ -26,17 +27,6 @@ const fs::path kDataFolder = kRunFolder / "Data";
 const std::string kSources = QORN_DATA_SOURCES;
 
 // The game as it starts in the run folder, with every console line kept.
-class cRecordingGame : public cGame
-{
-public:
-    void OnLinePrinted(const cString& composed) override
-    {
-        cGame::OnLinePrinted(composed);
-        lines.push_back(composed.Text());
-    }
-    std::vector<std::string> lines;
-};
-
 std::string ReadFile(const fs::path& path)
 {
     std::string bytes;
@@ -143,29 +133,15 @@ std::set<std::string> ListTree(const fs::path& folder)
 }
 } // namespace
 
-class DataTreeTest : public ::testing::Test
+class DataTreeTest : public RunFolderGame
 {
 protected:
     static void SetUpTestSuite()
     {
-        previousFolder = fs::current_path();
-        scratch = fs::temp_directory_path() / ("qorn-data-" + std::to_string(getpid()));
-        fs::create_directories(scratch / "xdg");
-        setenv("XDG_DATA_HOME", (scratch / "xdg").c_str(), 1);
-        fs::current_path(kRunFolder);
-        game = QNEW cRecordingGame;
-        game->SetClock(&clock);
-        game->Initialise();
+        StartGame("qorn-data-", false);
         ASSERT_TRUE(charset.Load(kSources + "/text/charset.txt")) << charset.GetError();
     }
-    static void TearDownTestSuite()
-    {
-        game->Shutdown();
-        delete game;
-        game = nullptr;
-        fs::current_path(previousFolder);
-        fs::remove_all(scratch);
-    }
+    static void TearDownTestSuite() { StopGame(); }
 
     // Reads a file through the engine's file system, as the engine's readers do.
     static std::string ReadThroughEngine(const std::string& path)
@@ -180,10 +156,6 @@ protected:
     }
     bool FollowModulePath(const std::string& line, std::set<std::string>& spawned) const;
 
-    static inline fs::path previousFolder;
-    static inline fs::path scratch;
-    static inline cManualClock clock;
-    static inline cRecordingGame* game = nullptr;
     static inline cCharset charset;
 };
 

@@ -1,9 +1,14 @@
 // Tests of the worlds, bug classes and levels in the Data folder the build makes, played by the game.
+#include "RunFolderGame.h"
 #include "base/TrackedAllocator.h"
 #include "game/cGame.h"
 #include "game/cGameWorld.h"
 #include "game/cLevel.h"
+#include "game/cMissionEnd.h"
+#include "game/cProfile.h"
+#include "game/cScriptedPlayer.h"
 #include "game/ceBugInfo.h"
+#include "game/cePlayer.h"
 #include "game/ceStart.h"
 #include "game/ceWayPoint.h"
 #include "graphics/cRenderer.h"
@@ -21,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,17 +53,6 @@ const char* const kCatalogue[] = {
     "caterpillar", "poisonpillar",     "bigbangbug", "wasp",      "bomberbee",
     "waterbeetle", "giantwaterbeetle", "beetlehero", "toxichero", "wasphero"};
 const char* const kTicks[] = {"tick", "wasphero_tick", "beetlehero_tick", "toxichero_tick"};
-
-class cRecordingGame : public cGame
-{
-public:
-    void OnLinePrinted(const cString& composed) override
-    {
-        cGame::OnLinePrinted(composed);
-        lines.push_back(composed.Text());
-    }
-    std::vector<std::string> lines;
-};
 
 // The names of the files of a Data folder, without their extension.
 std::vector<std::string> Names(const fs::path& folder)
@@ -151,29 +146,11 @@ float Strength(const std::string& name, const Properties& properties)
 } // namespace
 
 // One game in the run folder for the whole suite, on the simulated clock with the job thread in turns.
-class MissionDataTest : public ::testing::Test
+class MissionDataTest : public RunFolderGame
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        previousFolder = fs::current_path();
-        scratch = fs::temp_directory_path() / ("qorn-missions-" + std::to_string(getpid()));
-        fs::create_directories(scratch / "xdg");
-        setenv("XDG_DATA_HOME", (scratch / "xdg").c_str(), 1);
-        fs::current_path(kRunFolder);
-        game = QNEW cRecordingGame;
-        game->SetClock(&clock);
-        game->SetJobsInTurns(true);
-        game->Initialise();
-    }
-    static void TearDownTestSuite()
-    {
-        game->Shutdown();
-        delete game;
-        game = nullptr;
-        fs::current_path(previousFolder);
-        fs::remove_all(scratch);
-    }
+    static void SetUpTestSuite() { StartGame("qorn-missions-", true); }
+    static void TearDownTestSuite() { StopGame(); }
 
     static void Tick()
     {
@@ -215,11 +192,6 @@ protected:
         return faults;
     }
     static bool HasText(const cString& id) { return !game->GetInterpreter()->GetText(id).IsEmpty(); }
-
-    static inline fs::path previousFolder;
-    static inline fs::path scratch;
-    static inline cManualClock clock;
-    static inline cRecordingGame* game = nullptr;
 };
 
 // Every level loads through LoadLevel, its world included, and plays five seconds (its flows and script
@@ -320,6 +292,33 @@ TEST_F(MissionDataTest, TheLevelsCoverEveryTypeAndTheirUnlockChainsLeadBackToThe
         const float y = const_cast<cLevel*>(level)->GetProperty("MapY");
         EXPECT_TRUE(x >= 0.0f && x <= 1821.0f && y >= 0.0f && y <= 1024.0f) << level->name.Text();
     }
+}
+
+// The campaign's end: the finale sends the hero that carries the tick, and it is unlocked by the last
+// levels. Each rescue mission frees a different class for sale that a new profile does not own yet.
+TEST_F(MissionDataTest, TheFinaleSendsTheTickAndEachRescueFreesANewClass)
+{
+    cLevel* finale = game->FindLevel("finale");
+    ASSERT_NE(finale, nullptr);
+    const std::vector<cString>& queue = finale->GetScriptQueue();
+    EXPECT_TRUE(std::any_of(queue.begin(), queue.end(),
+                            [](const cString& line)
+                            { return std::string(line.Text()).rfind("sendenemy wasphero_tick", 0) == 0; }));
+    EXPECT_FALSE(finale->GetPrerequisites().empty());
+
+    const std::set<std::string> owned{"ant", "bee", "littlebeetle", "beetlehero", "toxichero", "wasphero"};
+    std::set<std::string> rescued;
+    const cSearchableListOf<cLevel>& levels = game->GetLevels();
+    for (int i = 0; i < levels.Count(); ++i)
+    {
+        if (levels.At(i)->GetType() != "rescue")
+            continue;
+        const std::string bug = levels.At(i)->GetStringProperty("RescueBug").Text();
+        EXPECT_TRUE(std::count(std::begin(kCatalogue), std::end(kCatalogue), bug)) << bug;
+        EXPECT_FALSE(owned.count(bug)) << bug << " needs no rescue";
+        EXPECT_TRUE(rescued.insert(bug).second) << bug << " is rescued twice";
+    }
+    EXPECT_GE(rescued.size(), 5u);
 }
 
 // Each world, loaded by the game: both sides have starts on lanes 0 to 2; every way from a start of side
@@ -489,4 +488,66 @@ TEST_F(MissionDataTest, PricesFollowTheStrengthOfTheClasses)
     }
     EXPECT_EQ(byPrice.begin()->second, "ant");
     EXPECT_EQ(byPrice.rbegin()->second, "beetlehero");
+}
+
+// Every battle, defense and gather level ends, won or lost, within its time in a headless run: a scripted
+// player with a new profile's classes sends the cheapest bug it can on the lane it used least (keeping
+// at most four bugs on a gathering mission, so that nectar piles up). The end is logged once, decides
+// the level, and a later frame changes nothing. A level without a time limit has ten minutes.
+TEST_F(MissionDataTest, EveryBattleDefenseAndGatherLevelEndsWithinItsTime)
+{
+    constexpr double kFrame = 0.1;
+    constexpr float kUntimedLimit = 600.0f;
+    cProfile* profile = game->CreateProfile("Tester");
+    ASSERT_NE(profile, nullptr);
+    for (const char* bugClass : kCatalogue)
+        profile->UnlockBug(bugClass);
+    ASSERT_TRUE(profile->SaveProfile(false));
+    game->SetProfile(0, profile->GetFileName());
+    const cSearchableListOf<cLevel>& levels = game->GetLevels();
+    int played = 0;
+    for (int i = 0; i < levels.Count(); ++i)
+    {
+        const std::string name = levels.At(i)->name.Text();
+        const cString type = levels.At(i)->GetType();
+        // The finale ends when its tick has jumped off the last hero and the credits have rolled; the
+        // scripted player does not reach that, so it is left out here.
+        if ((type != "battle" && type != "defense" && type != "gather") || name == "finale")
+            continue;
+        SCOPED_TRACE(name);
+        ++played;
+        ASSERT_TRUE(LoadAndPlay("LoadLevel " + name));
+        const size_t linesBefore = game->lines.size();
+        cLevel* level = game->GetLevel();
+        const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 1.0f : kUntimedLimit;
+        cScriptedPlayer player = type == "gather" ? cScriptedPlayer(cScriptedPlayer::kGathering, 4)
+                                                  : cScriptedPlayer(cScriptedPlayer::kFighting);
+        float seconds = 0.0f;
+        for (; seconds < limit && !game->GetMissionEnd().IsDecided(); seconds += float(kFrame))
+        {
+            player.Update(*game->GetWorld());
+            clock.Advance(kFrame);
+            game->Tick();
+        }
+        const cMissionEnd& end = game->GetMissionEnd();
+        ASSERT_TRUE(end.IsDecided()) << "still undecided after " << seconds << " s, " << player.GetSentCount()
+                                     << " bugs sent; hives " << game->GetWorld()->GetPlayer(0)->GetHitPoints()
+                                     << " and " << level->GetEnemyHitPoints() << ", nectar "
+                                     << game->GetWorld()->GetPlayer(0)->GetNectarCount();
+        std::printf("%-14s %-8s %s after %.0f s, %d bugs sent: %s\n", name.c_str(), type.Text(),
+                    end.IsWon() ? "won " : "lost", seconds, player.GetSentCount(), end.GetReason().Text());
+        EXPECT_TRUE(level->IsMissionDecided());
+        EXPECT_GT(player.GetSentCount(), 0);
+        for (int tick = 0; tick < 20; ++tick)
+        {
+            clock.Advance(kFrame);
+            game->Tick();
+        }
+        const auto results =
+            std::count_if(game->lines.begin() + long(linesBefore), game->lines.end(),
+                          [](const std::string& line) { return line.find("Mission ") != std::string::npos; });
+        EXPECT_EQ(results, 1) << "one result line";
+        EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
+    }
+    EXPECT_GE(played, 3);
 }
