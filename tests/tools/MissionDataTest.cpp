@@ -504,15 +504,18 @@ TEST_F(MissionDataTest, EveryBattleDefenseAndGatherLevelEndsWithinItsTime)
         profile->UnlockBug(bugClass);
     ASSERT_TRUE(profile->SaveProfile(false));
     game->SetProfile(0, profile->GetFileName());
-    const cSearchableListOf<cLevel>& levels = game->GetLevels();
+    // The finale is played last, as in the campaign.
+    std::vector<cLevel*> levels;
+    for (int i = 0; i < game->GetLevels().Count(); ++i)
+        levels.push_back(game->GetLevels().At(i));
+    std::stable_partition(levels.begin(), levels.end(),
+                          [](const cLevel* level) { return std::strcmp(level->name.Text(), "finale") != 0; });
     int played = 0;
-    for (int i = 0; i < levels.Count(); ++i)
+    for (cLevel* listed : levels)
     {
-        const std::string name = levels.At(i)->name.Text();
-        const cString type = levels.At(i)->GetType();
-        // The finale ends when its tick has jumped off the last hero and the credits have rolled; the
-        // scripted player does not reach that, so it is left out here.
-        if ((type != "battle" && type != "defense" && type != "gather") || name == "finale")
+        const std::string name = listed->name.Text();
+        const cString type = listed->GetType();
+        if (type != "battle" && type != "defense" && type != "gather")
             continue;
         SCOPED_TRACE(name);
         ++played;
