@@ -13,31 +13,21 @@
 
 namespace
 {
-MissionVerdict Verdict(int outcome, const char* reason, int winner = -1, int damagedSide = -1)
-{
-    MissionVerdict verdict;
-    verdict.outcome = outcome;
-    verdict.reason = reason;
-    verdict.winner = winner;
-    verdict.damagedSide = damagedSide;
-    return verdict;
-}
-
 // The type's own goal or time limit, before the player's hive is looked at.
 MissionVerdict JudgeObjective(const MissionFacts& facts)
 {
     const bool timeUp = facts.timed && facts.timeLeft <= 0.0f;
     const bool enemyDestroyed = facts.enemyHive && facts.enemyHitPoints <= 0.0f;
     if (facts.type == "gather" && facts.goalNectar > 0.0f && float(facts.nectar) >= facts.goalNectar)
-        return Verdict(MissionVerdict::kVictory, "GUI_MISSIONCOMPLETE");
+        return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_MISSIONCOMPLETE");
     if (facts.type == "battle" && enemyDestroyed)
-        return Verdict(MissionVerdict::kVictory, "GUI_ENEMYDESTROYED");
+        return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_ENEMYDESTROYED");
     if (facts.type == "defense" && (timeUp || enemyDestroyed))
-        return Verdict(MissionVerdict::kVictory, "GUI_SURVIVED");
+        return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_SURVIVED");
     if (facts.type == "rescue" && facts.rescued)
-        return Verdict(MissionVerdict::kVictory, "GUI_RESCUED");
+        return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_RESCUED");
     if (facts.type == "rescue" && timeUp)
-        return Verdict(MissionVerdict::kDefeat, "GUI_TIMEUP");
+        return MissionVerdict::Of(MissionVerdict::kDefeat, "GUI_TIMEUP");
     return MissionVerdict();
 }
 } // namespace
@@ -53,14 +43,14 @@ MissionVerdict cMissionEnd::Judge(const MissionFacts& facts)
     if (facts.type == "menu")
         return MissionVerdict();
     if (!facts.endText.IsEmpty())
-        return Verdict(MissionVerdict::kVictory, facts.endText.Text());
+        return MissionVerdict::Of(MissionVerdict::kVictory, facts.endText.Text());
     if (facts.twoPlayer)
         return JudgeTwoPlayer(facts);
     const MissionVerdict objective = JudgeObjective(facts);
     if (objective.outcome != MissionVerdict::kUndecided)
         return objective;
     if (facts.hive[0] && facts.hitPoints[0] <= 0.0f)
-        return Verdict(MissionVerdict::kDefeat, "GUI_PLDESTROYED");
+        return MissionVerdict::Of(MissionVerdict::kDefeat, "GUI_PLDESTROYED");
     return MissionVerdict();
 }
 
@@ -70,14 +60,14 @@ MissionVerdict cMissionEnd::JudgeTwoPlayer(const MissionFacts& facts)
     for (int side = 0; side < 2; ++side)
     {
         if (facts.hive[side] && facts.hitPoints[side] <= 0.0f)
-            return Verdict(MissionVerdict::kVictory, "GUI_SYWINS", 1 - side);
+            return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_SYWINS", 1 - side);
     }
     if (!facts.timed || facts.timeLeft > 0.0f)
         return MissionVerdict();
     if (facts.hitPoints[0] == facts.hitPoints[1])
-        return Verdict(MissionVerdict::kDefeat, "GUI_TIMEUP");
+        return MissionVerdict::Of(MissionVerdict::kDefeat, "GUI_TIMEUP");
     const int weaker = facts.hitPoints[0] < facts.hitPoints[1] ? 0 : 1;
-    return Verdict(MissionVerdict::kVictory, "GUI_SYWINS", 1 - weaker, weaker);
+    return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_SYWINS", 1 - weaker, weaker);
 }
 
 void cMissionEnd::Reset()

@@ -41,6 +41,16 @@ struct MissionVerdict
     int winner = -1;         // two-player: the side whose player won
     int damagedSide = -1;    // two-player time-out: the side whose hive loses kTimeOutDamage
 
+    static MissionVerdict Of(int outcome, const char* reason = "", int winner = -1, int damagedSide = -1)
+    {
+        MissionVerdict verdict;
+        verdict.outcome = outcome;
+        verdict.reason = reason;
+        verdict.winner = winner;
+        verdict.damagedSide = damagedSide;
+        return verdict;
+    }
+
     bool operator==(const MissionVerdict& other) const;
 };
 

@@ -36,12 +36,7 @@ MissionFacts With(const char* type, Change change)
 
 MissionVerdict Expect(int outcome, const char* reason = "", int winner = -1, int damagedSide = -1)
 {
-    MissionVerdict verdict;
-    verdict.outcome = outcome;
-    verdict.reason = reason;
-    verdict.winner = winner;
-    verdict.damagedSide = damagedSide;
-    return verdict;
+    return MissionVerdict::Of(outcome, reason, winner, damagedSide);
 }
 
 const MissionVerdict kUndecided;
