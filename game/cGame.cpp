@@ -2,11 +2,11 @@
 #include "game/cGame.h"
 
 #include "base/TrackedAllocator.h"
-#include "game/QuotableText.h"
 #include "game/cEditor.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
+#include "game/progress/QuotableText.h"
 #include "graphics/cMaterial.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"

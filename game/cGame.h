@@ -3,12 +3,12 @@
 
 #include "base/cSearchableList.h"
 #include "engine/cQorn.h"
-#include "game/cHighScores.h"
-#include "game/cLevel.h"
-#include "game/cMissionEnd.h"
-#include "game/cProfile.h"
+#include "game/bugs/ceBugInfo.h"
 #include "game/cWorldHost.h"
-#include "game/ceBugInfo.h"
+#include "game/mission/cLevel.h"
+#include "game/mission/cMissionEnd.h"
+#include "game/progress/cHighScores.h"
+#include "game/progress/cProfile.h"
 
 #include <array>
 #include <atomic>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/cArray.h"
-#include "game/cLaneRoster.h"
+#include "game/bugs/cLaneRoster.h"
 #include "scene/cBody.h"
 #include "scene/cPhysicsSet.h"
 #include "ui/cEventHandler.h"

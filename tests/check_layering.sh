@@ -22,4 +22,20 @@ for ((i = 0; i < ${#layers[@]}; i++)); do
         fi
     done
 done
+
+# Inside game/: the world, the bugs, the other entities, the mission and progress form the game's core and
+# know nothing of the screens; the in-game interface (game/ui) knows nothing of the menus (game/menu). Only
+# the game module and the world at the top of game/ build the screens.
+game_core=(bugs entities mission progress)
+for folder in "${game_core[@]}" ui; do
+    [ -d "$root/game/$folder" ] || continue
+    higher='game/(ui|menu)/'
+    [ "$folder" = ui ] && higher='game/menu/'
+    hits=$(grep -rnE "^\s*#\s*include\s*\"$higher" "$root/game/$folder" --include='*.h' --include='*.cpp' 2>/dev/null)
+    if [ -n "$hits" ]; then
+        echo "game/$folder/ includes a higher part of game/:"
+        echo "$hits"
+        status=1
+    fi
+done
 exit $status

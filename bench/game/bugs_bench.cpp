@@ -3,10 +3,10 @@
 // same run: 100 fighters a side on three lanes until one hive falls, against the walk.
 #include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
+#include "game/bugs/ceBug.h"
 #include "game/cGameWorld.h"
 #include "game/cWorldHost.h"
-#include "game/ceBug.h"
-#include "game/cePlayer.h"
+#include "game/mission/cePlayer.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
 

@@ -1,7 +1,7 @@
 // cMenuInterface: the menu's name, place among the elements, hidden mode and profile slots.
 #include "game/menu/cMenuInterface.h"
 
-#include "game/cProfile.h"
+#include "game/progress/cProfile.h"
 
 cMenuInterface::cMenuInterface()
 {

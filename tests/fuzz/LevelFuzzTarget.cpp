@@ -2,7 +2,7 @@
 // a second and a half, its save text is run as a level file again and plays on.
 #include "WorldFuzzHarness.h"
 
-#include "game/cLevel.h"
+#include "game/mission/cLevel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "FuzzScratchFolder.h"
 #include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
-#include "game/cLevel.h"
-#include "game/cProfile.h"
+#include "game/mission/cLevel.h"
+#include "game/progress/cProfile.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
 

@@ -1,12 +1,12 @@
 // Tests of the game module over simulated ticks: states and fades, world loads and saves, config.qsc.
 #include "game/cGame.h"
 
+#include "game/bugs/ceBug.h"
 #include "game/cEditor.h"
 #include "game/cGameWorld.h"
-#include "game/ceBug.h"
-#include "game/cePlayer.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
+#include "game/mission/cePlayer.h"
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
 #include "platform/cThread.h"

@@ -1,6 +1,6 @@
 // The class balance: every pair of the catalogue's classes fights with equal nectar on a lane, headless.
-#include "game/ceBug.h"
-#include "tests/game/LaneWorld.h"
+#include "game/bugs/ceBug.h"
+#include "tests/game/bugs/LaneWorld.h"
 #include "tools/datagen/cBlockFile.h"
 #include "tools/datagen/cBuiltModel.h"
 #include "tools/datagen/cInsectAnimator.h"
