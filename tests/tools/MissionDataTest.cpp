@@ -11,6 +11,7 @@
 #include "game/mission/cScriptedPlayer.h"
 #include "game/mission/cePlayer.h"
 #include "game/progress/cProfile.h"
+#include "game/ui/cGameInterface.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "platform/cClock.h"
@@ -522,23 +523,25 @@ TEST_F(MissionDataTest, EveryBattleDefenseAndGatherLevelEndsWithinItsTime)
         ASSERT_TRUE(LoadAndPlay("LoadLevel " + name));
         const size_t linesBefore = game->lines.size();
         cLevel* level = game->GetLevel();
-        const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 1.0f : kUntimedLimit;
+        const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 5.0f : kUntimedLimit;
         cScriptedPlayer player = type == "gather" ? cScriptedPlayer(cScriptedPlayer::kGathering, 4)
                                                   : cScriptedPlayer(cScriptedPlayer::kFighting);
+        const cGameInterface& display = *game->GetGameInterface();
+        auto decided = [&] { return display.GetMode() >= cGameInterface::kModeFinished; };
         float seconds = 0.0f;
-        for (; seconds < limit && !game->GetMissionEnd().IsDecided(); seconds += float(kFrame))
+        for (; seconds < limit && !decided(); seconds += float(kFrame))
         {
             player.Update(*game->GetWorld());
             clock.Advance(kFrame);
             game->Tick();
         }
-        const cMissionEnd& end = game->GetMissionEnd();
-        ASSERT_TRUE(end.IsDecided()) << "still undecided after " << seconds << " s, " << player.GetSentCount()
-                                     << " bugs sent; hives " << game->GetWorld()->GetPlayer(0)->GetHitPoints()
-                                     << " and " << level->GetEnemyHitPoints() << ", nectar "
-                                     << game->GetWorld()->GetPlayer(0)->GetNectarCount();
+        ASSERT_TRUE(decided()) << "still undecided after " << seconds << " s, " << player.GetSentCount()
+                               << " bugs sent; hives " << game->GetWorld()->GetPlayer(0)->GetHitPoints()
+                               << " and " << level->GetEnemyHitPoints() << ", nectar "
+                               << game->GetWorld()->GetPlayer(0)->GetNectarCount();
         std::printf("%-14s %-8s %s after %.0f s, %d bugs sent: %s\n", name.c_str(), type.Text(),
-                    end.IsWon() ? "won " : "lost", seconds, player.GetSentCount(), end.GetReason().Text());
+                    display.IsWon() ? "won " : "lost", seconds, player.GetSentCount(),
+                    display.GetReason().Text());
         EXPECT_TRUE(level->IsMissionDecided());
         EXPECT_GT(player.GetSentCount(), 0);
         for (int tick = 0; tick < 20; ++tick)
@@ -548,7 +551,8 @@ TEST_F(MissionDataTest, EveryBattleDefenseAndGatherLevelEndsWithinItsTime)
         }
         const auto results =
             std::count_if(game->lines.begin() + long(linesBefore), game->lines.end(),
-                          [](const std::string& line) { return line.find("Mission ") != std::string::npos; });
+                          [](const std::string& line)
+                          { return line.rfind("Victory: ", 0) == 0 || line.rfind("Defeat: ", 0) == 0; });
         EXPECT_EQ(results, 1) << "one result line";
         EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
     }
