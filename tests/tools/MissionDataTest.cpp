@@ -360,8 +360,8 @@ TEST_F(MissionDataTest, ANewProfileOpensEveryLevelByWinningFromTheFirstMission)
     const cSearchableListOf<cLevel>& levels = game->GetLevels();
     EXPECT_EQ(profile->GetUnlockedLevels().Count(), 2);
     ASSERT_TRUE(profile->CompleteLevelAndUnlock("level_01", levels, game->FindLevel("level_01")));
-    EXPECT_EQ(profile->GetUnlockedLevels().Count(), 4);
-    EXPECT_EQ(profile->GetNewlyUnlockedLevels().Count(), 2);
+    EXPECT_EQ(profile->GetUnlockedLevels().Count(), 4) << "the map chooses its hint by this count";
+    EXPECT_EQ(profile->GetCompletedLevels().Count(), 1);
     for (bool won = true; won;)
     {
         won = false;
