@@ -100,7 +100,9 @@ settle() {
         before="$wx $wy $ww $wh"
         send "@wait 0.1"
         where "$1"
-        [ "$before" = "$wx $wy $ww $wh" ] && return 0
+        # Still, and on the screen (an element waiting to slide in stands still outside it).
+        [ "$before" = "$wx $wy $ww $wh" ] && [ $((wx + ww)) -gt 0 ] && [ $((wy + wh)) -gt 0 ] &&
+            [ "$wy" -lt 1200 ] && return 0
         tries=$((tries + 1))
         [ $tries -lt 30 ] || fail "'$1' does not stand still: $line"
     done
@@ -197,4 +199,51 @@ expect_no_file_line() {
 typed_name() {
     where NameText || fail "no name field"
     typed=${wtext%#o[13]#O[13]|}
+}
+
+# Waits (at most the seconds given) until the in-game interface is in the mode.
+expect_mode() {
+    local wanted=$1 limit=${2:-15} waited=0
+    while :; do
+        prop Interface/GameInterface Mode
+        [ "${value%%.*}" = "$wanted" ] && return 0
+        [ "$(awk -v w="$waited" -v l="$limit" 'BEGIN { print (w >= l) }')" = 1 ] &&
+            fail "the in-game interface is in mode $value, not $wanted, after $limit s"
+        send "@wait 0.25"
+        waited=$(awk -v w="$waited" 'BEGIN { print w + 0.25 }')
+    done
+}
+
+# The campaign map is open: the map zoomed in and the marks faded in.
+open_map() {
+    expect_screen 6 2
+    send "@wait 2.1"
+}
+
+# A profile file for the tests: the name and the lines given.
+profile_file() {
+    local file=$1 name=$2
+    shift 2
+    printf '%s\n' "$@" "sp \"PlayerName\" \"$name\"" | sed 's/$/\r/' >"$user/$file"
+}
+
+# The value of a profile's property as its file says (call sync_console first).
+profile_value() {
+    tr -d '\r' <"$user/$1" | sed -n "s/^sp \"$2\" //p"
+}
+
+# Points at an element of the campaign map: the map pans with the cursor, so the pointer follows the
+# element until it rests on it (each move shifts the map by a third of the move the other way).
+aim() {
+    local tries
+    settle "$1"
+    for tries in 1 2 3 4 5 6 7 8 9 10; do
+        where "$1"
+        send "@mouse $((wx + ww / 2)) $((wy + wh / 2))"
+        send "@wait 0.05"
+    done
+}
+click_map() {
+    aim "$1"
+    send "@click 0"
 }
