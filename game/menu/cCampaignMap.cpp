@@ -57,6 +57,16 @@ bool IsTwoPlayerType(const cString& type)
     return type == "multibattle" || type == "multirandom";
 }
 
+bool IsMenuElement(const cInterfaceObject& element, const cInterfaceObject& menu)
+{
+    for (const cInterfaceObject* at = &element; at; at = at->GetParentElement())
+    {
+        if (at == &menu)
+            return true;
+    }
+    return false;
+}
+
 uint32_t WithAlpha(uint32_t colour, float alpha)
 {
     const float clamped = std::clamp(alpha, 0.0f, 255.0f);
@@ -143,9 +153,11 @@ void cCampaignMap::Open(cMenuInterface& menu)
     menu.SetSlideScreens(*statusButton, twoPlayers ? ScreenSet{} : ScreenSet{kScreenMap});
 }
 
+// A map that never opened has shown nothing: what is new stays new until it does.
 void cCampaignMap::Close()
 {
-    MarksFadeSpeed = -3.0f;
+    if (MapZoom > 0.0f || MarksFade > 0.0f || MapZoomSpeed > 0.0f)
+        MarksFadeSpeed = -3.0f;
 }
 
 // ---- Clicks ----
@@ -460,9 +472,12 @@ void cCampaignMap::UpdateTooltip(cMenuInterface& menu, float step)
         return;
     }
     tooltipBox->SetSuspended(false);
-    // A locked level is disabled, and tells so all the same: the element under the cursor, enabled or not.
+    // A locked level is disabled, and tells so all the same: the element under the cursor, enabled or not,
+    // if it is the menu's (the world's bugs behind the menus tell nothing here).
     cInterface* root = GetInterface();
     cInterfaceObject* hovered = root ? root->Pick(true) : nullptr;
+    if (hovered && !IsMenuElement(*hovered, menu))
+        hovered = nullptr;
     if (TooltipHideTimer > 0.0f)
     {
         TooltipHideTimer = std::max(TooltipHideTimer - step, 0.0f);

@@ -92,17 +92,20 @@ where() {
     return 0
 }
 
-# Waits (at most 3 s) until the element stands still: a player clicks what has slid into place.
+# Waits (at most 3 s) until the element stands still on the screen: a player clicks what has slid into
+# place. With "anywhere" it may stand outside the screen (a map button the cursor has panned away).
 settle() {
-    local tries=0 before
+    local tries=0 before anywhere=${2:-}
     where "$1" || fail "no element '$1'"
     while :; do
         before="$wx $wy $ww $wh"
         send "@wait 0.1"
         where "$1"
         # Still, and on the screen (an element waiting to slide in stands still outside it).
-        [ "$before" = "$wx $wy $ww $wh" ] && [ $((wx + ww)) -gt 0 ] && [ $((wy + wh)) -gt 0 ] &&
-            [ "$wy" -lt 1200 ] && return 0
+        if [ "$before" = "$wx $wy $ww $wh" ]; then
+            [ -n "$anywhere" ] && return 0
+            [ $((wx + ww)) -gt 0 ] && [ $((wy + wh)) -gt 0 ] && [ "$wy" -lt 1200 ] && return 0
+        fi
         tries=$((tries + 1))
         [ $tries -lt 30 ] || fail "'$1' does not stand still: $line"
     done
@@ -236,7 +239,7 @@ profile_value() {
 # element until it rests on it (each move shifts the map by a third of the move the other way).
 aim() {
     local tries
-    settle "$1"
+    settle "$1" anywhere
     for tries in 1 2 3 4 5 6 7 8 9 10; do
         where "$1"
         send "@mouse $((wx + ww / 2)) $((wy + wh / 2))"

@@ -33,6 +33,8 @@ clock_text() {
 menu_start
 expect_screen 5 10
 click GUI_PLAYSTORY
+open_map
+click_map level_01
 expect_screen 15 1
 expect_playing
 prop "" CurrentLevel
@@ -98,18 +100,27 @@ expect_playing
 prop GameWorld/Player0 NectarCount
 [ "${value%%.*}" = 77 ] || fail "the continued mission has $value nectar"
 
-# Two players: space does nothing, Escape pauses, and the mission cannot be saved.
+# A mission continued from the main menu (the map skipped) can be saved too; closing the window while
+# the abort is asked saves it.
 send "@key 1"
 expect_screen 16 0
+expect_enabled GUI_SAVEQUIT 1
 click GUI_ABORT
 expect_screen 17 1
-click GUI_YES
+menu_end "@close"
+[ "$(grep -c '^Game\[GAME\]: Game saved\.$' "$log")" = 2 ] || fail "closing the window on the question did not save"
+expect_file_line profile0.qsc "MissionInProgress 1"
+
+# Two players: space does nothing, Escape pauses, and the mission cannot be saved.
+menu_start
 expect_screen 5 10
 click GUI_2PLAYER
 expect_screen 13 1
 expect_enabled Slot0 0
 expect_enabled Delete0 0
 click Slot1
+open_map
+click_map multi_01
 expect_screen 15 1
 expect_playing
 prop "" CurrentLevel
