@@ -396,13 +396,16 @@ TEST_F(RendererTest, APartListTheFrameSeesGrowsOnlyBetweenFrames)
     cMaterial* stone = Material("stone", false);
     cModel model;
     model.SetPartMaterial(0, stone);
+    // Runs during() in its first tick only.
     struct cWaitingLayer : cLayer
     {
         void Tick(float elapsed) override
         {
             cLayer::Tick(elapsed);
-            if (during)
-                during();
+            std::function<void()> once;
+            once.swap(during);
+            if (once)
+                once();
         }
         std::function<void()> during;
     } layer;
@@ -413,7 +416,6 @@ TEST_F(RendererTest, APartListTheFrameSeesGrowsOnlyBetweenFrames)
     std::thread loader;
     layer.during = [&]
     {
-        layer.during = nullptr;
         loader = std::thread(
             [&]
             {
