@@ -573,6 +573,9 @@ void cMissionResults::EssenceStep(cMenuInterface& menu)
     }
     if (menu.GetScreen() != kScreenResults)
         return;
+    // The choice waits until the mission is booked: a window closed during it must not lose the mission.
+    if (MedalStep < -1 && menu.GetGame()->GetLevel())
+        return;
     // A threshold passed, now or before (a profile closed during the choice), with a hero still to choose.
     const int owned = HeroesOwned(menu);
     if (owned < kHeroes && CountedEssence >= kHeroEssence * (owned + 1))

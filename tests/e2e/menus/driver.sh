@@ -38,8 +38,10 @@ user_file() {
     printf '%s\n' "$2" | sed 's/$/\r/' >"$user/$1"
 }
 
+# Starts the console; $screen_size ("WIDTH HEIGHT" in pixels) sets the size of its in-memory screen.
 menu_start() {
-    coproc CONSOLE { cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" exec "$console" 2>&1; }
+    # shellcheck disable=SC2086
+    coproc CONSOLE { cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" exec "$console" ${screen_size:+--screen $screen_size} 2>&1; }
     console_pid=$CONSOLE_PID
 }
 

@@ -22,6 +22,15 @@ for count in 'Missions unlocked: 2/39' 'Challenges unlocked: 1/5' 'Two-player ma
 done
 expect_shown GUI_OK 1
 expect_shown GUI_GOTOMAP 0
+# Once the catalogue is revealed, an owned class tells its name; one the player does not own (the stink bug,
+# lent to both players in two-player games only) says it is locked.
+send "@wait 5"
+aim ant
+send "@wait 0.3"
+expect_text MapTooltipTitle Ant
+aim stinkbug
+send "@wait 0.3"
+expect_text MapTooltipTitle Locked
 click GUI_OK
 expect_screen 5 5
 
@@ -65,6 +74,11 @@ for try in 1 2; do
     where StatusLeft
     place=$([ $try = 1 ] && echo 'A new best time!' || echo 'Second best time!')
     case "$wtext" in "You held out for "*" $place\n"*) ;; *) fail "try $try's results say '$wtext'" ;; esac
+    # The new score is the green one: the first, then the second below the equal earlier one.
+    where StatusRight
+    green=$([ $try = 1 ] && echo '*#Cg*#Ca*#Ca*#Ca*#Ca*' || echo '*#Ca*#Cg*#Ca*#Ca*#Ca*')
+    # shellcheck disable=SC2053
+    [[ "$wtext" == $green ]] || fail "try $try's scores are marked '$wtext'"
     send "@wait 1.5"
     click GUI_GOTOMAP
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two players: the map shows only the two-player levels, a level either player has unlocked can be played,
-# the hint names both players; a time-out with both hives standing is a draw that moves no win or loss.
+# the hint names both players; a time-out with both hives standing is a draw that moves no win or loss; the
+# results' catalogue shows the classes lent to both players.
 #   twoplayer.sh <qorn-console> <built Data>
 source "$(dirname "$0")/driver.sh"
 menu_setup "$1" "$2"
@@ -40,6 +41,14 @@ for file in profile0.qsc profile1.qsc; do
     played=$(profile_value $file PlayTime)
     awk -v p="$played" 'BEGIN { exit !(p >= 3) }' || fail "$file's PlayTime is $played after a game"
 done
+# The catalogue shows what either player owns and the classes lent to both in two-player games.
+send "@wait 3.5"
+aim stinkbug
+send "@wait 0.3"
+expect_text MapTooltipTitle "Stink Bug"
+aim wildbee
+send "@wait 0.3"
+expect_text MapTooltipTitle Locked
 click GUI_GOTOMAP
 open_map
 menu_end
