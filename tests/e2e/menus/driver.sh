@@ -43,6 +43,9 @@ menu_start() {
     # shellcheck disable=SC2086
     coproc CONSOLE { cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" exec "$console" ${screen_size:+--screen $screen_size} 2>&1; }
     console_pid=$CONSOLE_PID
+    # Copies of the pipes: bash closes the coprocess's own ones as soon as it has ended, which may be
+    # before its last lines are read.
+    exec {console_in}>&"${CONSOLE[1]}" {console_out}<&"${CONSOLE[0]}"
 }
 
 menu_kill() {
@@ -61,13 +64,13 @@ fail() {
 }
 
 send() {
-    printf '%s\n' "$1" >&"${CONSOLE[1]}" || fail "the console ended before '$1'"
+    printf '%s\n' "$1" >&"$console_in" || fail "the console ended before '$1'"
 }
 
 # Reads console lines until one matches the regular expression; it is left in $line.
 expect_line() {
     local pattern=$1
-    while IFS= read -r -t 120 line <&"${CONSOLE[0]}"; do
+    while IFS= read -r -t 120 line <&"$console_out"; do
         line=${line%$'\r'}
         printf '%s\n' "$line" >>"$log"
         if printf '%s\n' "$line" | grep -qE -- "$pattern"; then
@@ -166,11 +169,13 @@ menu_end() {
     send "${1:-quit}" 2>/dev/null
     # A closed window fades out over a second of ticks; then the input ends, and so does the console.
     [ "${1:-quit}" = quit ] || send "@wait 2" 2>/dev/null
-    local input=${CONSOLE[1]}
-    exec {input}>&-
-    while IFS= read -r -t 120 line <&"${CONSOLE[0]}"; do
+    # Its input ends once neither copy of the pipe is open.
+    exec {console_in}>&-
+    [ -z "${CONSOLE[1]:-}" ] || eval "exec ${CONSOLE[1]}>&-"
+    while IFS= read -r -t 120 line <&"$console_out"; do
         printf '%s\n' "${line%$'\r'}" >>"$log"
     done
+    exec {console_out}<&-
     wait "$console_pid" 2>/dev/null
     console_pid=
 }
