@@ -243,13 +243,15 @@ profile_value() {
 }
 
 # Points at an element of the campaign map: the map pans with the cursor, so the pointer follows the
-# element until it rests on it (each move shifts the map by a third of the move the other way).
+# element until it rests on it (each move shifts the map by a third of the move the other way). The last
+# point is left in ax ay.
 aim() {
     local tries
     settle "$1" anywhere
     for tries in 1 2 3 4 5 6 7 8 9 10; do
         where "$1"
-        send "@mouse $((wx + ww / 2)) $((wy + wh / 2))"
+        ax=$((wx + ww / 2)) ay=$((wy + wh / 2))
+        send "@mouse $ax $ay"
         send "@wait 0.05"
     done
 }

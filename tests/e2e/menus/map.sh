@@ -24,6 +24,17 @@ aim level_02
 send "@wait 0.3"
 expect_text MapTooltipTitle Locked
 expect_text MapTooltipBody " "
+# Only the title shows, beside the cursor (within a unit: the pointer moves by whole pixels).
+near() { [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]; }
+where MapTooltip
+near "$wx" $((ax + 48)) && near "$wy" $((ay - 32)) ||
+    fail "the locked tooltip stands at $wx $wy, the cursor at $ax $ay"
+# An open mission's tooltip: its name and briefing in the box beside the cursor, kept 16 units from the top.
+aim level_01
+send "@wait 0.3"
+expect_text MapTooltipTitle "First Harvest"
+where MapTooltip
+near "$wx" $((ax + 48)) && [ "$wy" = 16 ] || fail "the tooltip stands at $wx $wy, the cursor at $ax $ay"
 
 click_map level_01
 expect_screen 15 1
