@@ -38,6 +38,10 @@ const char* const kPopupButton = "GUI/menu/menu_popup_button";
 constexpr float kPanelY = 170.0f;
 constexpr float kMedalStepSeconds = 0.5f;
 constexpr float kRevealStepSeconds = 0.05f;
+// The texts stand between the medal counts and the catalogue (y 660): the status's ten lines from just
+// below the counts, the results below the two-player score.
+constexpr float kStatusTextY = 300.0f;
+constexpr float kResultsTextY = 350.0f;
 constexpr int kHeroEssence = 1000;
 // The heroes stand in the frame of the question panel.
 constexpr float kHeroY = 504.0f;
@@ -87,9 +91,9 @@ void cMissionResults::BuildPanel(cMenuInterface& menu)
                   SlidePlace::Centred(kPanelSpan, kBelowScreen));
     title = AddText(*panel, "StatusTitle", "menufont_01", 0.0f, 20.0f, kPanelSize, 72.0f, cText::kAlignCentre,
                     44.0f, 56.0f, -0.02f, 0xCFFFFFC0, 0xCFFFC080, 10);
-    leftText = AddText(*panel, "StatusLeft", "menufont_02", 40.0f, 350.0f, 560.0f, 300.0f, cText::kAlignLeft,
-                       28.0f, 34.0f, 0.0f, 0xCFFFFFFF, 0xCFFFFFC0, 10);
-    rightText = AddText(*panel, "StatusRight", "menufont_02", 600.0f, 350.0f, 384.0f, 300.0f,
+    leftText = AddText(*panel, "StatusLeft", "menufont_02", 40.0f, kResultsTextY, 560.0f, 300.0f,
+                       cText::kAlignLeft, 28.0f, 34.0f, 0.0f, 0xCFFFFFFF, 0xCFFFFFC0, 10);
+    rightText = AddText(*panel, "StatusRight", "menufont_02", 600.0f, kResultsTextY, 384.0f, 300.0f,
                         cText::kAlignLeft, 28.0f, 34.0f, 0.0f, 0xCFFFFFFF, 0xCFFFFFC0, 10);
     scoreText = AddText(*panel, "StatusScore", "menufont_01", 0.0f, 290.0f, kPanelSize, 64.0f,
                         cText::kAlignCentre, 48.0f, 56.0f, 0.0f, 0xCFFFFFFF, 0xCFFFFFC0, 10);
@@ -187,6 +191,9 @@ void cMissionResults::Enter(cMenuInterface& menu, int screen)
     SetButtons(menu, screen);
     title->SetText(menu.Text(screen == kScreenResults ? "GUI_MISSIONRESULTS" : "GUI_CURRENTSTATUS"));
     scoreText->SetText(cString());
+    const float textY = screen == kScreenStatus ? kStatusTextY : kResultsTextY;
+    leftText->SetPosition2D(40.0f, textY);
+    rightText->SetPosition2D(600.0f, textY);
     if (screen == kScreenStatus)
         BuildStatusText(menu);
     else

@@ -15,11 +15,17 @@ menu_start
 expect_screen 5 10
 click GUI_STATS
 expect_screen 8 1
+settle StatusPanel
 where StatusLeft
 for count in 'Missions unlocked: 2/39' 'Challenges unlocked: 1/5' 'Two-player maps unlocked: 1/18' \
     'Bugs unlocked: 3/20' 'Missions played: 0 (#Cg0 won, #Cr0 lost#Cb)'; do
     case "$wtext" in *"$count"*) ;; *) fail "the status lacks '$count': $wtext" ;; esac
 done
+# Its ten lines (34 units each) end above the catalogue.
+text_top=$wy
+breaks=${wtext//[^\\]/}
+where ant
+[ $((text_top + (${#breaks} + 1) * 34)) -le "$wy" ] || fail "the status text (${#breaks} breaks) runs into the catalogue at $wy"
 expect_shown GUI_OK 1
 expect_shown GUI_GOTOMAP 0
 # Once the catalogue is revealed, an owned class tells its name; one the player does not own (the stink bug,
