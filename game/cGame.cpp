@@ -221,10 +221,13 @@ void cGame::Update(float seconds)
     if (currentState == StatePlaying && world)
     {
         editor->Update(seconds);
-        if (level && !world->IsPaused())
+        // A level waiting for its world must not play against the world before it, which the cover
+        // still shows while it fades in.
+        const bool levelPlays = level && !levelAwaitsWorld && !world->IsPaused();
+        if (levelPlays)
             level->Update(seconds);
         // A queued world load means the world still holds the mission before: nothing to judge yet.
-        if (level && level->IsMissionInProgress() && !world->IsPaused() && !JobsPending())
+        if (levelPlays && level->IsPlaying() && !JobsPending())
             UpdateMissionEnd();
         world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);
@@ -345,8 +348,24 @@ void cGame::RequestQuit()
         cQorn::RequestQuit();
         return;
     }
-    SaveMission();
+    SaveProgress();
     Quit();
+}
+
+// Only a one-player mission being played is saved; otherwise the profiles are saved as they are, so that
+// a mission saved before (in this run or an earlier one) can still be continued.
+void cGame::SaveProgress()
+{
+    if (level && level->IsMissionInProgress())
+    {
+        SaveMission();
+        return;
+    }
+    for (cProfile* profile : activeProfiles)
+    {
+        if (profile)
+            profile->SaveProfile(profile->IsMissionInProgress());
+    }
 }
 
 bool cGame::IsMenuLevel() const
@@ -354,6 +373,11 @@ bool cGame::IsMenuLevel() const
     if (!level || currentState == StateLoading)
         return false;
     return level->GetType() == "menu";
+}
+
+bool cGame::IsLevelMenuMode() const
+{
+    return level && level->IsMenuMode();
 }
 
 bool cGame::IsLevelReversed() const
@@ -538,6 +562,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     world->SetFileName(worldName);
     if (level)
         level->PrepareMission();
+    levelAwaitsWorld = false;
     if (cRenderer* drawing = GetRenderer())
         drawing->GetResourceManager()->PurgeUnreferenced();
     jobs->Sleep(kSettleMilliseconds);
@@ -643,6 +668,7 @@ void cGame::LoadLevel(const cString& levelName)
         level->Reset();
     missionEnd.Reset();
     level->Load(levelName, false);
+    levelAwaitsWorld = true;
     LoadWorld(level->GetStringProperty("World"), true, false);
 }
 
@@ -658,6 +684,7 @@ void cGame::LoadSavedMission()
         level->Reset();
     missionEnd.Reset();
     level->Load(profileName + "_level", true);
+    levelAwaitsWorld = true;
     LoadWorld(profileName + "_world", true, true);
 }
 
@@ -669,7 +696,7 @@ bool cGame::SaveMission()
     if (!profile)
         return false;
     if (!level || !level->IsMissionInProgress())
-        return profile->SaveProfile(false);
+        return profile->SaveProfile(profile->IsMissionInProgress());
     if (!SaveMissionFiles(profile->GetFileName()))
     {
         profile->SaveProfile(profile->IsMissionInProgress());

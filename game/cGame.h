@@ -130,6 +130,7 @@ public:
     // cWorldHost
     bool IsTwoPlayer() const override { return twoPlayer; }
     bool IsMenuLevel() const override;
+    bool IsLevelMenuMode() const override;
     bool IsLevelReversed() const override;
     bool IsRestoringSave() const override;
     bool FlowersGrow() const override;
@@ -170,6 +171,7 @@ private:
     void UpdateQuitting();
     void CountFrame(float seconds);
     void Quit();
+    void SaveProgress();
     // Ends a transition to a loading or playing state at once: the fader uncovers from where it is.
     void FinishTransition(int state);
     float LoadFadeSeconds() const;
@@ -211,6 +213,8 @@ private:
     std::atomic<bool> inUpdate{false};
     // The main thread waits for the job queue and touches nothing meanwhile.
     std::atomic<bool> mainWaitsForJobs{false};
+    // A level was loaded whose world has not been loaded yet (the job thread clears it).
+    std::atomic<bool> levelAwaitsWorld{false};
     bool twoPlayer = false;
     float frameTime = 0.0f;
     float frameCount = 0.0f;

@@ -836,7 +836,7 @@ void cGameWorld::PlaceStartArrows()
 
 void cGameWorld::SetUpCamera()
 {
-    MenuMode = IsMenuLevel();
+    MenuMode = Host && Host->IsLevelMenuMode();
     const float fit = MaxCamDistance * 1920.0f / VirtualWidth();
     Zoom = TargetZoom = MenuMode ? MinCamDistance : fit;
     Yaw = TargetYaw = 0.0f;

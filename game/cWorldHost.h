@@ -19,6 +19,8 @@ public:
     virtual bool IsTwoPlayer() const = 0;
     // The level is the menu's background battle: fixed camera, silent effects.
     virtual bool IsMenuLevel() const = 0;
+    // The level asks for the menu's fixed camera ("menumode"); known while its world loads.
+    virtual bool IsLevelMenuMode() const { return false; }
     // The level swaps which hive each side owns ("IsReversed").
     virtual bool IsLevelReversed() const = 0;
     // The level restores a saved mission (start sides stay as saved).

@@ -232,6 +232,35 @@ void cLevel::RegisterLevelProperties()
         medals->Set(kMedals - 1, 0.0f);
 }
 
+// Every property back to its default: a level file sets only what differs, and nothing may carry over
+// from the level loaded before (a two-player game's "IsReversed" would mirror every later level).
+void cLevel::ResetProperties()
+{
+    for (const PropertySpec& spec : kProperties)
+    {
+        cProperty* property = FindProperty(spec.name);
+        if (!property)
+            continue;
+        property->values.SetCount(1);
+        property->Set(0, spec.text ? 0.0f : spec.value);
+        property->text.Clear();
+    }
+    for (int button = 0; button < kBugButtons; ++button)
+    {
+        const cString digit = Format("%.0f", button);
+        if (cProperty* bug = FindProperty("Save_Bug" + digit))
+            bug->text = "null";
+        if (cProperty* time = FindProperty("Save_BugTime" + digit))
+            time->Set(0, 0.0f);
+    }
+    if (cProperty* medals = FindProperty("Save_MedalState"))
+    {
+        for (int medal = 0; medal < kMedals; ++medal)
+            medals->Set(medal, 0.0f);
+    }
+    EnemyHitPoints = 0.0f;
+}
+
 // ---- Properties ----
 
 void cLevel::UpdateProperty(cProperty& property)
@@ -433,6 +462,7 @@ void cLevel::Reset()
 {
     Seed = Host ? Host->TickCount() : 0u;
     MissionInProgress = false;
+    Playing = false;
     MissionDecided = false;
     TimeLimited = false;
     Flows.clear();
@@ -451,6 +481,7 @@ void cLevel::Reset()
 
 void cLevel::Load(const cString& levelName, bool fromSave)
 {
+    ResetProperties();
     Reset();
     HintPeriod = kDefaultHintPeriod;
     MenuMode = false;
@@ -515,7 +546,8 @@ void cLevel::Update(float seconds)
     }
     if (!InterfacePlaying)
         return;
-    MissionInProgress = true;
+    Playing = true;
+    MissionInProgress = IsPlayersMission();
     if (InterfacePaused)
         return;
     UpdateTimers(seconds);
@@ -523,6 +555,22 @@ void cLevel::Update(float seconds)
     for (Flow& flow : Flows)
         UpdateFlow(flow, seconds);
     UpdateScript(seconds);
+}
+
+// A mission of one player, undecided: the only kind a save can bring back. The menu's background and the
+// games two people play on one machine are never saved over the player's mission.
+bool cLevel::IsPlayersMission()
+{
+    if (MissionDecided || MenuMode || GetType() == "menu")
+        return false;
+    return !(Host && Host->IsTwoPlayer());
+}
+
+void cLevel::SetMissionDecided(bool decided)
+{
+    MissionDecided = decided;
+    if (decided)
+        MissionInProgress = false;
 }
 
 void cLevel::UpdateTimers(float seconds)
@@ -763,7 +811,7 @@ void cLevel::UpdateCredits(float seconds)
     if (passes(kCreditsEnd))
     {
         EndText = "GUI_THEEND";
-        MissionDecided = true;
+        SetMissionDecided(true);
     }
 }
 

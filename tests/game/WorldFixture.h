@@ -18,6 +18,7 @@ class cTestWorldHost : public cWorldHost
 public:
     bool IsTwoPlayer() const override { return twoPlayer; }
     bool IsMenuLevel() const override { return menuLevel; }
+    bool IsLevelMenuMode() const override { return menuMode; }
     bool IsLevelReversed() const override { return reversed; }
     bool IsRestoringSave() const override { return restoring; }
     void ListProfileBugClasses(int slot, std::vector<cString>& classNames) const override
@@ -49,6 +50,7 @@ public:
 
     bool twoPlayer = false;
     bool menuLevel = false;
+    bool menuMode = false;
     bool reversed = false;
     bool restoring = false;
     std::vector<std::string> profileClasses[2];

@@ -455,3 +455,32 @@ TEST_F(LevelTest, TheMenuBattleSendsTheProfilesClasses)
     }
     EXPECT_GT(beetlesSent, 0u);
 }
+
+// Every load starts from the defaults: what the level before set (a two-player game's "IsReversed", its
+// nectar, texts, saved state) never carries over into a level that does not set it.
+TEST_F(LevelTest, ALoadStartsEveryPropertyFromItsDefault)
+{
+    Run("sp \"IsReversed\" 1\r\nsp \"InitialNectar\" 80\r\nsp \"NectarOnPaths\" 6\r\nsp \"Type\" "
+        "\"rescue\"\r\n"
+        "sp \"WinText\" \"WIN_A\"\r\nsp \"AirDefenseLevel\" 5\r\nsp \"TravelDistance\" 3\r\n"
+        "sp \"EnemyBaseSize\" 40\r\nsp \"DefenseTime\" 90\r\nsp \"Save_Bug3\" \"wasp\"\r\n"
+        "sp \"Save_MedalState\" 1 2 1 2 1 2 1 2 1 2\r\n");
+    level->Load("absent", false);
+    const std::pair<const char*, float> numbers[] = {
+        {"IsReversed", 0.0f},      {"InitialNectar", 0.0f},   {"NectarOnPaths", 0.0f},
+        {"AirDefenseLevel", 1.0f}, {"TravelDistance", 15.0f}, {"EnemyBaseSize", 0.0f},
+        {"DefenseTime", 0.0f},     {"Save_BugTime3", 0.0f},
+    };
+    for (const auto& [propertyName, value] : numbers)
+        EXPECT_EQ(level->GetProperty(propertyName), value) << propertyName;
+    EXPECT_EQ(level->GetType(), cString());
+    EXPECT_EQ(level->GetStringProperty("WinText"), cString());
+    EXPECT_EQ(level->GetStringProperty("Save_Bug3"), cString("null"));
+    EXPECT_EQ(level->GetStringProperty("OriginalName"), cString("absent"));
+    EXPECT_EQ(level->GetEnemyHitPoints(), 0.0f);
+    EXPECT_FALSE(level->HasTimeLimit());
+    const cProperty* medals = level->FindProperty("Save_MedalState");
+    ASSERT_NE(medals, nullptr);
+    for (int medal = 0; medal < 10; ++medal)
+        EXPECT_EQ(medals->Get(medal), 0.0f) << medal;
+}
