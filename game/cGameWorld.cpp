@@ -32,6 +32,7 @@
 #include "sound/cSoundManager.h"
 #include "ui/cInterface.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace
@@ -877,6 +878,43 @@ void cGameWorld::SetupAfterLoad()
 
 // ---- The frame ----
 
+void cGameWorld::SetFollowTarget(cBody* target)
+{
+    FollowTarget = target;
+    FollowMouseX = MouseX;
+    FollowMouseY = MouseY;
+    for (int side = 0; side < 2; ++side)
+    {
+        if (cePlayer* player = GetPlayer(side))
+            player->SetSelectedBugClass(nullptr);
+    }
+}
+
+void cGameWorld::EndFinishedFollow()
+{
+    if (!FollowTarget)
+        return;
+    const ceBug* bug = dynamic_cast<const ceBug*>(FollowTarget);
+    if ((bug && bug->IsDoneBeingFollowed()) || PlayerTookCamera())
+        FollowTarget = nullptr;
+}
+
+bool cGameWorld::PlayerTookCamera() const
+{
+    // A hair of slack: the pointer's own rounding is no move.
+    constexpr float kMouseSlack = 1.0f;
+    if (CameraHeld || std::fabs(MouseX - FollowMouseX) > kMouseSlack ||
+        std::fabs(MouseY - FollowMouseY) > kMouseSlack)
+        return true;
+    for (int side = 0; side < 2; ++side)
+    {
+        const cePlayer* player = GetPlayer(side);
+        if (player && player->GetSelectedBugClass())
+            return true;
+    }
+    return false;
+}
+
 void cGameWorld::SetMouse(float x, float y)
 {
     MouseX = x;
@@ -1002,6 +1040,7 @@ void cGameWorld::Update(float step, float animationStep)
         }
         for (cpeField* field : Fields)
             field->Update(frameTime);
+        EndFinishedFollow();
         SteerCamera(frameTime);
         RunSteps(frameTime, animation);
         UpdateAmbience(frameTime);

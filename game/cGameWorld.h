@@ -145,7 +145,10 @@ public:
     bool IsEditing() const { return Editing; }
     void SetEditing(bool editing) { Editing = editing; }
     bool IsMenuMode() const { return MenuMode; }
-    void SetFollowTarget(cBody* target) { FollowTarget = target; }
+    // The camera follows the body (a bug the level sends with a caption) until the bug is done showing
+    // itself or the player takes the camera (moves the mouse, holds the camera, selects a class). Both
+    // players' selected classes are cleared.
+    void SetFollowTarget(cBody* target);
     cBody* GetFollowTarget() const { return FollowTarget; }
     cBody* GetHoveredEntity() const { return Hovered; }
     // The mouse in interface units (0..virtual width, 0..1200); the game feeds the interface's cursor.
@@ -198,6 +201,8 @@ private:
     void DespawnKilled();
     void RefreshStartArrows();
     void SteerCamera(float frameTime);
+    void EndFinishedFollow();
+    bool PlayerTookCamera() const;
     void UpdateAmbience(float frameTime);
     void FinishFrame();
     void CountBugs();
@@ -258,6 +263,9 @@ private:
     // Camera and ambience.
     float MouseX = 0.0f;
     float MouseY = 600.0f;
+    // Where the mouse was when the follow began: moving it takes the camera back.
+    float FollowMouseX = 0.0f;
+    float FollowMouseY = 0.0f;
     float Zoom = 0.0f;
     float TargetZoom = 0.0f;
     float Yaw = 0.0f;

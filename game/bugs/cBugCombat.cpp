@@ -598,12 +598,19 @@ void cBugCombat::Die(ceBug& bug, bool byHive)
         }
     }
     bug.PopTimer = exploder ? 1.5f : 0.5f;
-    if (bug.CarriedNectar)
-    {
-        bug.CarriedNectar->SetCarrier(nullptr);
-        bug.CarriedNectar->SetPosition(bug.GetPosition());
-        bug.CarriedNectar = nullptr;
-    }
+    DropNectar(bug);
+}
+
+// The cargo falls where the bug died and hops to a lane point near it, where gatherers find it again.
+void cBugCombat::DropNectar(ceBug& bug)
+{
+    ceNectar* nectar = bug.CarriedNectar;
+    if (!nectar)
+        return;
+    bug.CarriedNectar = nullptr;
+    nectar->SetCarrier(nullptr);
+    nectar->SetPosition(bug.GetPosition());
+    nectar->Scatter();
 }
 
 // An enemy of a one-player mission leaves essence: one mote per point of hive damage (rounded up),

@@ -725,14 +725,30 @@ void ceBug::UpdatePoison(float animationStep)
     }
 }
 
-// Once a caption with a wait has shown for a second, the bug stands that long.
+// Once a caption with a wait has shown for a second, the bug stands that long; a bug that is hurt, dead,
+// trapped, riding or jumping (or has no health left) keeps its state and lets the wait go.
 void ceBug::UpdateLabel(float animationStep)
 {
     const float wait = Look.AdvanceLabel(animationStep);
-    if (wait <= 0.0f)
+    if (wait <= 0.0f || !MayStandForCaption())
         return;
     Wait = wait;
     BugState = kStateStanding;
+}
+
+bool ceBug::MayStandForCaption() const
+{
+    switch (BugState)
+    {
+    case kStateHurt:
+    case kStateDead:
+    case kStateTrapped:
+    case kStateRiding:
+    case kStateJumping:
+        return false;
+    default:
+        return CurrentHealth > 0.0f;
+    }
 }
 
 // The drop moves onto the bug over the pick-up time and rides there.

@@ -122,6 +122,8 @@ public:
     void StartReturning(ceNectar* nectar);
     void ShowLabel(const cString& textId, float duration, float delay, float wait);
     bool IsAttackable() const;
+    // The camera that follows the bug lets go: its caption is over, or it is dead or gone.
+    bool IsDoneBeingFollowed() const { return Killed || BugState == kStateDead || !Look.HasLabel(); }
     float HealthFraction() const;
     float Distance(const ceBug& other) const { return (GetPosition() - other.GetPosition()).Length(); }
     // Health lost, freezing and poison gained; at 0 the bug is hurt to death (see cBugCombat).
@@ -206,6 +208,7 @@ private:
     void UpdateDangerAlert(float animationStep);
     void UpdatePoison(float animationStep);
     void UpdateLabel(float animationStep);
+    bool MayStandForCaption() const;
     void CarryNectar(float animationStep);
     void RunStateMachine(float step, float animationStep);
     void Bob();

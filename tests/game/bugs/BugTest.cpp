@@ -1,6 +1,7 @@
 // Tests of the bugs: walking and flying their lanes, forks, saved state, class loading, rescue, gathering.
 #include "game/bugs/cBugClassLoader.h"
 #include "game/bugs/ceBug.h"
+#include "game/bugs/ceBugInfo.h"
 #include "game/entities/ceNectar.h"
 #include "game/mission/cLevel.h"
 #include "game/mission/cePlayer.h"
@@ -13,6 +14,7 @@
 #include "ui/cTextModel.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -389,6 +391,30 @@ TEST_F(BugTest, AGathererCarriesNectarHome)
     EXPECT_GT(gatherer->GetPosition().y, y + 5.0f);
 }
 
+// A flying gatherer that dies with nectar drops it where it falls, and the drop hops back onto the lane
+// (here along x = 0), where gatherers look for it.
+TEST_F(BugTest, ADyingCarriersNectarHopsBackToTheLane)
+{
+    Load(WorldText(LongLane()));
+    ceBug* bee = Send("bee");
+    ASSERT_GE(TicksUntil([&] { return bee->IsFlying(); }), 0);
+    bee->SetPosition(cVector(60.0f, 150.0f, -60.0f));
+    ceNectar* nectar = dynamic_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+    nectar->SetPosition(bee->GetPosition());
+    nectar->PickUp(bee);
+    ASSERT_EQ(bee->GetCarriedNectar(), nectar);
+    Tick(10);
+    bee->DealDamage(bee->GetCurrentHealth());
+    ASSERT_GE(TicksUntil([&] { return bee->GetBugState() == ceBug::kStateDead; }), 0);
+    EXPECT_EQ(nectar->GetCarrier(), nullptr);
+    EXPECT_EQ(bee->GetCarriedNectar(), nullptr);
+    EXPECT_TRUE(nectar->IsFlying());
+    ASSERT_NE(nectar->GetHome(), nullptr);
+    Tick(300);
+    EXPECT_NEAR(nectar->GetPosition().x, 0.0f, 0.01f);
+    EXPECT_NEAR(nectar->GetPosition().z, -2.5f, 0.01f);
+}
+
 // A bug slows behind a standing bug of its side and stops close behind it, never going backwards; when
 // the one ahead goes on, so does it.
 TEST_F(BugTest, ABugQueuesBehindAStandingBugWithoutBackingUp)
@@ -505,5 +531,84 @@ TEST_F(BugTest, ASentBugShowsItsCaptionAndStandsAWhile)
     EXPECT_EQ(caption.GetColour(), 0xcfa0c0ffu);
     EXPECT_LT(caption.GetModel()->GetLocalMatrix().GetTranslation().z, -2.0f * bug->GetRadius());
     ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateMoving; }), 280);
+}
+// The camera follows a bug sent with a caption until the caption is over, or lets go at once when the
+// player takes the camera: moves the mouse, holds the camera or selects a class.
+TEST_F(BugTest, TheCameraLetsGoOfACaptionedBugWhenItsCaptionEndsOrThePlayerTakesTheCamera)
+{
+    Load(WorldText(LongLane()));
+    interpreter->texts.Insert(QNEW cTextData("CAPTION_A", "Here comes the walker."));
+    cLevel level;
+    level.SetHost(&host);
+    level.SetWorld(world);
+    ceBugInfo info;
+    struct Case
+    {
+        const char* label;
+        std::function<void()> takeCamera; // null: the player leaves the camera alone
+    };
+    const Case cases[] = {
+        {"the caption ends", nullptr},
+        {"the mouse moves", [&] { world->SetMouse(400.0f, 600.0f); }},
+        {"the camera is held", [&] { world->SetCameraHeld(true); }},
+        {"a class is selected", [&] { world->GetPlayer(0)->SetSelectedBugClass(&info); }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        world->SetMouse(0.0f, 600.0f);
+        world->SetCameraHeld(false);
+        interpreter->Execute("sendplayer walker 0 CAPTION_A 0.5", &level);
+        ceBug* bug = Bugs().back();
+        ASSERT_EQ(world->GetFollowTarget(), bug);
+        Tick(50);
+        ASSERT_EQ(world->GetFollowTarget(), bug);
+        if (!test.takeCamera)
+        {
+            // Shown from 0.5 s to 10.5 s after it was sent.
+            Tick(990);
+            EXPECT_EQ(world->GetFollowTarget(), bug);
+            Tick(20);
+            EXPECT_EQ(world->GetFollowTarget(), nullptr);
+            continue;
+        }
+        test.takeCamera();
+        Tick();
+        EXPECT_EQ(world->GetFollowTarget(), nullptr);
+        EXPECT_TRUE(bug->GetLook().HasLabel());
+    }
+}
+
+// The caption's wait makes a bug stand only while it lives and is free: one trapped before the wait
+// begins stays trapped, and one killed meanwhile lies dead and goes.
+TEST_F(BugTest, ACaptionsWaitNeverRaisesADyingOrTrappedBug)
+{
+    Load(WorldText(LongLane()));
+    interpreter->texts.Insert(QNEW cTextData("CAPTION_A", "Here comes the walker."));
+    cLevel level;
+    level.SetHost(&host);
+    level.SetWorld(world);
+    for (const bool trapped : {true, false})
+    {
+        SCOPED_TRACE(trapped ? "trapped" : "killed");
+        interpreter->Execute("sendplayer walker 0 CAPTION_A 0.5", &level);
+        ceBug* bug = dynamic_cast<ceBug*>(world->FindChild("walker"));
+        ASSERT_NE(bug, nullptr);
+        Tick(100);
+        if (trapped)
+            bug->SetTrapped();
+        else
+            bug->DealDamage(bug->GetCurrentHealth());
+        // The caption has shown for a second 1.5 s after it was sent: past it, the bug is as it was.
+        Tick(60);
+        if (trapped)
+        {
+            EXPECT_EQ(bug->GetBugState(), ceBug::kStateTrapped);
+            world->Despawn(bug);
+            continue;
+        }
+        EXPECT_EQ(bug->GetBugState(), ceBug::kStateDead);
+        EXPECT_GE(TicksUntil([&] { return Bugs().empty(); }, 1000), 0) << "the dead bug is removed";
+    }
 }
 } // namespace
