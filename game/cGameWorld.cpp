@@ -548,6 +548,8 @@ ceBug* cGameWorld::SpawnBug(const cString& bugClassName, int side, int lane, boo
     if (cePlayer* player = GetPlayer(bug->GetSide()))
         ++player->GetCounters().bugsCreated;
     CountBugs();
+    // Seeded here, not where the class loads: the job thread's moment would make runs differ.
+    bug->SeedRandom(Host ? Host->TickCount() : 0u);
     bug->SetBugClass(bugClassName, true);
     return bug;
 }

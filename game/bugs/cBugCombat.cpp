@@ -166,15 +166,16 @@ ceProjectile* cBugCombat::SpawnProjectile(ceBug& bug, const char* nodeName)
     return projectile;
 }
 
-// Attack sounds play at the class's pitch, a little varied, except in the menu's background battle.
+// Attack sounds play at the class's pitch, a little varied, except in the menu's background battle. The
+// pitch is drawn whether or not a sound plays, so that a run without sound fights as one with it.
 void cBugCombat::PlayAttackSound(ceBug& bug, const char* soundProperty, float volume)
 {
+    const float pitch = bug.Random(bug.AttackPitch, 1.4f * bug.AttackPitch);
     const cString soundName = bug.GetStringProperty(soundProperty);
     cGameWorld* world = bug.World();
     cSoundManager* sound = world ? world->GetSoundManager() : nullptr;
     if (soundName.IsEmpty() || !sound || bug.InMenuLevel())
         return;
-    const float pitch = bug.Random(bug.AttackPitch, 1.4f * bug.AttackPitch);
     cWorldHost* host = bug.Host();
     const float pan = std::clamp(bug.GetPosition().x / 1000.0f, -1.0f, 1.0f);
     sound->PlaySound(soundName, volume, host && host->IsLevelReversed() ? -pan : pan, pitch, false);

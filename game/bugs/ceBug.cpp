@@ -307,9 +307,6 @@ void ceBug::FinishClassLoad()
     if (ModelHolder && ModelHolder->GetNodeCount() > 0)
         ModelHolder->Render(LocalMatrix, false);
     WarnOfStillAttacks();
-    cWorldHost* host = Host();
-    Seed = host ? host->TickCount() : 0u;
-    Loaded = true;
     RiderPending = IsClass("wasphero_tick");
     if (TakeOffWhenLoaded && CanFly() && BugState != kStateTrapped)
     {
@@ -317,9 +314,12 @@ void ceBug::FinishClassLoad()
         BugState = kStateMoving;
     }
     TakeOffWhenLoaded = false;
+    // Last: the main thread runs the bug as soon as it reads this, and must find the whole load done.
+    Loaded.store(true, std::memory_order_release);
 }
 
-// A standing bug swings at "AnimBaseSpeed": a class that leaves it at 0 never strikes. Said once a class.
+// Walking and swimming run at the movement speed plus "AnimBaseSpeed": a class that leaves it at 0 freezes
+// in mid-step whenever its bugs stop on their lane (queued, or held up). Said once a class.
 void ceBug::WarnOfStillAttacks()
 {
     if (AnimBaseSpeed > 0.0f)
@@ -329,7 +329,8 @@ void ceBug::WarnOfStillAttacks()
     std::lock_guard<std::mutex> guard(lock);
     if (!warned.insert(ClassName.Text() ? ClassName.Text() : "").second)
         return;
-    Log("Bug class '" + ClassName + "' has no \"AnimBaseSpeed\". Its bugs never strike while they stand.",
+    Log("Bug class '" + ClassName +
+            "' has no \"AnimBaseSpeed\". Its bugs freeze in mid-step whenever they stop walking or swimming.",
         kLogProblem);
 }
 
@@ -346,7 +347,7 @@ void ceBug::SetClassName(const cString& bugClassName)
 void ceBug::RestoreClass(const cString& bugClassName)
 {
     SetClassName(bugClassName);
-    Loaded = true;
+    Loaded.store(true, std::memory_order_release);
     Suspended = false;
 }
 
@@ -817,13 +818,23 @@ void ceBug::Bob()
         AddForce(cVector(0.0f, 0.0f, 30.0f));
 }
 
-// Walking and swimming run with the bug's speed; the other animations keep the speed they were given.
+// Walking and swimming run with the bug's speed; the other animations, and the ride of a tick (its
+// special move at a pace of its own), keep the speed they were given.
 void ceBug::SetAnimationSpeedFromMovement()
 {
+    if (BugState == kStateRiding || BugState == kStateJumping)
+        return;
     const int current = CurrentAnimation();
     if (current != kAnimWalk && current != kAnimSpecialMove)
         return;
-    SetCurrentAnimationSpeed(MovementSpeed() * AnimRatio + AnimBaseSpeed);
+    SetCurrentAnimationSpeed(MovementAnimationSpeed());
+}
+
+// A giant water beetle swims with strokes half as fast again as its walk.
+float ceBug::MovementAnimationSpeed() const
+{
+    const bool swimming = IsGiantSwimmer && CurrentAnimation() == kAnimSpecialMove;
+    return MovementSpeed() * AnimRatio * (swimming ? 1.5f : 1.0f) + AnimBaseSpeed;
 }
 
 // The speed the bug moves at: a steered bug never faster than its cap (the push of the step after the
@@ -883,13 +894,15 @@ void ceBug::PlayIdle()
         PlayAnimation(kAnimIdle, 0.1f, Random(0.75f, 0.5f));
 }
 
+// Swimming while both lane points are in water, walking otherwise: a bug climbing out of the water walks
+// on.
 void ceBug::PlayWalk()
 {
     const bool inWater = IsWater(WaypointFrom) && IsWater(WaypointTo);
     const int current = CurrentAnimation();
     if (inWater && current != kAnimSpecialMove)
         PlayAnimation(kAnimSpecialMove, 1.0f, 1.0f);
-    else if (!inWater && current != kAnimWalk && current != kAnimSpecialMove)
+    else if (!inWater && current != kAnimWalk)
         PlayAnimation(kAnimWalk, 0.5f, 1.0f);
 }
 
@@ -1015,9 +1028,7 @@ void ceBug::Move(int& next, float step)
     if (next == kStateDead || Killed)
         return;
     MeetOthers(next);
-    const bool swimming = IsGiantSwimmer && CurrentAnimation() == kAnimSpecialMove;
-    const float speed = MovementSpeed();
-    SetCurrentAnimationSpeed(speed * AnimRatio * (swimming ? 1.5f : 1.0f) + AnimBaseSpeed);
+    SetCurrentAnimationSpeed(MovementAnimationSpeed());
 }
 
 // Off the lane: fliers in the air, and a bug that leaves its lane for a point.

@@ -8,6 +8,7 @@
 #include "game/bugs/ceActive.h"
 #include "script/cWorker.h"
 
+#include <atomic>
 #include <cstdint>
 
 class cAnimatedObject;
@@ -99,7 +100,7 @@ public:
     // stays suspended); otherwise the class script runs now.
     void SetBugClass(const cString& bugClassName, bool queued);
     const cString& GetBugClassName() const { return ClassName; }
-    bool IsLoaded() const { return Loaded; }
+    bool IsLoaded() const { return Loaded.load(std::memory_order_acquire); }
     uint32_t GetLoadSerial() const { return LoadSerial; }
     void SetRosterSlot(int slot) { RosterSlot = slot; }
     void SetLoadSerial(uint32_t serial)
@@ -155,6 +156,8 @@ public:
     cAnimatedObject* GetModelHolder() const { return ModelHolder; }
     // The next fraction of the bug's own generator in [a, b).
     float Random(float a, float b);
+    // The world seeds the generator when it sends the bug, on the main thread, from the tick count then.
+    void SeedRandom(uint32_t seed) { Seed = seed; }
 
 private:
     friend class cBugProperties;
@@ -214,6 +217,7 @@ private:
     void Bob();
     void SetAnimationSpeedFromMovement();
     float MovementSpeed() const;
+    float MovementAnimationSpeed() const;
     void FollowGround(float step);
     // The bug's record in the world's lane roster.
     void WriteRoster();
@@ -312,7 +316,8 @@ private:
     cString QueuedClass; // a load waiting to be queued on the next tick
     uint32_t LoadSerial = 0;
     bool LoadQueued = false; // a load was queued once: going away waits for the loader
-    bool Loaded = false;
+    // Set by the job thread once the class has loaded, after everything the load writes.
+    std::atomic<bool> Loaded{false};
     bool AgainstLanes = false;
     bool TakeOffWhenLoaded = false;
     bool RiderPending = false;

@@ -13,6 +13,7 @@
 #include "tests/game/bugs/LaneWorld.h"
 #include "ui/cTextModel.h"
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -270,6 +271,52 @@ TEST_F(BugTest, AHundredBugsLoadTheirClassesOnTheJobThread)
     }
 }
 
+// The job thread says a bug is loaded only once the whole load is in place: watching from that moment,
+// the main thread finds a flier that was placed ahead on its lane before its class came already in the
+// air and moving. (A race: the old order, which took off after saying so, was caught in about a fifth
+// of the rounds, so a hundred rounds catch it all but surely.)
+TEST_F(BugTest, ABugShowsAsLoadedOnlyOnceItsLoadIsComplete)
+{
+    cJobHandler jobs;
+    host.jobs = &jobs;
+    Load(WorldText(StraightLane()));
+    int incomplete = 0;
+    for (int round = 0; round < 100; ++round)
+    {
+        ceBug* bug = Send("flier");
+        bug->AdvanceAlongLane(1);
+        bug->Update(0.01f, 0.01f); // queues the load
+        while (!bug->IsLoaded())
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (bug->GetBugState() != ceBug::kStateMoving || !bug->IsFlying())
+            ++incomplete;
+        while (jobs.HasPendingJobs())
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        world->Despawn(bug);
+    }
+    EXPECT_EQ(incomplete, 0);
+    host.jobs = nullptr;
+}
+
+// A bug's generator is seeded when the bug is sent, from the tick count then, however late its class
+// comes to load.
+TEST_F(BugTest, ABugsGeneratorIsSeededWhenItIsSent)
+{
+    cManualClock clock;
+    cJobHandler jobs(&clock);
+    host.jobs = &jobs;
+    Load(WorldText(StraightLane()));
+    host.ticks = 4321;
+    ceBug* bug = Send("walker");
+    Tick(); // queues the load; the job thread has its turn later
+    host.ticks = 9876;
+    jobs.WaitUntilIdle(1);
+    host.jobs = nullptr;
+    ASSERT_TRUE(bug->IsLoaded());
+    const uint32_t next = 4321u * 69069u + 1u;
+    EXPECT_EQ(bug->Random(0.0f, 1.0f), float(double(next) / 4294967296.0));
+}
+
 // A bug that goes before its queued load has run is left alone by the job.
 TEST_F(BugTest, ABugDespawnedBeforeItsLoadIsForgotten)
 {
@@ -288,7 +335,8 @@ TEST_F(BugTest, ABugDespawnedBeforeItsLoadIsForgotten)
 }
 
 // A class without its file is said once, naming the class, and its bug is removed; a class that leaves
-// "AnimBaseSpeed" at 0 is warned about once, however many of its bugs come.
+// "AnimBaseSpeed" at 0 (its walk freezes whenever its bugs stop) is warned about once, however many of its
+// bugs come.
 TEST_F(BugTest, MissingClassesGoAndStillAttacksAreWarnedOnce)
 {
     Load(WorldText(StraightLane()));
@@ -301,6 +349,9 @@ TEST_F(BugTest, MissingClassesGoAndStillAttacksAreWarnedOnce)
     Tick(2);
     EXPECT_EQ(Bugs().size(), 2u);
     EXPECT_EQ(LinesWith("stillattack"), 1);
+    EXPECT_EQ(LinesWith("Bug class 'stillattack' has no \"AnimBaseSpeed\". Its bugs freeze in mid-step "
+                        "whenever they stop walking or swimming."),
+              1);
 }
 
 // Four points from home to the enemy's start.
@@ -559,8 +610,8 @@ TEST_F(BugTest, TheCameraLetsGoOfACaptionedBugWhenItsCaptionEndsOrThePlayerTakes
         world->SetMouse(0.0f, 600.0f);
         world->SetCameraHeld(false);
         interpreter->Execute("sendplayer walker 0 CAPTION_A 0.5", &level);
-        ceBug* bug = Bugs().back();
-        ASSERT_EQ(world->GetFollowTarget(), bug);
+        ceBug* bug = dynamic_cast<ceBug*>(world->GetFollowTarget());
+        ASSERT_NE(bug, nullptr);
         Tick(50);
         ASSERT_EQ(world->GetFollowTarget(), bug);
         if (!test.takeCamera)

@@ -3,7 +3,9 @@
 #include "game/bugs/ceProjectile.h"
 #include "game/entities/ceStart.h"
 #include "game/mission/cePlayer.h"
+#include "graphics/AnimationTrack.h"
 #include "graphics/cAnimatedObject.h"
+#include "sound/cSoundManager.h"
 #include "tests/game/bugs/CombatFixture.h"
 
 #include <algorithm>
@@ -429,5 +431,58 @@ TEST_F(CombatTest, AGiantWaterBeetleSwimsFasterOnWater)
         const int taken = TicksUntil([&] { return bug->GetPosition().y >= 180.0f; });
         EXPECT_NEAR(60.0f / (float(taken) * 0.01f), entry.speed, 0.5f);
     }
+}
+// A fight goes the same with a sound manager and without one: the attack sound's pitch is drawn either way,
+// so the fighters' generators stay in step.
+TEST_F(CombatTest, AFightGoesTheSameWithAndWithoutSound)
+{
+    cSoundManager silent;
+    std::vector<float> nextDraws;
+    for (cSoundManager* sound : {static_cast<cSoundManager*>(nullptr), &silent})
+    {
+        SCOPED_TRACE(sound ? "with sound" : "without sound");
+        world->SetSoundManager(sound);
+        Load(WorldText(StraightLane()));
+        ceBug* fighter = Send("fighter");
+        ceBug* weakling = Send("weakling", 1);
+        ASSERT_GE(TicksUntil([&] { return weakling->GetBugState() == ceBug::kStateDead; }), 0);
+        nextDraws.push_back(fighter->Random(0.0f, 1.0f));
+    }
+    world->SetSoundManager(nullptr);
+    EXPECT_EQ(nextDraws[0], nextDraws[1]);
+}
+
+// Walking and swimming keep time with the bug's speed: a giant water beetle's strokes run half as fast
+// again as its walk would, and out of the water it walks on; a riding tick keeps the pace of its ride.
+TEST_F(CombatTest, AnimationsKeepTheirPaceInTheWaterOutOfItAndOnARide)
+{
+    const auto playback = [](const ceBug& bug, int slot)
+    {
+        const AnimationTrack* track = bug.GetModelHolder()->GetNode(0)->FindTrack(slot);
+        return track ? track->PlaybackSpeed : -1.0f;
+    };
+    const auto current = [](const ceBug& bug) { return bug.GetModelHolder()->GetCurrentAnimation(); };
+    std::vector<Point> points = StraightLane();
+    points[1].water = points[2].water = true;
+    Load(WorldText(points));
+    ceBug* beetle = Send("giantwaterbeetle");
+    ASSERT_GE(TicksUntil([&] { return beetle->GetPosition().y >= 150.0f; }), 0);
+    EXPECT_EQ(current(*beetle), ceBug::kAnimSpecialMove);
+    EXPECT_NEAR(playback(*beetle, ceBug::kAnimSpecialMove), 15.0f * 1.5f + 0.5f, 0.1f);
+    ASSERT_GE(TicksUntil([&] { return beetle->GetPosition().y >= 220.0f; }), 0);
+    EXPECT_EQ(current(*beetle), ceBug::kAnimWalk);
+    EXPECT_NEAR(playback(*beetle, ceBug::kAnimWalk), 10.0f + 0.5f, 0.1f);
+
+    Load(WorldText(StraightLane()));
+    ceBug* hero = Send("wasphero_tick");
+    ASSERT_GE(TicksUntil([&] { return Bugs().size() == 2u; }, 10), 0);
+    ceBug* tick = Bugs()[0] == hero ? Bugs()[1] : Bugs()[0];
+    ASSERT_EQ(tick->GetRideOn(), hero);
+    Tick(100);
+    ASSERT_EQ(tick->GetBugState(), ceBug::kStateRiding);
+    EXPECT_EQ(current(*tick), ceBug::kAnimSpecialMove);
+    const float pace = playback(*tick, ceBug::kAnimSpecialMove);
+    EXPECT_GT(pace, 0.5f);
+    EXPECT_LE(pace, 0.75f);
 }
 } // namespace
