@@ -1340,20 +1340,32 @@ void ceBug::FollowSegment()
 // points counting more.
 float ceBug::LaneScore(cBody* candidate) const
 {
+    int pointsLeft = kMaxLaneWalk;
+    return LaneScore(candidate, pointsLeft);
+}
+
+// A gatherer that finds nothing up to the next fork (the candidate may be one) looks past it, into every
+// branch. The points visited are counted across all branches: lanes in world data may loop back to a
+// fork, and the look-ahead must end all the same.
+float ceBug::LaneScore(cBody* candidate, int& pointsLeft) const
+{
     float sum = 0.0f;
     const cBody* point = candidate;
     const cBody* last = candidate;
-    for (int depth = 1; point && depth <= kMaxLaneWalk; ++depth)
+    for (int depth = 1; point && pointsLeft > 0; ++depth, --pointsLeft)
     {
         sum += PointScore(point, depth);
         last = point;
         const cArray<cBody*>& next = NextPoints(point);
         point = next.Count() == 1 ? next[0] : nullptr;
     }
-    if (CanGather() && sum == 0.0f && NextPoints(last).Count() > 1 && last != candidate)
+    if (!CanGather() || sum != 0.0f || NextPoints(last).Count() < 2)
+        return sum;
+    for (cBody* branch : NextPoints(last))
     {
-        for (cBody* branch : NextPoints(last))
-            sum += LaneScore(branch);
+        if (pointsLeft <= 0)
+            break;
+        sum += LaneScore(branch, pointsLeft);
     }
     return sum;
 }

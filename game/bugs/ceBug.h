@@ -260,6 +260,7 @@ private:
     void ArriveAtLastSegment();
     void DeliverNectar();
     float LaneScore(cBody* candidate) const;
+    float LaneScore(cBody* candidate, int& pointsLeft) const;
     float PointScore(const cBody* point, int depth) const;
     Neighbours NearestBugsOnLane() const;
     ceBug* FindTarget(float meleeReach, float rangedReach, float rangedCosine, float airReach) const;

@@ -139,6 +139,32 @@ TEST_F(BugTest, AtAForkTheBugTakesTheBranchItsScoreChooses)
     }
 }
 
+// A gatherer that finds nothing up to the next fork looks past it, also when the branch it scores forks at
+// once; on a lane that loops back to its fork the look-ahead ends all the same (equal scores: the first).
+TEST_F(BugTest, AGatherersLookAheadPassesAForkingBranchAndEndsOnALoopingLane)
+{
+    const std::vector<Point> points = {{"home", 0, 0, {"fork"}, 0, 0}, {"fork", 0, 100, {"a1", "b1"}},
+                                       {"a1", -60, 200, {"away"}},     {"b1", 60, 200, {"b2", "b3"}},
+                                       {"b2", 30, 300, {"away"}},      {"b3", 90, 300, {"away"}},
+                                       {"away", 0, 400, {}, 1, 0}};
+    Load(WorldText(points));
+    ceNectar* nectar = dynamic_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+    nectar->SetPosition(Entity<cBody>("b3")->GetPosition() + cVector(0, 0, -1.5f));
+    nectar->SetHome(Entity<cBody>("b3"));
+    ceBug* bug = Send("gatherer");
+    ASSERT_GE(
+        TicksUntil([&] { return bug->GetWaypointFrom() == Entity<cBody>("fork") && bug->GetWaypointTo(); }),
+        0);
+    EXPECT_EQ(bug->GetWaypointTo()->name, cString("b1"));
+
+    Load(ReadWorld("looping_fork.qsc"));
+    ceBug* looper = Entity<ceBug>("gatherer");
+    ASSERT_NE(looper, nullptr);
+    Tick();
+    ASSERT_NE(looper->GetWaypointTo(), nullptr);
+    EXPECT_EQ(looper->GetWaypointTo()->name, cString("loop"));
+}
+
 // A world saved with bugs moving, standing, flying, trapped and riding loads back into the same states
 // and places, and saving it again gives the same text.
 TEST_F(BugTest, SavedBugsComeBackInTheirStatesAndSaveTheSameAgain)
