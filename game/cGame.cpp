@@ -220,6 +220,12 @@ void cGame::Update(float seconds)
     UpdateState();
     if (currentState == StatePlaying && world)
     {
+        if (fixedStart.atPlay && !levelAwaitsWorld)
+        {
+            fixedStart.atPlay = false;
+            fixedStart.active = false;
+            SetSeedTickCount(fixedStart.tickCount);
+        }
         editor->Update(seconds);
         // A level waiting for its world must not play against the world before it, which the cover
         // still shows while it fades in.
@@ -409,7 +415,12 @@ float cGame::NextFlowerRandom()
 
 uint32_t cGame::TickCount() const
 {
-    return GetClock()->TickCount();
+    return GetClock()->TickCount() + seedTickOffset.load();
+}
+
+void cGame::SetSeedTickCount(uint32_t tickCount)
+{
+    seedTickOffset = tickCount - GetClock()->TickCount();
 }
 
 bool cGame::JobsPending() const
@@ -432,6 +443,11 @@ void cGame::DamageEnemyHive(float damage)
 {
     if (level)
         level->SetEnemyHitPoints(std::max(level->GetEnemyHitPoints() - damage, 0.0f));
+}
+
+bool cGame::IsEnemyHiveDown() const
+{
+    return level && level->HasEnemyHive() && level->GetEnemyHitPoints() <= 0.0f;
 }
 
 bool cGame::IsMissionDecided() const
@@ -475,6 +491,7 @@ void cGame::RegisterEngineCommands()
     AddCommand(kLastProfile, "LastProfile null");
     AddCommand(kHighScore, "HighScore null null 0");
     AddCommand(kSaveConfig, "SaveConfig");
+    AddCommand(kLoadLevelFixed, "LoadLevelFixed default 1000 0");
 }
 
 void cGame::OnCommand(cCommand& call)
@@ -502,6 +519,10 @@ void cGame::OnCommand(cCommand& call)
         return;
     case kSaveConfig:
         SaveConfig();
+        return;
+    case kLoadLevelFixed:
+        LoadLevelFixed(call.Argument(0).text, uint32_t(call.Argument(1).value),
+                       uint32_t(call.Argument(2).value));
         return;
     case kQuit:
         Quit();
@@ -557,6 +578,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
         GetFileSystem()->Close(file);
         return;
     }
+    ApplyFixedStart();
     editor->Reset();
     world->Load([&] { FillWorld(path, exists); });
     world->SetFileName(worldName);
@@ -661,6 +683,14 @@ bool cGame::FileExists(const cString& path) const
 
 void cGame::LoadLevel(const cString& levelName)
 {
+    fixedStart.active = false;
+    ReadLevel(levelName);
+    LoadWorld(level->GetStringProperty("World"), true, false);
+}
+
+// The level file into the current level, whose world is to be loaded next.
+void cGame::ReadLevel(const cString& levelName)
+{
     missionMedals = {};
     if (!level)
         level = CreateLevel();
@@ -669,7 +699,35 @@ void cGame::LoadLevel(const cString& levelName)
     missionEnd.Reset();
     level->Load(levelName, false);
     levelAwaitsWorld = true;
+}
+
+// The level's own generator is seeded now, from the fixed tick count, and the seed it has once loaded is
+// kept; the rest waits for the world load, which begins after a cover whose length depends on what the
+// game was doing.
+void cGame::LoadLevelFixed(const cString& levelName, uint32_t tickCount, uint32_t seed)
+{
+    fixedStart.tickCount = tickCount;
+    fixedStart.seed = seed;
+    SetSeedTickCount(tickCount);
+    ReadLevel(levelName);
+    fixedStart.levelSeed = level->RandomSeed();
+    fixedStart.active = true;
     LoadWorld(level->GetStringProperty("World"), true, false);
+}
+
+// On the job thread as each world load of a fixed start begins (a load queued before it may run first):
+// every generator starts as the fixed start says, so the last load leaves the same world whatever ran
+// before. The tick count is set once more as play begins.
+void cGame::ApplyFixedStart()
+{
+    if (!fixedStart.active)
+        return;
+    SetSeedTickCount(fixedStart.tickCount);
+    randomSeed = fixedStart.seed;
+    world->RandomSeed() = fixedStart.seed;
+    if (level)
+        level->RandomSeed() = fixedStart.levelSeed;
+    fixedStart.atPlay = true;
 }
 
 void cGame::LoadSavedMission()

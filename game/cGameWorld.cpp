@@ -340,6 +340,14 @@ void cGameWorld::ResetFog()
     FogStart = 0.0f;
     FogEnd = 1000.0f;
     DustColor = 0;
+    SetAmbientColour(cLayer::kDefaultAmbientScale);
+}
+
+void cGameWorld::SetAmbientColour(uint32_t colour)
+{
+    AmbientColour = colour;
+    if (Layer)
+        Layer->SetAmbientScale(colour);
 }
 
 void cGameWorld::SetFog(uint32_t colour, float start)
@@ -1069,6 +1077,7 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
         if (MouseRay)
             MouseRay->SetMouse(MouseX, MouseY, VirtualWidth());
         UpdateChildren(kStep, first ? animationStep : 0.0f);
+        BurnFallenHives();
         RefreshStartArrows();
         Accumulator -= kStep;
         ++StepCount;
@@ -1076,6 +1085,31 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
     }
     if (Accumulator < 0.0)
         Accumulator = 0.0;
+}
+
+// A hive with no hit points left sets its side's starts burning, and they burn on while it is down:
+// nothing is sent from them any more, by the player or by the level.
+void cGameWorld::BurnFallenHives()
+{
+    const bool fallen[2] = {HasFallenHive(0), HasFallenHive(1)};
+    if (!fallen[0] && !fallen[1])
+        return;
+    cGroup* starts = cInterpreter::Get() ? cInterpreter::Get()->GetGroup("Starts") : nullptr;
+    for (int i = 0; starts && i < starts->members.Count(); ++i)
+    {
+        ceStart* start = dynamic_cast<ceStart*>(starts->members.At(i));
+        if (start && start->GetParent() == this && fallen[start->GetSide() & 1] && !start->IsBurning())
+            start->StartSmoke();
+    }
+}
+
+// A player's hive has fallen when it had hit points and has none left; the enemy hive of a one-player
+// game is the level's.
+bool cGameWorld::HasFallenHive(int side) const
+{
+    if (const cePlayer* player = GetPlayer(side))
+        return player->GetMaxHitPoints() > 0.0f && player->GetHitPoints() <= 0.0f;
+    return side == 1 && Host && Host->IsEnemyHiveDown();
 }
 
 // Each arrow shows its start: waiting while it glows, burning while it smokes, otherwise ready; only the

@@ -3,6 +3,7 @@
 
 #include "base/cArray.h"
 #include "game/bugs/cLaneRoster.h"
+#include "graphics/cLayer.h"
 #include "scene/cBody.h"
 #include "scene/cPhysicsSet.h"
 #include "ui/cEventHandler.h"
@@ -11,7 +12,6 @@
 #include <functional>
 
 class cClock;
-class cLayer;
 class cLightSource;
 class cParticleSystem;
 class cpeField;
@@ -91,11 +91,13 @@ public:
     // The steps of the load sequence.
     void CreateEntityClasses();
     bool HasEntityClasses() const { return ClassesCreated; }
-    // Fog type 0, colour 0xff000000, start 0, end 1000, dust colour 0: the state before a world file.
+    // Fog type 0, colour 0xff000000, start 0, end 1000, dust colour 0, the renderer's own ambient: the state
+    // before a world file.
     void ResetFog();
     // The mission's light: fog colour and start, and the ambient colour of the world's layer.
     void SetFog(uint32_t colour, float start);
-    void SetAmbientColour(uint32_t colour) { AmbientColour = colour; }
+    // The ambient light of the world's lit models (the mission's light sets it): the layer's ambient scale.
+    void SetAmbientColour(uint32_t colour);
     uint32_t GetAmbientColour() const { return AmbientColour; }
     uint32_t GetFogColour() const { return FogColor; }
     float GetFogStart() const { return FogStart; }
@@ -199,6 +201,8 @@ private:
     void RefreshEntityLists();
     static void ForgetListed(cArray<cBody*>& list, const cBody* body);
     void DespawnKilled();
+    void BurnFallenHives();
+    bool HasFallenHive(int side) const;
     void RefreshStartArrows();
     void SteerCamera(float frameTime);
     void EndFinishedFollow();
@@ -289,7 +293,7 @@ private:
     float MaxYaw = 1.5f;
     cString WindParticle;
     uint32_t DustColor = 0;
-    uint32_t AmbientColour = 0x80808080u;
+    uint32_t AmbientColour = cLayer::kDefaultAmbientScale;
     float DustType = 0.0f;
     cString AmbientSfx = "sfx/ambient_field_01";
     cString FileName;

@@ -47,6 +47,8 @@ public:
     virtual cString ObjectiveHint() const { return cString(); }
     // A side-0 bug reached the enemy hive of a one-player game (the level keeps its hit points).
     virtual void DamageEnemyHive(float /*damage*/) {}
+    // The enemy hive of a one-player game (the level keeps its hit points) has fallen.
+    virtual bool IsEnemyHiveDown() const { return false; }
     // The level's mission is decided: bugs reaching a hive no longer damage it.
     virtual bool IsMissionDecided() const { return false; }
     // The campaign's last tick has jumped off: the mission is decided and the credits start.

@@ -50,6 +50,7 @@ void cBugCombat::DealDamage(ceBug& target, float amount, float freeze, float poi
     target.CurrentHealth -= target.IsClass("bigbangbug") ? target.CurrentHealth : amount;
     if (target.CurrentHealth <= 0.0f)
     {
+        target.Effects.SetGas(false);
         target.BugState = ceBug::kStateHurt;
         target.PoisonTimer = 0.0f;
         target.Held.Release(target);
@@ -74,9 +75,10 @@ void cBugCombat::DealDamage(ceBug& target, float amount, float freeze, float poi
 
 void cBugCombat::CreditKill(ceBug& killer, ceBug& victim)
 {
+    // The win text starts on a line of its own, above the killer.
     const cString winText = killer.GetStringProperty("WinText");
     if (!winText.IsEmpty())
-        killer.ShowLabel(winText, 5.0f, 0.0f, 0.0f);
+        killer.ShowCaption("\n" + ceBug::Text(winText), 5.0f, 0.0f, 0.0f);
     ++killer.Kills;
     CountKill(killer, victim);
 }
@@ -254,6 +256,7 @@ void cBugCombat::RangedAttack(ceBug& bug, int& next)
         cBugTargets::FindTarget(bug, bug.MeleeDistance, bug.RangedDistance, bug.RangedRange, 0.0f);
     if (!target)
     {
+        bug.Effects.SetGas(false);
         EndAttack(bug, next);
         return;
     }
@@ -312,10 +315,14 @@ void cBugCombat::Gas(ceBug& bug, int& next)
     if (CrossedHitFrame(bug, bug.AttackHitFrame[0]))
         PlayAttackSound(bug, "AttackSfx", 0.6f);
     const float now = bug.ModelHolder ? bug.ModelHolder->GetAnimationTime() : -1.0f;
-    if (now > bug.AttackHitFrame[0] && now <= bug.AttackHitFrame[1])
+    const bool cloud = now > bug.AttackHitFrame[0] && now <= bug.AttackHitFrame[1];
+    bug.Effects.SetGas(cloud);
+    if (cloud)
         GasCloud(bug);
-    if (bug.AnimationEnded())
-        EndAttack(bug, next);
+    if (!bug.AnimationEnded())
+        return;
+    bug.Effects.SetGas(false);
+    EndAttack(bug, next);
 }
 
 void cBugCombat::GasCloud(ceBug& bug)

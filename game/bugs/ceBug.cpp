@@ -491,9 +491,14 @@ void ceBug::Forget(const cBody* body)
 
 void ceBug::ShowLabel(const cString& textId, float duration, float delay, float wait)
 {
+    ShowCaption(Text(textId), duration, delay, wait);
+}
+
+void ceBug::ShowCaption(const cString& text, float duration, float delay, float wait)
+{
     if (!LevelRunning() || InMenuLevel())
         return;
-    Look.StartLabel(Text(textId), Side == 1 ? 0xff8080 : 0xa0c0ff, duration, delay, wait);
+    Look.StartLabel(text, Side == 1 ? 0xff8080 : 0xa0c0ff, duration, delay, wait);
 }
 
 // The shown text of a text id.

@@ -121,7 +121,11 @@ public:
     float GetWaypointPercent() const { return WaypointPercent; }
     void AdvanceAlongLane(int points);
     void StartReturning(ceNectar* nectar);
+    // The caption of a text id, shown after the delay for the duration (only while a level other than
+    // the menu's runs); once it has shown for a second the bug stands for the wait.
     void ShowLabel(const cString& textId, float duration, float delay, float wait);
+    // The same with a text made already (several texts, or line breaks).
+    void ShowCaption(const cString& text, float duration, float delay, float wait);
     bool IsAttackable() const;
     // The camera that follows the bug lets go: its caption is over, or it is dead or gone.
     bool IsDoneBeingFollowed() const { return Killed || BugState == kStateDead || !Look.HasLabel(); }

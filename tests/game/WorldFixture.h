@@ -40,6 +40,7 @@ public:
     bool IsLevelRunning() const override { return levelRunning; }
     cString ObjectiveHint() const override { return objectiveHint.c_str(); }
     void DamageEnemyHive(float damage) override { enemyHiveDamage += damage; }
+    bool IsEnemyHiveDown() const override { return enemyHiveDown; }
     void BugRescued() override { ++rescues; }
     bool IsMissionDecided() const override { return missionDecided; }
     void EndCampaign() override
@@ -64,6 +65,7 @@ public:
     bool levelRunning = true;
     std::string objectiveHint;
     float enemyHiveDamage = 0.0f;
+    bool enemyHiveDown = false;
     int rescues = 0;
     bool missionDecided = false;
     bool campaignEnded = false;

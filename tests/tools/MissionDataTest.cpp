@@ -192,6 +192,25 @@ protected:
         return faults;
     }
     static bool HasText(const cString& id) { return !game->GetInterpreter()->GetText(id).IsEmpty(); }
+    // The line that starts a level the same way whatever the suite ran before.
+    static std::string FixedStart(const std::string& level) { return "LoadLevelFixed " + level + " 1000 0"; }
+    // Slot 0 holds a profile that owns every class of the catalogue.
+    static void ChooseProfileOfEveryClass()
+    {
+        cProfile* profile = nullptr;
+        for (int i = 0; i < game->GetProfiles().Count() && !profile; ++i)
+        {
+            if (game->GetProfiles().At(i)->GetStringProperty("PlayerName") == "Tester")
+                profile = game->GetProfiles().At(i);
+        }
+        if (!profile)
+            profile = game->CreateProfile("Tester");
+        ASSERT_NE(profile, nullptr);
+        for (const char* bugClass : kCatalogue)
+            profile->UnlockBug(bugClass);
+        ASSERT_TRUE(profile->SaveProfile(false));
+        game->SetProfile(0, profile->GetFileName());
+    }
 };
 
 // Every level loads through LoadLevel, its world included, and plays five seconds (its flows and script
@@ -321,9 +340,10 @@ TEST_F(MissionDataTest, TheFinaleSendsTheTickAndEachRescueFreesANewClass)
     EXPECT_GE(rescued.size(), 5u);
 }
 
-// Each world, loaded by the game: both sides have starts on lanes 0 to 2; every way from a start of side
-// 0 follows the connections to the start of side 1 with the same index, through points 30 to 40 units
-// apart that sit on the ground (or on the water's surface); no point is left out of a lane.
+// Each world, loaded by the game, raises dust under its walkers; both sides have starts on lanes 0 to 2;
+// every way from a start of side 0 follows the connections to the start of side 1 with the same index,
+// through points 30 to 40 units apart that sit on the ground (or on the water's surface); no point is left
+// out of a lane.
 TEST_F(MissionDataTest, EveryLaneOfEveryWorldReachesTheOtherSide)
 {
     const std::vector<std::string> worlds = Names(kDataFolder / "Worlds");
@@ -342,6 +362,7 @@ TEST_F(MissionDataTest, EveryLaneOfEveryWorldReachesTheOtherSide)
         EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
 
         cGameWorld* world = game->GetWorld();
+        EXPECT_NE(world->GetDustColour(), 0u) << "walkers raise dust";
         std::set<const cBody*> reached;
         for (int lane = 0; lane <= 2; ++lane)
         {
@@ -498,12 +519,7 @@ TEST_F(MissionDataTest, EveryBattleDefenseAndGatherLevelEndsWithinItsTime)
 {
     constexpr double kFrame = 0.1;
     constexpr float kUntimedLimit = 600.0f;
-    cProfile* profile = game->CreateProfile("Tester");
-    ASSERT_NE(profile, nullptr);
-    for (const char* bugClass : kCatalogue)
-        profile->UnlockBug(bugClass);
-    ASSERT_TRUE(profile->SaveProfile(false));
-    game->SetProfile(0, profile->GetFileName());
+    ChooseProfileOfEveryClass();
     // The finale is played last, as in the campaign.
     std::vector<cLevel*> levels;
     for (int i = 0; i < game->GetLevels().Count(); ++i)
@@ -519,7 +535,7 @@ TEST_F(MissionDataTest, EveryBattleDefenseAndGatherLevelEndsWithinItsTime)
             continue;
         SCOPED_TRACE(name);
         ++played;
-        ASSERT_TRUE(LoadAndPlay("LoadLevel " + name));
+        ASSERT_TRUE(LoadAndPlay(FixedStart(name)));
         const size_t linesBefore = game->lines.size();
         cLevel* level = game->GetLevel();
         const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 1.0f : kUntimedLimit;
@@ -553,4 +569,42 @@ TEST_F(MissionDataTest, EveryBattleDefenseAndGatherLevelEndsWithinItsTime)
         EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
     }
     EXPECT_GE(played, 3);
+}
+
+// A level started from a fixed clock and seed plays the same whatever ran before it in the process: two
+// levels, each played half a minute by the scripted player, in one order and then the other, leave their
+// worlds and players exactly alike.
+TEST_F(MissionDataTest, ALevelFromAFixedStartPlaysTheSameInAnyOrder)
+{
+    constexpr double kFrame = 0.1;
+    ChooseProfileOfEveryClass();
+    const auto play = [](const std::string& name)
+    {
+        std::string print;
+        EXPECT_TRUE(LoadAndPlay(FixedStart(name))) << name;
+        cScriptedPlayer player(cScriptedPlayer::kFighting);
+        for (int frame = 0; frame < 300; ++frame)
+        {
+            player.Update(*game->GetWorld());
+            clock.Advance(kFrame);
+            game->Tick();
+        }
+        cString world;
+        game->GetWorld()->SaveWorldText(world, false);
+        const cePlayer* own = game->GetWorld()->GetPlayer(0);
+        char counts[160];
+        std::snprintf(counts, sizeof(counts), "sent %d, nectar %d, hive %.4f, enemy hive %.4f\n",
+                      player.GetSentCount(), own->GetNectarCount(), double(own->GetHitPoints()),
+                      double(game->GetLevel()->GetEnemyHitPoints()));
+        return counts + std::string(world.Text());
+    };
+    const std::string first = "level_02";
+    const std::string second = "level_05";
+    const std::string firstBefore = play(first);
+    const std::string secondAfterFirst = play(second);
+    const std::string secondAgain = play(second);
+    const std::string firstAfterSecond = play(first);
+    EXPECT_NE(firstBefore.find("\"BUG\"\r\n"), std::string::npos) << "bugs were sent";
+    EXPECT_TRUE(firstBefore == firstAfterSecond) << first << " played differently after " << second;
+    EXPECT_TRUE(secondAfterFirst == secondAgain) << second << " played differently after " << first;
 }

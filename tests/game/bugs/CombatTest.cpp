@@ -5,6 +5,7 @@
 #include "game/mission/cePlayer.h"
 #include "graphics/AnimationTrack.h"
 #include "graphics/cAnimatedObject.h"
+#include "graphics/cSprite.h"
 #include "sound/cSoundManager.h"
 #include "tests/game/bugs/CombatFixture.h"
 
@@ -138,13 +139,19 @@ TEST_F(CombatTest, HiveDamageCountsOnceStopsAtZeroAndEndsWhenTheMissionIsDecided
     Load(WorldText(points));
     cePlayer* player = world->GetPlayer(0);
     player->SetHitPoints(3.0f);
-    Send("weakling", 1, 1);
-    Send("weakling", 1, 1);
+    // The fighters go while player 0's hive stands: once it has fallen its starts burn and send nothing.
+    std::vector<ceBug*> fighters;
     for (int i = 0; i < 3; ++i)
     {
-        ceBug* bug = Send("fighter");
-        ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateDead; }), 0);
+        fighters.push_back(Send("fighter"));
+        ASSERT_NE(fighters.back(), nullptr);
+        Tick(100);
     }
+    Send("weakling", 1, 1);
+    Send("weakling", 1, 1);
+    for (const ceBug* bug : fighters)
+        ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateDead; }), 0);
+    ASSERT_GE(TicksUntil([&] { return player->GetHitPoints() == 0.0f; }), 0);
     EXPECT_EQ(host.enemyHiveDamage, 3.0f);
     EXPECT_EQ(player->GetHitPoints(), 0.0f);
     EXPECT_EQ(player->GetCounters().reachedWithoutBattle, 3);
@@ -155,7 +162,11 @@ TEST_F(CombatTest, HiveDamageCountsOnceStopsAtZeroAndEndsWhenTheMissionIsDecided
     EXPECT_FALSE(Entity<ceStart>("away")->IsBurning());
 
     host.missionDecided = true;
+    // The hive stands again: once its starts have stopped burning they send again.
+    player->SetHitPoints(3.0f);
+    ASSERT_GE(TicksUntil([&] { return !Entity<ceStart>("home")->IsBurning(); }), 0);
     ceBug* late = Send("fighter");
+    ASSERT_NE(late, nullptr);
     ASSERT_GE(TicksUntil([&] { return late->IsKilled() || Count("BUG") == 0; }), 0);
     EXPECT_EQ(host.enemyHiveDamage, 3.0f);
     EXPECT_EQ(player->GetCounters().reachedWithoutBattle, 3);
@@ -250,15 +261,20 @@ TEST_F(CombatTest, ACaterpillarShootsHomingSpikesAtAFlier)
 }
 
 // The classes that carry projectiles fill their slots once reloaded (3 s for the caterpillars, 1 s for
-// the heroes), keep them on the bug as it walks, and throw them away when they die; thrown away they
-// burst without harming the enemy beside them.
+// the heroes), keep them on the bug as it walks, showing the spike models (the toxic hero's ball stays a
+// ball), and throw them away when they die; thrown away they burst without harming the enemy beside them.
 TEST_F(CombatTest, CarriedProjectilesRideOnTheBugAndAreThrownAwayWhenItDies)
 {
     const struct
     {
         const char* bugClass;
         int slots;
-    } cases[] = {{"caterpillar", 4}, {"poisonpillar", 5}, {"toxichero", 1}, {"wasphero", 1}, {"dummy", 0}};
+        bool spikes;
+    } cases[] = {{"caterpillar", 4, true},
+                 {"poisonpillar", 5, true},
+                 {"toxichero", 1, false},
+                 {"wasphero", 1, true},
+                 {"dummy", 0, false}};
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.bugClass);
@@ -277,6 +293,9 @@ TEST_F(CombatTest, CarriedProjectilesRideOnTheBugAndAreThrownAwayWhenItDies)
             ASSERT_NE(held.At(slot), nullptr);
             EXPECT_EQ(held.At(slot)->GetKind(), ceProjectile::kShot);
             EXPECT_LT((held.At(slot)->GetPosition() - bug->GetPosition()).Length(), 5.0f);
+            const cProjectileLook& look = held.At(slot)->GetLook();
+            EXPECT_EQ(look.GetModel() && look.GetModel()->GetNodeCount() > 0, entry.spikes);
+            EXPECT_EQ(look.GetSprite()->IsVisible(), !entry.spikes);
         }
         bug->DealDamage(500.0f);
         for (int slot = 0; slot < entry.slots; ++slot)
