@@ -735,6 +735,7 @@ void cGame::LoadSavedMission()
     if (!activeProfiles[0])
         return;
     const cString& profileName = activeProfiles[0]->GetFileName();
+    fixedStart.active = false;
     missionMedals = {};
     if (!level)
         level = CreateLevel();

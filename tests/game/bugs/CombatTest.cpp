@@ -140,18 +140,15 @@ TEST_F(CombatTest, HiveDamageCountsOnceStopsAtZeroAndEndsWhenTheMissionIsDecided
     cePlayer* player = world->GetPlayer(0);
     player->SetHitPoints(3.0f);
     // The fighters go while player 0's hive stands: once it has fallen its starts burn and send nothing.
-    std::vector<ceBug*> fighters;
     for (int i = 0; i < 3; ++i)
     {
-        fighters.push_back(Send("fighter"));
-        ASSERT_NE(fighters.back(), nullptr);
+        ASSERT_NE(Send("fighter"), nullptr);
         Tick(100);
     }
     Send("weakling", 1, 1);
     Send("weakling", 1, 1);
-    for (const ceBug* bug : fighters)
-        ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateDead; }), 0);
-    ASSERT_GE(TicksUntil([&] { return player->GetHitPoints() == 0.0f; }), 0);
+    // A bug that has blown up at a hive is soon gone: the hives' counts tell of the arrivals.
+    ASSERT_GE(TicksUntil([&] { return host.enemyHiveDamage >= 3.0f && player->GetHitPoints() == 0.0f; }), 0);
     EXPECT_EQ(host.enemyHiveDamage, 3.0f);
     EXPECT_EQ(player->GetHitPoints(), 0.0f);
     EXPECT_EQ(player->GetCounters().reachedWithoutBattle, 3);
