@@ -7,11 +7,13 @@
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "game/progress/QuotableText.h"
+#include "game/ui/cGameInterface.h"
 #include "graphics/cMaterial.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "graphics/cSceneLayer.h"
 #include "platform/cClock.h"
+#include "platform/video/cGraphicsSystem.h"
 #include "platform/video/cWindowSystem.h"
 #include "script/cJob.h"
 #include "sound/cSoundManager.h"
@@ -64,6 +66,31 @@ cGame::cGame()
     name = "Game";
     className = "GAME";
     applicationName = "Vexmoor";
+    // What a test or a modder reads of the running game; written by nothing but the game itself.
+    RegisterProperty("State", kPropertyState, 0.0f);
+    RegisterStringProperty("CurrentLevel", kPropertyCurrentLevel, "");
+    RegisterStringProperty("CurrentWorld", kPropertyCurrentWorld, "");
+    for (const char* readOnly : {"State", "CurrentLevel", "CurrentWorld"})
+        LockProperty(readOnly);
+}
+
+void cGame::UpdateProperty(cProperty& property)
+{
+    switch (property.id)
+    {
+    case kPropertyState:
+        property.Set(0, float(currentState.load()));
+        return;
+    case kPropertyCurrentLevel:
+        property.text = level ? level->name : cString();
+        return;
+    case kPropertyCurrentWorld:
+        property.text = world ? world->GetFileName() : cString();
+        return;
+    default:
+        cQorn::UpdateProperty(property);
+        return;
+    }
 }
 
 // ---- Start-up and shutdown ----
@@ -104,12 +131,27 @@ void cGame::CreateWorld()
     // The world's generator follows the engine's clock, which repeatable runs simulate.
     world->RandomSeed() = GetClock()->TickCount();
     AddChild(world);
+    // The head-up display of the missions: the world handles the events on its surface.
+    display = QNEW cGameInterface;
+    display->SetGame(this);
+    display->SetHandler(world);
+    world->SetGameInterface(display);
+    if (cInterface* root = GetInterface())
+    {
+        root->AddChild(display);
+        root->AddElement(display);
+        root->SetLocator(world);
+    }
 }
 
 void cGame::CreateMenu()
 {
     menu = QNEW cMenuInterface;
+    menu->SetGame(this);
     menu->SetVisible(true);
+    // After the options rebuilt the graphics the menu comes back on its way to the main menu.
+    if (resetPending)
+        menu->StartAfterReset();
     if (cInterface* root = GetInterface())
     {
         root->AddChild(menu);
@@ -166,6 +208,9 @@ void cGame::LoadLevelCatalogue()
         mapLevel->Load(levelName, false);
         mapLevel->name = levelName;
         levels.Insert(mapLevel);
+        if (menu)
+            menu->AddLevelButton(mapLevel->GetType(), levelName, mapLevel->GetProperty("MapX"),
+                                 mapLevel->GetProperty("MapY"));
     }
 }
 
@@ -192,6 +237,17 @@ void cGame::ShutdownApplication()
             root->RemoveChild(menu);
         delete menu;
         menu = nullptr;
+    }
+    if (display)
+    {
+        if (cInterface* root = GetInterface())
+        {
+            root->RemoveChild(display);
+            root->SetLocator(nullptr);
+        }
+        world->SetGameInterface(nullptr);
+        delete display;
+        display = nullptr;
     }
     if (editor)
     {
@@ -232,9 +288,6 @@ void cGame::Update(float seconds)
         const bool levelPlays = level && !levelAwaitsWorld && !world->IsPaused();
         if (levelPlays)
             level->Update(seconds);
-        // A queued world load means the world still holds the mission before: nothing to judge yet.
-        if (levelPlays && level->IsPlaying() && !JobsPending())
-            UpdateMissionEnd();
         world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);
     }
@@ -343,7 +396,7 @@ void cGame::Quit()
     }
     RequestState(StateQuitting);
     if (menu)
-        menu->SetHiddenMode(true);
+        menu->Leave();
 }
 
 void cGame::RequestQuit()
@@ -358,13 +411,19 @@ void cGame::RequestQuit()
     Quit();
 }
 
-// Only a one-player mission being played is saved; otherwise the profiles are saved as they are, so that
-// a mission saved before (in this run or an earlier one) can still be continued.
+// Only a one-player mission being played is saved, however it was started; otherwise the menus save what
+// their screen holds, or without them the profiles as they are, so that a mission saved before (in this
+// run or an earlier one) can still be continued.
 void cGame::SaveProgress()
 {
     if (level && level->IsMissionInProgress())
     {
         SaveMission();
+        return;
+    }
+    if (menu)
+    {
+        menu->SaveOnClose();
         return;
     }
     for (cProfile* profile : activeProfiles)
@@ -455,20 +514,28 @@ bool cGame::IsMissionDecided() const
     return level && level->IsMissionDecided();
 }
 
+bool cGame::IsMissionPlaying() const
+{
+    return IsLevelRunning() && display && display->GetMode() == cGameInterface::kModePlaying;
+}
+
 void cGame::AwardMedal(int medal)
 {
-    cProfile* profile = activeProfiles[0];
-    if (medal < 0 || medal >= cProfile::kMedals || !profile || twoPlayer || !level || IsMenuLevel())
+    if (medal < 0 || medal >= cProfile::kMedals || !level || !display || !display->AwardMedal(medal))
         return;
-    if (missionMedals[size_t(medal)])
-        return;
-    missionMedals[size_t(medal)] = true;
-    profile->AddMedal(medal, 1);
+    if (cProfile* profile = activeProfiles[0])
+        profile->AddMedal(medal, 1);
 }
 
 bool cGame::HasEarnedMedal(int medal) const
 {
-    return medal >= 0 && medal < cProfile::kMedals && missionMedals[size_t(medal)];
+    return display && display->HasEarnedMedal(medal);
+}
+
+cString cGame::BugNameText(const cString& bugClassName) const
+{
+    ceBugInfo* info = bugInfos.Find(bugClassName);
+    return info ? info->GetStringProperty("NameText") : bugClassName;
 }
 
 void cGame::EndCampaign()
@@ -491,6 +558,10 @@ void cGame::RegisterEngineCommands()
     AddCommand(kLastProfile, "LastProfile null");
     AddCommand(kHighScore, "HighScore null null 0");
     AddCommand(kSaveConfig, "SaveConfig");
+    AddCommand(kSetTwoPlayer, "SetTwoPlayer 0");
+    AddCommand(kSetProfile, "SetProfile 0 null");
+    AddCommand(kLoadSavedMission, "LoadSavedMission");
+    AddCommand(kMenuHidden, "MenuHidden 1");
     AddCommand(kLoadLevelFixed, "LoadLevelFixed default 1000 0");
 }
 
@@ -519,6 +590,19 @@ void cGame::OnCommand(cCommand& call)
         return;
     case kSaveConfig:
         SaveConfig();
+        return;
+    case kSetTwoPlayer:
+        SetTwoPlayer(call.Argument(0).value != 0.0f);
+        return;
+    case kSetProfile:
+        SetProfileFromCommand(call.Argument(0).value, call.Argument(1).text);
+        return;
+    case kLoadSavedMission:
+        LoadSavedMission();
+        return;
+    case kMenuHidden:
+        if (menu)
+            menu->SetHiddenMode(call.Argument(0).value != 0.0f);
         return;
     case kLoadLevelFixed:
         LoadLevelFixed(call.Argument(0).text, uint32_t(call.Argument(1).value),
@@ -550,13 +634,6 @@ void cGame::DoJob(cJob& job)
     LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
 }
 
-// Until the in-game interface exists the game stands in for it and judges the mission's end every frame.
-// The campaign's last tick rolls the credits itself (EndCampaign), and they end in victory.
-void cGame::UpdateMissionEnd()
-{
-    missionEnd.Update(*this);
-}
-
 // ---- Worlds ----
 
 void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
@@ -582,6 +659,8 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     editor->Reset();
     world->Load([&] { FillWorld(path, exists); });
     world->SetFileName(worldName);
+    missionTimeStart = world->GetRunningTime();
+    missionTimeBooked = 0.0f;
     if (level)
         level->PrepareMission();
     levelAwaitsWorld = false;
@@ -691,12 +770,13 @@ void cGame::LoadLevel(const cString& levelName)
 // The level file into the current level, whose world is to be loaded next.
 void cGame::ReadLevel(const cString& levelName)
 {
-    missionMedals = {};
     if (!level)
         level = CreateLevel();
     else
         level->Reset();
     missionEnd.Reset();
+    // The level plays once the in-game interface has introduced the mission.
+    level->SetInterfacePlaying(false);
     level->Load(levelName, false);
     levelAwaitsWorld = true;
 }
@@ -736,12 +816,12 @@ void cGame::LoadSavedMission()
         return;
     const cString& profileName = activeProfiles[0]->GetFileName();
     fixedStart.active = false;
-    missionMedals = {};
     if (!level)
         level = CreateLevel();
     else
         level->Reset();
     missionEnd.Reset();
+    level->SetInterfacePlaying(false);
     level->Load(profileName + "_level", true);
     levelAwaitsWorld = true;
     LoadWorld(profileName + "_world", true, true);
@@ -756,6 +836,7 @@ bool cGame::SaveMission()
         return false;
     if (!level || !level->IsMissionInProgress())
         return profile->SaveProfile(profile->IsMissionInProgress());
+    BookPlayTime(*profile);
     if (!SaveMissionFiles(profile->GetFileName()))
     {
         profile->SaveProfile(profile->IsMissionInProgress());
@@ -765,6 +846,21 @@ bool cGame::SaveMission()
         return false;
     Log("Game saved.");
     return true;
+}
+
+float cGame::UnbookedPlayTime() const
+{
+    if (!world)
+        return 0.0f;
+    return std::max(world->GetRunningTime() - missionTimeStart - missionTimeBooked, 0.0f);
+}
+
+// The time played up to now goes into the profile once.
+void cGame::BookPlayTime(cProfile& profile)
+{
+    const float played = UnbookedPlayTime();
+    profile.SetProperty("PlayTime", 0, profile.GetProperty("PlayTime") + played);
+    missionTimeBooked += played;
 }
 
 bool cGame::SaveMissionFiles(const cString& profileName)
@@ -822,15 +918,44 @@ void cGame::OfferProfileSlots()
         menu->AddProfileSlot(nullptr);
 }
 
+// The lowest number that neither a listed profile nor a file of the user folder carries, so that no file
+// is ever written over.
 cString cGame::NewProfileName() const
 {
-    int number = 0;
-    for (int index = 0; index < profiles.Count(); ++index)
+    for (int number = 0;; ++number)
     {
-        if (profiles.At(index)->GetFileName() == cString::Format("profile%d", number))
-            ++number;
+        const cString candidate = cString::Format("profile%d", number);
+        if (!profiles.Find(candidate) && !FileExists(cString(UserFolder()) + candidate + ".qsc"))
+            return candidate;
     }
-    return cString::Format("profile%d", number);
+}
+
+void cGame::DeleteProfile(const cString& profileFileName)
+{
+    if (!MayBeProfile(profileFileName))
+        return;
+    const cString stem = cString(UserFolder()) + profileFileName;
+    for (const char* end : {".qsc", "_level.qsc", "_world.qsc"})
+        GetFileSystem()->Delete(stem + end);
+    if (cProfile* listed = profiles.Find(profileFileName))
+    {
+        profiles.Remove(listed);
+        delete listed;
+    }
+    bool wasCurrent = false;
+    for (int slot = 0; slot < kProfileSlots; ++slot)
+    {
+        if (activeProfiles[slot] && activeProfiles[slot]->GetFileName() == profileFileName)
+        {
+            PutIntoSlot(slot, nullptr);
+            wasCurrent = wasCurrent || slot == 0;
+        }
+    }
+    Log("Profile '" + profileFileName + "' deleted.");
+    // The configuration no longer names a profile that is gone.
+    if (wasCurrent)
+        SaveConfig();
+    OfferProfileSlots();
 }
 
 cProfile* cGame::CreateProfile(const cString& playerName)
@@ -868,6 +993,17 @@ void cGame::SetProfile(int slot, const cString& profileName)
     if (slot == 0)
         ApplyProfileSettings(*loaded);
     SaveConfig();
+}
+
+// A script names the slot as a number: only 0 and 1 are slots.
+void cGame::SetProfileFromCommand(float slot, const cString& profileName)
+{
+    if (slot != 0.0f && slot != 1.0f)
+    {
+        Log("Cannot set profile '" + profileName + "'. The player slot must be 0 or 1.", kLogWarning);
+        return;
+    }
+    SetProfile(int(slot), profileName);
 }
 
 void cGame::PutIntoSlot(int slot, cProfile* profile)
@@ -924,6 +1060,55 @@ void cGame::ListProfileBugClasses(int slot, std::vector<cString>& classNames) co
         return;
     for (const cString& bugClassName : profile->GetUnlockedBugs())
         classNames.push_back(bugClassName);
+}
+
+// ---- Settings ----
+
+float cGame::GetSfxVolume() const
+{
+    return soundManager ? soundManager->GetSfxVolume() : sfxVolume;
+}
+
+float cGame::GetMusicVolume() const
+{
+    return soundManager ? soundManager->GetMusicVolume() : musicVolume;
+}
+
+void cGame::SetSfxVolume(float volume)
+{
+    sfxVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (soundManager)
+        soundManager->SetSfxVolume(sfxVolume);
+}
+
+void cGame::SetMusicVolume(float volume)
+{
+    musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (soundManager)
+        soundManager->SetMusicVolume(musicVolume);
+}
+
+bool cGame::ChangeScreenMode(bool fullScreen, bool highResolution)
+{
+    if (fullScreen == !windowed && highResolution == (screenWidth == 0))
+        return false;
+    windowed = !fullScreen;
+    if (highResolution)
+    {
+        screenWidth = screenHeight = 0;
+    }
+    else
+    {
+        DisplayMode desktop{1024, 768, 60, RenderFormat::X8R8G8B8};
+        if (cGraphicsSystem* graphics = GetGraphicsSystem())
+            graphics->GetAdapterDisplayMode(0, desktop);
+        const bool wide = desktop.height > 0 && float(desktop.width) / float(desktop.height) >= 1.5f;
+        screenHeight = 600;
+        screenWidth = wide ? 960 : 800;
+    }
+    SaveConfig();
+    resetPending = true;
+    return true;
 }
 
 // ---- Configuration and high scores ----

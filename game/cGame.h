@@ -17,6 +17,7 @@
 
 class cEditor;
 class cFader;
+class cGameInterface;
 class cGameWorld;
 class cLoadingScreen;
 class cMenuInterface;
@@ -49,7 +50,18 @@ public:
         kLastProfile = 4,
         kHighScore = 5,
         kSaveConfig = 6,
-        kLoadLevelFixed = 7,
+        kSetTwoPlayer = 7,
+        kSetProfile = 8,
+        kLoadSavedMission = 9,
+        kMenuHidden = 10,
+        kLoadLevelFixed = 11,
+    };
+    // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld"); never saved.
+    enum eGameProperty
+    {
+        kPropertyState = 1,
+        kPropertyCurrentLevel = 2,
+        kPropertyCurrentWorld = 3,
     };
     // Job ids of the game's worker.
     enum eJob
@@ -74,6 +86,7 @@ public:
     cGame();
 
     void OnCommand(cCommand& call) override;
+    void UpdateProperty(cProperty& property) override;
     void InitApplication() override;
     void ShutdownApplication() override;
     void Update(float seconds) override;
@@ -132,6 +145,30 @@ public:
     // A new player's profile, its file made with the default unlocks; null when eight profiles exist.
     cProfile* CreateProfile(const cString& playerName);
     void SetTwoPlayer(bool twoPlayers) { twoPlayer = twoPlayers; }
+    // Deletes the profile's file and its mission saves, forgets it in the list and in every player slot
+    // that holds it, and offers the slots again; nothing writes the profile afterwards.
+    void DeleteProfile(const cString& profileFileName);
+    // The menu's quit: the screen fades to black; asked again while it fades, the program ends at once.
+    void RequestQuitFromMenu() { Quit(); }
+
+    // The settings the options show and change.
+    bool IsWindowed() const { return windowed; }
+    // High resolution: the device takes the desktop's size.
+    bool IsHighResolution() const { return screenWidth == 0; }
+    // Custom cursors hide the system's pointer.
+    void SetCustomCursors(bool custom) { ApplyCustomCursors(custom); }
+    // The volumes 0..1, on the sound manager or, without one, as the engine keeps them.
+    float GetSfxVolume() const;
+    float GetMusicVolume() const;
+    void SetSfxVolume(float volume);
+    void SetMusicVolume(float volume);
+    // Full screen and resolution as the options ask: when either differs from the running graphics, the
+    // configuration is saved with them and the graphics are rebuilt at the next tick (true); otherwise
+    // nothing changes (false).
+    bool ChangeScreenMode(bool fullScreen, bool highResolution);
+    // Seconds the running mission has been played (paused time does not count) and not yet booked into
+    // the profile's "PlayTime".
+    float UnbookedPlayTime() const;
 
     // cWorldHost
     bool IsTwoPlayer() const override { return twoPlayer; }
@@ -151,18 +188,21 @@ public:
     void DamageEnemyHive(float damage) override;
     bool IsEnemyHiveDown() const override;
     bool IsMissionDecided() const override;
-    // Books a medal earned in a one-player mission outside the menu level into slot 0's profile, once per
-    // mission.
+    bool IsMissionPlaying() const override;
+    // The in-game interface earns the medal (one-player missions in play, once each) and slot 0's profile
+    // books it.
     void AwardMedal(int medal) override;
     void EndCampaign() override;
     // The medal was earned in the running mission.
     bool HasEarnedMedal(int medal) const;
     void BugRescued() override { missionEnd.BugRescued(); }
+    cString BugNameText(const cString& bugClassName) const override;
 
-    // The end of the running mission: judged every tick while it plays (the in-game interface will).
+    // The rules of the running mission's end, which the in-game interface applies while it plays.
     const cMissionEnd& GetMissionEnd() const { return missionEnd; }
 
     cGameWorld* GetWorld() const { return world; }
+    cGameInterface* GetGameInterface() const { return display; }
     cMenuInterface* GetMenu() const { return menu; }
     cLoadingScreen* GetLoadingScreen() const { return loadScreen; }
     cEditor* GetEditor() const { return editor; }
@@ -174,7 +214,6 @@ private:
     void CreateEditor();
     void RunStartupScript();
     void UpdateState();
-    void UpdateMissionEnd();
     void UpdateQuitting();
     void CountFrame(float seconds);
     void Quit();
@@ -196,7 +235,9 @@ private:
     std::vector<cString> ListScripts(const char* folder) const;
     void WriteConfigLines(cString& text);
     bool SaveMissionFiles(const cString& profileName);
+    void BookPlayTime(cProfile& profile);
     void OfferProfileSlots();
+    void SetProfileFromCommand(float slot, const cString& profileName);
     void PutIntoSlot(int slot, cProfile* profile);
     void ApplyProfileSettings(cProfile& profile);
     void ApplyCustomCursors(bool custom);
@@ -209,13 +250,12 @@ private:
     cLevel* level = nullptr;
     cMissionEnd missionEnd;
     cGameWorld* world = nullptr;
+    cGameInterface* display = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;
     cEditor* editor = nullptr;
     // The profiles of the two player slots, children of the game so that scripts reach them by name.
     cProfile* activeProfiles[kProfileSlots] = {};
-    // The medals earned in the running mission (each is booked once).
-    std::array<bool, cProfile::kMedals> missionMedals{};
     // A profile's file runs: a script in it cannot set a profile again.
     bool settingProfile = false;
     std::atomic<int32_t> currentState{StateStart};
@@ -240,6 +280,9 @@ private:
     };
     FixedStart fixedStart;
     bool twoPlayer = false;
+    // The world's running time when the mission's world was loaded, and the part of it booked already.
+    float missionTimeStart = 0.0f;
+    float missionTimeBooked = 0.0f;
     float frameTime = 0.0f;
     float frameCount = 0.0f;
     float framesPerSecond = 0.0f;

@@ -5,6 +5,7 @@
 #include "base/cVector.h"
 #include "graphics/cLayer.h"
 #include "ui/cElementHost.h"
+#include "ui/cInterfaceLocator.h"
 #include "ui/cInterfaceObject.h"
 
 #include <cstdint>
@@ -38,7 +39,8 @@ class cWindowSystem;
 // - Keys: the keyboard is polled once a tick; changes go out in scan-code order, to the focused element
 //   alone, or else to every top-level element but the first. The console key (scan code 41, left of
 //   1) opens and closes the console; while it is open keys go nowhere and characters go to its input
-//   line, and Escape closes it. The release of a key the console took goes nowhere either.
+//   line, and Escape closes it. The release of a key the console took goes nowhere either, nor does
+//   what the console key itself types.
 // - Elements may be destroyed by their own event handlers: the interface forgets them (hovered,
 //   pressed, focused) and delivers nothing more to them.
 // - Main thread only.
@@ -53,6 +55,7 @@ public:
         kCommandMouseDown = 2,
         kCommandMouseUp = 3,
         kCommandMouseWheel = 4,
+        kCommandUiWhere = 5,
         kCommandCount
     };
     // Sort keys of the interface's own elements.
@@ -91,6 +94,20 @@ public:
     bool IsCreated() const { return created; }
     // Who answers the cursor setting and plays sounds (not owned); none by default.
     void SetHost(cInterfaceHost* newHost) { host = newHost; }
+    // Who answers "uiwhere" for names that are no elements (not owned); none by default.
+    void SetLocator(cInterfaceLocator* newLocator) { locator = newLocator; }
+    cInterfaceLocator* GetLocator() const { return locator; }
+
+    // The element of that name among the top-level elements and their subtrees: where several carry it,
+    // the first that is drawn, else the first (top-level elements in drawing order, each followed depth
+    // first by its children in name order); none when no element has it.
+    cInterfaceObject* FindElement(const cString& elementName) const;
+    // Where the named element, or the point a locator knows by that name, lies and how it stands; false
+    // when neither knows the name.
+    bool Where(const cString& elementName, ElementPlace& place) const;
+    // The line "uiwhere" prints: "uiwhere NAME X Y W H enabled=E visible=V checked=C class=CLASS
+    // text="TEXT"" (whole units, line breaks written \n), or "uiwhere NAME none".
+    cString WhereLine(const cString& elementName) const;
 
     void OnCommand(cCommand& call) override;
     // The per-frame work: pointer, keyboard, mouse and the waiting press events; then the elements are
@@ -167,6 +184,7 @@ private:
     void ClearPressFlags();
     void MoveFocusToPressed();
     void CloseConsole();
+    bool IsConsoleKeyHeld();
     bool HasElement(const cBody* body) const;
     // Calls deliver on the focused element alone, or else on every top-level element from the last
     // down to the second, skipping those that an earlier call destroyed.
@@ -174,6 +192,7 @@ private:
     void DeliverToFocusOrTopLevel(Deliver deliver);
 
     cInterfaceHost* host = nullptr;
+    cInterfaceLocator* locator = nullptr;
     bool created = false;
     int32_t projectedWidth = 0;
 

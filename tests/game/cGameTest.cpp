@@ -7,6 +7,7 @@
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "game/mission/cePlayer.h"
+#include "game/ui/cGameInterface.h"
 #include "graphics/cRenderer.h"
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
@@ -125,6 +126,21 @@ protected:
         }
         return -1;
     }
+    // Ticks until the in-game interface has brought the loaded mission into play, then once more: the
+    // first tick in which the level plays.
+    void PlayMission(cGame& game)
+    {
+        ASSERT_GE(TicksUntil(game,
+                             [&] {
+                                 return game.GetCurrentState() == cGame::StatePlaying &&
+                                        !game.GetJobHandler()->HasPendingJobs();
+                             }),
+                  0);
+        ASSERT_GE(TicksUntil(game, [&]
+                             { return game.GetGameInterface()->GetMode() == cGameInterface::kModePlaying; }),
+                  0);
+        Tick(game);
+    }
     // Loads the meadow and ticks until it plays.
     void LoadAndPlay(cGame& game)
     {
@@ -215,7 +231,7 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
     ASSERT_NE(game.FindLevel("waves"), nullptr);
     EXPECT_EQ(game.FindLevel("waves")->GetStringProperty("World"), cString("lanes"));
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     cGameWorld* world = game.GetWorld();
     ASSERT_NE(world->FindChild("start12"), nullptr);
     ASSERT_NE(world->GetPlayer(0), nullptr);
@@ -226,7 +242,7 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
     // when its name was not there on the tick before.
     std::vector<std::string> present;
     std::vector<std::string> arrivals;
-    // The tick that switched to playing was the first tick of play.
+    // The tick after the interface entered play was the first tick of play.
     for (int tick = 1; tick <= 1200; Tick(game), ++tick)
     {
         std::vector<std::string> now;
@@ -244,7 +260,7 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
         }
         present = now;
     }
-    ASSERT_EQ(arrivals.size(), 5u);
+    ASSERT_EQ(arrivals.size(), 5u) << ::testing::PrintToString(arrivals);
     EXPECT_EQ(arrivals[0].substr(0, 13), "1 ant side 1 ");
     EXPECT_EQ(arrivals[1], "103 wasp side 1 lane 2");
     EXPECT_EQ(arrivals[2].substr(0, 15), "402 ant side 1 ");
@@ -274,7 +290,7 @@ TEST_F(GameTest, SentBugsWalkToTheOtherHiveAndASavedMissionKeepsThemWalking)
     cRecordingGame& game = Start();
     game.SetProfile(0, "maya");
     game.GetInterpreter()->Execute("LoadLevel march", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     Ticks(game, 500);
     cGameWorld* world = game.GetWorld();
     const auto walkerOfSide = [&](int side)
@@ -305,12 +321,15 @@ TEST_F(GameTest, SentBugsWalkToTheOtherHiveAndASavedMissionKeepsThemWalking)
     ASSERT_NE(walkerOfSide(0), nullptr);
     EXPECT_NEAR(walkerOfSide(0)->GetPosition().y, ownY, 1.0f);
     EXPECT_EQ(walkerOfSide(0)->GetBugState(), ceBug::kStateMoving);
+    // The restored walkers reach the hives; the flow, restored with fresh timers, sends a new walker
+    // once the mission plays again, which arrives later.
+    const cString ownWalker = walkerOfSide(0)->name;
+    const cString enemyWalker = walkerOfSide(1)->name;
     ASSERT_GE(TicksUntil(
-                  game, [&] { return walkerOfSide(0) == nullptr && walkerOfSide(1) == nullptr; }, 3000),
+                  game, [&] { return !world->FindChild(ownWalker) && !world->FindChild(enemyWalker); }, 3000),
               0);
     EXPECT_EQ(game.GetLevel()->GetEnemyHitPoints(), 40.0f - 2.0f);
-    // The saved "setflow" starts the flow's timers afresh: the restored flow sends a second walker at once.
-    EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f - 2.0f - 2.0f);
+    EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f - 2.0f);
 }
 
 // A mission saved while its script waits is restored with the wait's remaining time, the rest of the
@@ -328,7 +347,7 @@ TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
     EXPECT_FALSE(game.SaveMission());
     game.SetProfile(0, "maya");
     game.GetInterpreter()->Execute("LoadLevel siege", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     Ticks(game, 50);
     cePlayer* player = game.GetWorld()->GetPlayer(0);
     player->GetCounters().bugsLost = 4;
@@ -360,6 +379,7 @@ TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
     EXPECT_EQ(player->GetCounters().bugsLost, 4);
     ASSERT_EQ(restored->GetFlows().size(), 1u);
     EXPECT_EQ(restored->GetFlows()[0].interval, 30.0f);
+    PlayMission(game);
     Ticks(game, 100);
     EXPECT_EQ(restored->GetWaitMode(), cLevel::kWaitNectar);
     EXPECT_EQ(restored->GetWaitValue(), 60.0f);
@@ -429,7 +449,8 @@ TEST_F(GameTest, QuitFadesToBlackForASecondAndASecondQuitEndsAtOnce)
     Ticks(game, 250);
     game.GetInterpreter()->Execute("quit", nullptr);
     EXPECT_FALSE(game.IsQuitRequested());
-    EXPECT_TRUE(game.GetMenu()->IsHiddenMode());
+    // The menu slides away.
+    EXPECT_EQ(game.GetMenu()->GetScreen(), kScreenLeaving);
     int ticks = 0;
     while (!Tick(game) && ticks < 500)
         ++ticks;
@@ -753,7 +774,7 @@ TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
     EXPECT_FALSE(std::filesystem::exists(UserFolder() / "profile0_world.qsc"));
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     Ticks(game, 5);
     const cePlayer* player = game.GetWorld()->GetPlayer(0);
     ASSERT_NE(player, nullptr);
@@ -773,8 +794,9 @@ TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
     EXPECT_TRUE(Printed(game, "Game[GAME]: Game saved."));
 }
 
-// A medal earned in a one-player mission is booked into slot 0's profile once, however often the mission
-// earns it; indices beyond the ten medals, two-player games and a new mission's first award behave.
+// A medal earned in a one-player mission in play is booked into slot 0's profile once, however often the
+// mission earns it; the introduction, indices beyond the ten medals, two-player games and a new mission's
+// first award behave.
 TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
 {
     InstallWaves();
@@ -787,6 +809,9 @@ TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
     ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    game.AwardMedal(3); // the mission's introduction: not yet in play
+    EXPECT_EQ(profile->GetMedalCount(3), 0);
+    PlayMission(game);
     for (int medal : {3, 3, 8, -1, 10})
         game.AwardMedal(medal);
     EXPECT_EQ(profile->GetMedalCount(3), 1);
@@ -799,7 +824,7 @@ TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
     game.SetTwoPlayer(false);
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     EXPECT_FALSE(game.HasEarnedMedal(3));
     game.AwardMedal(3);
     EXPECT_EQ(profile->GetMedalCount(3), 2);
@@ -855,7 +880,7 @@ TEST_F(GameTest, WithoutASoundDeviceTheProfileKeepsItsVolumes)
 namespace
 {
 // Levels on the "lanes" world besides "waves": the menu's background, a two-player battle, a gathering
-// mission that is won at once, and a raid whose flow sends walkers from its first tick.
+// mission, and a raid whose flow sends walkers from its first tick.
 void InstallMoreLevels(const std::filesystem::path& folder)
 {
     const std::filesystem::path levels = folder / "Data/Scripts/Levels";
@@ -884,7 +909,15 @@ TEST_F(GameTest, QuittingSavesOnlyAOnePlayerMissionBeingPlayed)
     const auto playLevel = [&](cGame& game, const char* levelName)
     {
         game.GetInterpreter()->Execute((std::string("LoadLevel ") + levelName).c_str(), nullptr);
-        ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+        // The menu's background plays behind the menus; a mission once the in-game interface brings it in.
+        if (std::string(levelName) == "backdrop")
+        {
+            ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+        }
+        else
+        {
+            PlayMission(game);
+        }
         Ticks(game, 50);
     };
     {
@@ -906,12 +939,13 @@ TEST_F(GameTest, QuittingSavesOnlyAOnePlayerMissionBeingPlayed)
         const char* label;
         const char* levelName; // null: no level is loaded
         bool twoPlayer;
+        bool decided; // the in-game interface judges it won
     };
     const Case cases[] = {
-        {"the main menu", nullptr, false},
-        {"the menu's background", "backdrop", false},
-        {"a two-player game", "duel", true},
-        {"a decided mission", "harvest", false},
+        {"the main menu", nullptr, false, false},
+        {"the menu's background", "backdrop", false, false},
+        {"a two-player game", "duel", true, false},
+        {"a decided mission", "harvest", false, true},
     };
     for (const Case& test : cases)
     {
@@ -923,6 +957,12 @@ TEST_F(GameTest, QuittingSavesOnlyAOnePlayerMissionBeingPlayed)
             game.SetProfile(1, "ole");
         if (test.levelName)
             playLevel(game, test.levelName);
+        if (test.decided)
+        {
+            game.GetGameInterface()->Victory("GUI_ENEMYDESTROYED");
+            Ticks(game, 10);
+            ASSERT_TRUE(game.GetLevel()->IsMissionDecided());
+        }
         if (game.GetLevel())
         {
             EXPECT_FALSE(game.GetLevel()->IsMissionInProgress());
@@ -973,7 +1013,7 @@ TEST_F(GameTest, ANewLevelDoesNotPlayAgainstTheWorldItIsLeaving)
     InstallMoreLevels(folder);
     cRecordingGame& game = Start();
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     Ticks(game, 100);
     const auto walkers = [&]
     {
@@ -994,7 +1034,7 @@ TEST_F(GameTest, ANewLevelDoesNotPlayAgainstTheWorldItIsLeaving)
         ASSERT_EQ(walkers(), 0) << "tick " << coverTicks << " of the cover";
     }
     EXPECT_GT(coverTicks, 60);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     Ticks(game, 10);
     EXPECT_GE(walkers(), 1) << "the raid plays in its own world";
 }
