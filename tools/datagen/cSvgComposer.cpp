@@ -151,8 +151,8 @@ bool cSvgComposer::Compose(const cPictureList::Picture& picture, std::string& do
         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
         "width=\"" +
         std::to_string(picture.imageWidth) + "\" height=\"" + std::to_string(picture.imageHeight) +
-        "\" viewBox=\"0 0 " + Number(picture.unitsWidth) + " " + Number(picture.unitsHeight) + "\">" + body +
-        "</svg>\n";
+        "\" viewBox=\"0 0 " + Number(picture.unitsWidth) + " " + Number(picture.unitsHeight) +
+        "\" preserveAspectRatio=\"none\">" + body + "</svg>\n";
     if (!Embed(composed, error))
         return false;
     return outliner.Outline(composed, document, error);

@@ -12,7 +12,8 @@ class cWordOutliner;
 
 // Each layer is a whole SVG file, so that it opens in an editor; the document takes what lies inside
 // each file's root element, in the order of the picture's layers (definitions first), under one root of
-// the picture's size whose viewBox spans the picture's units. Shared definitions (gradients, filters,
+// the picture's size whose viewBox spans the picture's units (stretched to the image, should their
+// shapes differ). Shared definitions (gradients, filters,
 // symbols, styles) are therefore written once and reached by "#id" from every layer after them.
 // Besides, the document may show another picture made before it: an image whose href is
 // "picture:GUI/bugs/ant" gets that picture as an embedded PNG. Text is turned into outlines last.
