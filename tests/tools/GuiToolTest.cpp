@@ -94,6 +94,7 @@ TEST(PictureListTest, FaultsAreRefusedWithTheBlockThatHasThem)
         {"[a_{b,c]\nsize 64 64\ndraw a.svg\n", "does not close"},
         {"[a]\nsize 64 64\ndraw a.svg\nalso b\n[b]\nsize 64 64\ndraw b.svg\n", "'b' is made twice"},
         {"[_only]\nsize 64 64\n", "no picture"},
+        {"[a{0..999}{0..999}]\nsize 64 64\ndraw a.svg\n", "more than 4096 pictures"},
     };
     for (const auto& c : cases)
     {

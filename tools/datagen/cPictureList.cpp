@@ -95,6 +95,11 @@ bool cPictureList::Expand(const std::string& pattern, std::vector<Expansion>& ex
         std::vector<std::string> choices;
         if (!GroupChoices(pattern.substr(open + 1, close - open - 1), choices, error))
             return false;
+        if (expansions.size() * choices.size() > kMostPictures)
+        {
+            error = "'" + pattern + "' makes more than " + std::to_string(kMostPictures) + " pictures.";
+            return false;
+        }
         std::vector<Expansion> grown;
         for (const Expansion& expansion : expansions)
         {

@@ -40,6 +40,9 @@ public:
     const std::vector<Picture>& GetPictures() const { return pictures; }
     const std::string& GetError() const { return error; }
 
+    // The most pictures one block may make: a slip in a group's range fails instead of filling memory.
+    static constexpr size_t kMostPictures = 4096;
+
     // The names a block name stands for, each with the choices that made it; false when a group is
     // malformed.
     struct Expansion
