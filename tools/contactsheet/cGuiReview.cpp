@@ -130,6 +130,7 @@ std::vector<cGuiReview::Page> cGuiReview::Draw(const std::string& baseFolder,
     pages.push_back(PicturesPage("gui_main", main, problems));
     pages.push_back(PicturesPage("gui_menu", menu, problems));
     pages.push_back(PicturesPage("gui_map", map, problems));
+    pages.push_back(OpenMapPage(problems));
     pages.push_back(MedalsPage(problems));
     pages.push_back(PortraitsPage(bugs, problems));
     return pages;
@@ -332,6 +333,89 @@ cGuiReview::Page cGuiReview::PicturesPage(const std::string& name, const std::ve
         page.picture.PlaceAt(darkX, item.y, cell, picture.width, picture.height);
         page.index += picture.name + ": " + Position(item.x, item.y, picture.width, picture.height) + "\n";
     }
+    return page;
+}
+
+cGuiReview::Page cGuiReview::OpenMapPage(std::vector<std::string>& problems)
+{
+    // The map fills the 1200-unit height: 1821 x 1024 pixels at 1200 / 1024 units each; a level's button
+    // stands at its MapX, MapY in those units, the marks over it as the map lays them.
+    constexpr float kScale = 1200.0f / 1024.0f;
+    const float mapWidth = 1821.0f * kScale;
+    struct Level
+    {
+        std::string name, type;
+        float x = -1.0f, y = -1.0f;
+    };
+    std::vector<Level> levels;
+    std::error_code fault;
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(std::filesystem::path(base) / "Data/Scripts/Levels", fault),
+         end;
+         !fault && it != end; it.increment(fault))
+        files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files)
+    {
+        Level level{file.stem().string(), "", -1.0f, -1.0f};
+        std::ifstream script(file);
+        for (std::string line; std::getline(script, line);)
+        {
+            std::istringstream words(line);
+            std::string sp, property, value;
+            if (!(words >> sp >> property >> value) || sp != "sp")
+                continue;
+            if (property == "\"Type\"")
+                level.type = value.substr(1, value.find('"', 1) - 1);
+            else if (property == "\"MapX\"")
+                level.x = std::strtof(value.c_str(), nullptr);
+            else if (property == "\"MapY\"")
+                level.y = std::strtof(value.c_str(), nullptr);
+        }
+        if (level.x >= 0.0f && level.y >= 0.0f && level.type != "menu")
+            levels.push_back(level);
+    }
+    std::vector<Sprite> sprites{Laid("GUI/map/map_bg_hires", 0, 0, mapWidth, 1200, 0xE0FFFFFF)};
+    std::string index = "The campaign map open, 1200 units high (drawn at 2048 pixels across), every level's "
+                        "button at its place (levels in name order):\n";
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        const Level& level = levels[i];
+        const float x = level.x * kScale;
+        const float y = level.y * kScale;
+        const std::string type = level.type == "multibattle"   ? "battle"
+                                 : level.type == "multirandom" ? "random"
+                                                               : level.type;
+        // Two completed, then the new ones ringed (a challenge in blue), the last few locked.
+        std::string look = i < 2 ? "completed" : i < 6 ? "new" : i + 4 < levels.size() ? "open" : "locked";
+        if (look == "locked")
+        {
+            sprites.push_back(Laid("GUI/Map/map_button_empty", x, y, 128, 128, 0xFF808080));
+        }
+        else
+        {
+            sprites.push_back(Laid("GUI/map/map_button_" + type, x, y, 128, 128, 0xFF909090));
+            if (look == "completed")
+                sprites.push_back(Laid("GUI/map/map_completed", x, y, 102, 103, 0xA0FFFFFF));
+            if (look == "new")
+                sprites.push_back(Laid("GUI/gizmos/warning_01", x - 21, y - 22, 144, 144,
+                                       level.type == "challenge" ? 0xFF80CFFF : 0xFFFFCF00));
+        }
+        index += level.name + " (" + level.type + "): " + look + "\n";
+    }
+    const cSheetPicture::Cell cell = [&]
+    {
+        std::vector<std::string> missing;
+        cSheetPicture::Cell drawn = stage.DrawSprites(sprites, 2048, mapWidth, missing);
+        for (const std::string& name : missing)
+            problems.push_back("Cannot load the texture '" + name + "'.");
+        return drawn;
+    }();
+    // Drawn a little smaller than its units, so the whole map fits the largest cell.
+    const int height = int(1200.0f * 2048.0f / mapWidth);
+    Page page{"gui_map_open", cSheetPicture(2048, height), index};
+    page.picture.Fill(0, 0, 2048, height, kDark);
+    page.picture.PlaceAt(0, 0, cell, 2048, height);
     return page;
 }
 
