@@ -1,6 +1,5 @@
-// Tests of the pieces that draw the interface's pictures: the picture list, the word outlines, the trails of
-// the campaign map, the document composer, the SVG drawing and the fitting of a portrait.
-#include "tools/datagen/cCampaignTrails.h"
+// Tests of the pieces that draw the interface's pictures: the picture list, the word outlines, the document
+// composer, the SVG drawing and the fitting of a portrait.
 #include "tools/datagen/cGuiWriter.h"
 #include "tools/datagen/cPictureList.h"
 #include "tools/datagen/cPortraitPainter.h"
@@ -59,7 +58,7 @@ TEST(PictureListTest, GroupsMultiplyABlockAndTheirChoicesFillItsValues)
                    "[GUI/main/medal_{brass,gold}_{01..03}]\nlike _base\nsize 256 256\n"
                    "draw metal_{1}.svg emblem_{2}.svg\n\n"
                    "[GUI/menu/panel]\nlike _base\nsize 512 1024\ndraw panel.svg\nalso GUI/Menu/panel\n\n"
-                   "[GUI/map/bg]\nsize 2048 1024\nimage 1821 1024\nunits 100 50\ndraw land.svg @campaign\n",
+                   "[GUI/map/bg]\nsize 2048 1024\nimage 1821 1024\nunits 100 50\ndraw land.svg paths.svg\n",
                    "list.txt"))
         << list.GetError();
     const std::vector<cPictureList::Picture>& pictures = list.GetPictures();
@@ -75,7 +74,7 @@ TEST(PictureListTest, GroupsMultiplyABlockAndTheirChoicesFillItsValues)
     EXPECT_EQ(map.width, 2048);
     EXPECT_EQ(map.imageWidth, 1821);
     EXPECT_EQ(map.unitsWidth, 100.0);
-    EXPECT_EQ(map.layers, (std::vector<std::string>{"land.svg", "@campaign"}));
+    EXPECT_EQ(map.layers, (std::vector<std::string>{"land.svg", "paths.svg"}));
 }
 
 TEST(PictureListTest, FaultsAreRefusedWithTheBlockThatHasThem)
@@ -168,44 +167,6 @@ TEST(WordOutlinerTest, TextsItCannotDrawAreRefused)
     }
 }
 
-// Each level with a place on the map gets a clearing; each of its prerequisites with a place gets a trail
-// between their buttons' middles. The menu level and levels without a place get neither.
-TEST(CampaignTrailsTest, TrailsRunFromEachPlacedLevelToItsPlacedPrerequisites)
-{
-    cCampaignTrails trails;
-    ASSERT_TRUE(
-        trails.AddLevel("level_01", "sp \"Type\" \"gather\"\r\nsp \"MapX\" 100\r\nsp \"MapY\" 200\r\n"));
-    ASSERT_TRUE(trails.AddLevel("level_02", "sp \"Type\" \"battle\"\r\nsp \"MapX\" 500\r\nsp \"MapY\" 200\r\n"
-                                            "UnlockLevel \"level_01\"\r\nUnlockLevel \"nowhere\"\r\n"));
-    ASSERT_TRUE(
-        trails.AddLevel("mainmenu_01", "sp \"Type\" \"menu\"\r\nsp \"MapX\" 10\r\nsp \"MapY\" 10\r\n"));
-    ASSERT_TRUE(trails.AddLevel("secret", "sp \"Type\" \"battle\"\r\nUnlockLevel \"level_02\"\r\n"));
-    EXPECT_FALSE(trails.AddLevel("broken", "sp \"MapX\" far\r\n"));
-    EXPECT_NE(trails.GetError().find("'far'"), std::string::npos);
-
-    const std::string fragment = trails.Fragment();
-    auto count = [&](const std::string& what)
-    {
-        size_t found = 0;
-        for (size_t at = fragment.find(what); at != std::string::npos; at = fragment.find(what, at + 1))
-            ++found;
-        return found;
-    };
-    EXPECT_EQ(count("class=\"trail\""), 1u);
-    EXPECT_EQ(count("class=\"trail-edge\""), 1u);
-    EXPECT_EQ(count("class=\"clearing\""), 2u);
-    EXPECT_LT(fragment.find("trail-edge"), fragment.find("class=\"trail\"")) << "edges lie under every trail";
-    // From level_01's button middle to level_02's.
-    char start[64];
-    std::snprintf(start, sizeof start, "M%.1f %.1f", 100.0 + cCampaignTrails::kCentreX,
-                  200.0 + cCampaignTrails::kCentreY);
-    EXPECT_NE(fragment.find(start), std::string::npos) << fragment;
-    char end[64];
-    std::snprintf(end, sizeof end, "%.1f %.1f\"", 500.0 + cCampaignTrails::kCentreX,
-                  200.0 + cCampaignTrails::kCentreY);
-    EXPECT_NE(fragment.find(end), std::string::npos) << fragment;
-}
-
 // The layers' contents go into one document in order, shared definitions first; an image may show a
 // picture made before, embedded; the composed document draws as the layers say.
 TEST(SvgComposerTest, LayersComeTogetherInOrderAndPicturesMadeBeforeAreEmbedded)
@@ -218,9 +179,8 @@ TEST(SvgComposerTest, LayersComeTogetherInOrderAndPicturesMadeBeforeAreEmbedded)
          {"b.svg", Svg("<image href=\"picture:GUI/red\" x=\"32\" y=\"0\" width=\"32\" height=\"64\"/>")}});
     cImage red(4, 4, 0xFFFF0000);
     cWordOutliner outliner(kFaces);
-    cSvgComposer composer(
-        layers.folder.string(), outliner,
-        [&red](const std::string& name) { return name == "GUI/red" ? &red : nullptr; }, "");
+    cSvgComposer composer(layers.folder.string(), outliner,
+                          [&red](const std::string& name) { return name == "GUI/red" ? &red : nullptr; });
     cPictureList::Picture picture;
     picture.names = {"GUI/test"};
     picture.width = picture.height = picture.imageWidth = picture.imageHeight = 64;
@@ -241,8 +201,7 @@ TEST(SvgComposerTest, LayersComeTogetherInOrderAndPicturesMadeBeforeAreEmbedded)
     picture.layers = {"b.svg", "missing.svg"};
     EXPECT_FALSE(composer.Compose(picture, document, error));
     EXPECT_NE(error.find("missing.svg"), std::string::npos) << error;
-    cSvgComposer nothingMade(
-        layers.folder.string(), outliner, [](const std::string&) { return nullptr; }, "");
+    cSvgComposer nothingMade(layers.folder.string(), outliner, [](const std::string&) { return nullptr; });
     picture.layers = {"b.svg"};
     EXPECT_FALSE(nothingMade.Compose(picture, document, error));
     EXPECT_NE(error.find("'GUI/red' is not made before"), std::string::npos) << error;

@@ -1,7 +1,6 @@
 // cGuiWriter: makes every picture of the interface, the menus and the map, and the bug classes' portraits.
 #include "tools/datagen/cGuiWriter.h"
 
-#include "tools/datagen/cCampaignTrails.h"
 #include "tools/datagen/cClassTable.h"
 #include "tools/datagen/cOutputFolder.h"
 #include "tools/datagen/cPortraitPainter.h"
@@ -69,18 +68,16 @@ bool cGuiWriter::PortraitsOf(const std::string& classTable, std::map<std::string
     return true;
 }
 
-bool cGuiWriter::Draw(const cPictureList::Picture& picture, const Sources& paths, const std::string& campaign,
+bool cGuiWriter::Draw(const cPictureList::Picture& picture, const Sources& paths,
                       const std::map<std::string, cImage>& pictures, cImage& drawn, std::string& error)
 {
     cWordOutliner outliner(paths.fontFaces);
-    cSvgComposer composer(
-        paths.pictures, outliner,
-        [&pictures](const std::string& name) -> const cImage*
-        {
-            const auto found = pictures.find(name);
-            return found == pictures.end() ? nullptr : &found->second;
-        },
-        campaign);
+    cSvgComposer composer(paths.pictures, outliner,
+                          [&pictures](const std::string& name) -> const cImage*
+                          {
+                              const auto found = pictures.find(name);
+                              return found == pictures.end() ? nullptr : &found->second;
+                          });
     return DrawWith(composer, picture, drawn, error);
 }
 
@@ -133,9 +130,6 @@ bool cGuiWriter::Write(cOutputFolder& output)
     cPictureList list;
     if (!list.Load(sources.pictures + "/pictures.txt"))
         return Fail(list.GetError());
-    cCampaignTrails trails;
-    if (!trails.Load(sources.levels))
-        return Fail(trails.GetError());
 
     // The portraits are drawn through the engine, which reads the models from a folder named "Data".
     const std::filesystem::path data(output.GetRoot());
@@ -159,16 +153,14 @@ bool cGuiWriter::Write(cOutputFolder& output)
     AddWorldSprites(made);
 
     cWordOutliner outliner(sources.fontFaces);
-    cSvgComposer composer(
-        sources.pictures, outliner,
-        [&](const std::string& name) -> const cImage*
-        {
-            if (name.rfind(kStillPrefix, 0) == 0)
-                return Still(painter, drawing, name.substr(kStillPrefix.size()), made);
-            const auto found = made.find(name);
-            return found == made.end() ? nullptr : &found->second;
-        },
-        trails.Fragment());
+    cSvgComposer composer(sources.pictures, outliner,
+                          [&](const std::string& name) -> const cImage*
+                          {
+                              if (name.rfind(kStillPrefix, 0) == 0)
+                                  return Still(painter, drawing, name.substr(kStillPrefix.size()), made);
+                              const auto found = made.find(name);
+                              return found == made.end() ? nullptr : &found->second;
+                          });
     for (const cPictureList::Picture& picture : list.GetPictures())
     {
         cImage drawn(1, 1, 0);

@@ -28,7 +28,6 @@ public:
     struct Sources
     {
         std::string pictures;  // data_src/gui: the list and its SVG layers
-        std::string levels;    // the level scripts, for the map's trails
         std::string classes;   // the class table, for the portraits
         std::string fontFaces; // the DejaVu faces of the word marks
     };
@@ -39,7 +38,7 @@ public:
     bool Write(cOutputFolder& output) override;
 
     // The picture of one entry of the list, upright; pictures gives what it may show by name.
-    static bool Draw(const cPictureList::Picture& picture, const Sources& paths, const std::string& campaign,
+    static bool Draw(const cPictureList::Picture& picture, const Sources& paths,
                      const std::map<std::string, cImage>& pictures, cImage& drawn, std::string& error);
     // The portrait names the class table asks for: class name to picture name.
     static bool PortraitsOf(const std::string& classTable, std::map<std::string, std::string>& portraits,

@@ -18,7 +18,7 @@
 //
 // A group is a list "{a,b,c}" or a range of numbers "{01..10}" (written as wide as its first end). In
 // every value "{1}" stands for the choice of the first group, "{2}" for the second's. A layer is an SVG
-// file below the list's folder, or "@campaign", the trails between the campaign's levels.
+// file below the list's folder.
 class cPictureList
 {
 public:

@@ -80,11 +80,6 @@ bool cSvgComposer::Inner(const std::string& file, std::string& content)
 
 bool cSvgComposer::Layer(const std::string& layer, std::string& content, std::string& error)
 {
-    if (layer == "@campaign")
-    {
-        content = campaign;
-        return true;
-    }
     const auto known = layers.find(layer);
     if (known != layers.end())
     {

@@ -23,9 +23,8 @@ public:
     // The picture made before under a name, upright; none when there is no such picture.
     using PictureSource = std::function<const cImage*(const std::string& name)>;
 
-    cSvgComposer(const std::string& sourceFolder, cWordOutliner& words, PictureSource pictures,
-                 const std::string& campaignFragment)
-        : folder(sourceFolder), outliner(words), source(std::move(pictures)), campaign(campaignFragment)
+    cSvgComposer(const std::string& sourceFolder, cWordOutliner& words, PictureSource pictures)
+        : folder(sourceFolder), outliner(words), source(std::move(pictures))
     {
     }
 
@@ -41,7 +40,6 @@ private:
     std::string folder;
     cWordOutliner& outliner;
     PictureSource source;
-    std::string campaign;
     std::map<std::string, std::string> layers;   // read once
     std::map<std::string, std::string> embedded; // PNG data URIs by picture name
 };
