@@ -372,20 +372,21 @@ cGuiReview::Page cGuiReview::OpenMapPage(std::vector<std::string>& problems)
             else if (property == "\"MapY\"")
                 level.y = std::strtof(value.c_str(), nullptr);
         }
-        if (level.x >= 0.0f && level.y >= 0.0f && level.type != "menu")
+        // The map as one player sees it: no menu level, no two-player levels.
+        const bool onePlayer =
+            level.type != "menu" && level.type != "multibattle" && level.type != "multirandom";
+        if (level.x >= 0.0f && level.y >= 0.0f && onePlayer)
             levels.push_back(level);
     }
     std::vector<Sprite> sprites{Laid("GUI/map/map_bg_hires", 0, 0, mapWidth, 1200, 0xE0FFFFFF)};
-    std::string index = "The campaign map open, 1200 units high (drawn at 2048 pixels across), every level's "
-                        "button at its place (levels in name order):\n";
+    std::string index = "The campaign map open as one player sees it, 1200 units high (drawn at 2048 pixels "
+                        "across), every level's button at its place (levels in name order):\n";
     for (size_t i = 0; i < levels.size(); ++i)
     {
         const Level& level = levels[i];
         const float x = level.x * kScale;
         const float y = level.y * kScale;
-        const std::string type = level.type == "multibattle"   ? "battle"
-                                 : level.type == "multirandom" ? "random"
-                                                               : level.type;
+        const std::string& type = level.type;
         // Two completed, then the new ones ringed (a challenge in blue), the last few locked.
         std::string look = i < 2 ? "completed" : i < 6 ? "new" : i + 4 < levels.size() ? "open" : "locked";
         if (look == "locked")

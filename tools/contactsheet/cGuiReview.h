@@ -17,9 +17,9 @@
 //   gui_main, gui_menu, gui_map
 //                  every picture of those folders (and the gizmos with the HUD's) at its own size, once
 //                  on the checkered ground and once on a dark one
-//   gui_map_open   the campaign map open (1200 units high) with every level's button where the map puts
-//                  it: the first levels completed, the next new ones ringed, a challenge ringed in blue,
-//                  the rest locked
+//   gui_map_open   the campaign map open (1200 units high) with every one-player level's button where the
+//                  map puts it: the first levels completed, the next new ones ringed, a challenge ringed in
+//                  blue, the rest locked
 //   gui_medals     the ten medals in the three grades, and the gold ones under the results' two dimmings
 //   gui_portraits  every class's portrait at 128 on its socket, as the locked catalogue's silhouette, and
 //                  at 48 as the carried bug, on the checks and on dark ground
