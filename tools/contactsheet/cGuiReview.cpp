@@ -209,20 +209,22 @@ void cGuiReview::AddBugButton(std::vector<Sprite>& sprites, float x, float y, co
                 0xFFC0C0C0);
 }
 
+// A top bar as the in-game display lays it: the counters' texts start at their boxes' top left corners
+// ((128, 12), (336, 12) and (128, 92)) in cells 40 high, as the display draws them.
 void cGuiReview::AddTopBar(std::vector<Sprite>& sprites, float x, bool essence) const
 {
     sprites.push_back(
         Laid(x == 0.0f ? "GUI/Main/maingui_top" : "GUI/Main/maingui_top_right", x, 0, 512, 256));
     sprites.push_back(Laid("GUI/Gizmos/glow_star_01", x + 56, -16, 96, 96, 0x60FFFFFF));
     sprites.push_back(Laid("Particles/nectar_01", x + 88, 16, 32, 32));
-    AddText(sprites, x == 0.0f ? "152" : "87", x + 140, 24, 40, 0xFFFFFFC0);
+    AddText(sprites, x == 0.0f ? "152" : "87", x + 128, 12, 40, 0xFFFFFFC0);
     sprites.push_back(Laid("GUI/main/bug_01", x + 284, 14, 48, 48));
-    AddText(sprites, x == 0.0f ? "12/20" : "20/20", x + 358, 24, 40, x == 0.0f ? 0xFFFFD060 : 0xFFFF8080);
+    AddText(sprites, x == 0.0f ? "12/20" : "20/20", x + 336, 12, 40, x == 0.0f ? 0xFFFFD060 : 0xFFFF8080);
     if (!essence)
         return;
     sprites.push_back(Laid("GUI/Gizmos/glow_star_01", x + 56, 64, 96, 96, 0x609FB0FF));
     sprites.push_back(Laid("Particles/essence_01", x + 88, 96, 32, 32));
-    AddText(sprites, "340", x + 140, 102, 40, 0xFFFFFFC0);
+    AddText(sprites, "340", x + 128, 92, 40, 0xFFFFFFC0);
 }
 
 void cGuiReview::AddHivePlate(std::vector<Sprite>& sprites, bool own, float strength) const
