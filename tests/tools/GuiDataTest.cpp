@@ -160,6 +160,8 @@ TEST_F(GuiDataTest, EveryPictureTheScreensNameLoadsUnderEachOfItsSpellings)
         cTexture* texture = nullptr;
         EXPECT_EQ(Load(named.name, texture), std::vector<std::string>()) << named.name;
         ASSERT_NE(texture, nullptr) << named.name;
+        ASSERT_FALSE(texture->IsEmpty())
+            << named.name << ": a missing or damaged file loads as an empty texture";
         EXPECT_EQ(texture->GetWidth(), named.width) << named.name;
         EXPECT_EQ(texture->GetImageWidth(), named.imageWidth) << named.name;
     }
@@ -271,6 +273,7 @@ TEST_F(GuiDataTest, EveryClassShowsItsPortraitWhichFillsAFairShareOfItsCircleAt4
         EXPECT_EQ(image, "GUI/bugs/" + bug);
         cTexture* texture = nullptr;
         EXPECT_EQ(Load(image, texture), std::vector<std::string>()) << image;
+        ASSERT_TRUE(texture && !texture->IsEmpty()) << image;
         const cPictureFile portrait(image);
         ASSERT_TRUE(portrait.IsWhole()) << image;
         ASSERT_EQ(portrait.width, 128) << image;

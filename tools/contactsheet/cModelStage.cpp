@@ -331,7 +331,8 @@ cLayer* cModelStage::SpriteLayer(const std::vector<Sprite>& sprites, float units
     for (const Sprite& sprite : sprites)
     {
         cTexture* texture = renderer->GetResourceManager()->GetTexture(sprite.texture.c_str(), true);
-        if (!texture)
+        // A missing file leaves an empty texture of that name, which would draw as a blank quad.
+        if (!texture || texture->IsEmpty())
         {
             missing.push_back(sprite.texture);
             continue;
