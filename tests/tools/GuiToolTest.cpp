@@ -144,12 +144,16 @@ TEST(WordOutlinerTest, TextBecomesTheOutlineOfItsLettersWhereItsAnchorPutsIt)
 
 TEST(WordOutlinerTest, TextsItCannotDrawAreRefused)
 {
+    // A family name longer than any file name: the file system refuses to look it up.
+    const std::string longFamily =
+        "<text font-family=\"" + std::string(400, 'K') + "\" font-size=\"10\">A</text>";
     const struct
     {
         const char* text;
         const char* fault;
     } cases[] = {
         {"<text x=\"0\" y=\"10\" font-size=\"10\">A</text>", "font-family"},
+        {longFamily.c_str(), "No face file"},
         {"<g font-size=\"10\"><text font-family=\"DejaVu Sans\">A</text></g>", "not taken from a group"},
         {"<text font-family=\"Nofont\" font-size=\"10\">A</text>", "No face file"},
         {"<text font-family=\"DejaVu Sans\" font-size=\"ten\">A</text>", "not a number"},

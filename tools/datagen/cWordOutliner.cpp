@@ -171,7 +171,9 @@ FT_FaceRec_* cWordOutliner::Face(const std::string& family, bool bold, bool ital
         if (known != faces.end())
             return known->second;
         const std::string path = folder + "/" + file;
-        if (!std::filesystem::exists(path))
+        // A family name no file can have (too long, say) is a family without a face, not a fault.
+        std::error_code fault;
+        if (!std::filesystem::exists(path, fault))
             continue;
         FT_Face face = nullptr;
         if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
