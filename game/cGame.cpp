@@ -418,7 +418,8 @@ void cGame::RequestQuit()
 // run or an earlier one) can still be continued.
 void cGame::SaveProgress()
 {
-    if (level && level->IsMissionInProgress())
+    // A mission already booked by its results is over: saving it would offer to continue it.
+    if (level && level->IsMissionInProgress() && !missionBooked)
     {
         SaveMission();
         return;
