@@ -13,9 +13,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class cEditor;
+class cEditorMode;
 class cFader;
 class cGameWorld;
 class cLoadingScreen;
@@ -70,7 +71,13 @@ public:
     static constexpr const char* kProfilePattern = "profile?.qsc";
     static constexpr const char* kWorldFolder = "Worlds/";
 
+    // Makes the editor module at start-up; the program gives one before Initialise.
+    using EditorMaker = std::function<cEditorMode*()>;
+
     cGame();
+
+    // The editor the game makes; without a maker it makes a plain cEditorMode that edits nothing.
+    void SetEditorMaker(EditorMaker maker) { editorMaker = std::move(maker); }
 
     void OnCommand(cCommand& call) override;
     void InitApplication() override;
@@ -83,6 +90,8 @@ public:
     // for ever on a main thread that waits for it: the switch to loading happens at once instead, and
     // the parked main thread lets the load go on.
     void WaitForPendingJobs() override;
+    // The editor's lines also wait while the game loads or changes between loading and playing.
+    bool MayRunEditorLines() const override;
 
     // Worlds: queued on the job thread unless the caller is that thread; save: from the user folder.
     void LoadWorld(const cString& worldName, bool queue, bool save);
@@ -150,6 +159,8 @@ public:
     // The medal was earned in the running mission.
     bool HasEarnedMedal(int medal) const;
     void BugRescued() override { missionEnd.BugRescued(); }
+    bool IsLoading() const override { return currentState == StateLoading; }
+    void OnEntityRemoved(cBody* entity) override;
 
     // The end of the running mission: judged every tick while it plays (the in-game interface will).
     const cMissionEnd& GetMissionEnd() const { return missionEnd; }
@@ -157,7 +168,7 @@ public:
     cGameWorld* GetWorld() const { return world; }
     cMenuInterface* GetMenu() const { return menu; }
     cLoadingScreen* GetLoadingScreen() const { return loadScreen; }
-    cEditor* GetEditor() const { return editor; }
+    cEditorMode* GetEditor() const { return editor; }
 
 private:
     void StartOpeningFade();
@@ -198,7 +209,8 @@ private:
     cGameWorld* world = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;
-    cEditor* editor = nullptr;
+    cEditorMode* editor = nullptr;
+    EditorMaker editorMaker;
     // The profiles of the two player slots, children of the game so that scripts reach them by name.
     cProfile* activeProfiles[kProfileSlots] = {};
     // The medals earned in the running mission (each is booked once).

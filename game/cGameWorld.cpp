@@ -403,12 +403,15 @@ cBody* cGameWorld::SpawnEntity(const cString& entityName, const cString& entityC
             Physics.AddEntity(physical);
     }
     EntitiesChanged = true;
+    ++EntityChangeCount;
     return entity;
 }
 
 // Every pointer the world and its entities keep to the body goes before the body does.
 void cGameWorld::ForgetEntity(cBody* body)
 {
+    if (Host)
+        Host->OnEntityRemoved(body);
     if (FollowTarget == body)
         FollowTarget = nullptr;
     if (Hovered == body)
@@ -505,6 +508,7 @@ void cGameWorld::Despawn(cBody* body)
     if (holder)
         RelinkParticleSystems();
     EntitiesChanged = true;
+    ++EntityChangeCount;
 }
 
 void cGameWorld::DespawnEntity(const cString& entityName)
@@ -663,6 +667,7 @@ void cGameWorld::Clear()
     Arrows.Clear();
     Holders.Clear();
     EntitiesChanged = true;
+    ++EntityChangeCount;
     for (int i = children.Count() - 1; i >= 0; --i)
     {
         if (i < children.Count())
@@ -837,7 +842,7 @@ void cGameWorld::PlaceStartArrows()
 void cGameWorld::SetUpCamera()
 {
     MenuMode = IsMenuLevel();
-    const float fit = MaxCamDistance * 1920.0f / VirtualWidth();
+    const float fit = MaxCamDistance * 1920.0f / GetVirtualWidth();
     Zoom = TargetZoom = MenuMode ? MinCamDistance : fit;
     Yaw = TargetYaw = 0.0f;
     if (!Camera)
@@ -883,7 +888,7 @@ void cGameWorld::SetMouse(float x, float y)
     MouseY = y;
 }
 
-float cGameWorld::VirtualWidth() const
+float cGameWorld::GetVirtualWidth() const
 {
     const cRenderer* renderer = cRenderer::Get();
     const int32_t width = renderer ? renderer->GetVirtualWidth() : 0;
@@ -1026,7 +1031,7 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
     {
         Physics.Step();
         if (MouseRay)
-            MouseRay->SetMouse(MouseX, MouseY, VirtualWidth());
+            MouseRay->SetMouse(MouseX, MouseY, GetVirtualWidth());
         UpdateChildren(kStep, first ? animationStep : 0.0f);
         RefreshStartArrows();
         Accumulator -= kStep;
@@ -1074,7 +1079,7 @@ void cGameWorld::SteerCamera(float frameTime)
     CameraSteeringInput in;
     in.mouseX = MouseX;
     in.mouseY = MouseY;
-    in.virtualWidth = VirtualWidth();
+    in.virtualWidth = GetVirtualWidth();
     in.minCamDistance = MinCamDistance;
     in.maxCamDistance = MaxCamDistance;
     in.width = Width;

@@ -2,7 +2,7 @@
 #include "game/cGame.h"
 
 #include "game/bugs/ceBug.h"
-#include "game/cEditor.h"
+#include "game/cEditorMode.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
