@@ -486,11 +486,33 @@ void cEditor::SelectEntity(const cString& path)
             break;
         }
     }
-    selection.Clear();
+    ClearSelection();
     primary = found;
     if (found)
         selection.Insert(found);
     SendEntityProperties();
+}
+
+void cEditor::ToggleSelected(cEditorObject* marker)
+{
+    if (!marker || objects.Find(marker) < 0)
+        return;
+    if (selection.Contains(marker))
+    {
+        primary = nullptr;
+        selection.Remove(marker);
+        if (selection.Count() > 0)
+            primary = selection.At(selection.Count() - 1);
+        return;
+    }
+    selection.Insert(marker);
+    primary = marker;
+}
+
+void cEditor::ClearSelection()
+{
+    selection.Clear();
+    primary = nullptr;
 }
 
 void cEditor::Assign(cModule& target, const cCommand& call)

@@ -120,6 +120,10 @@ public:
     void SelectEntity(const cString& path);
     void SetCreateParams(const cString& entityClass, const cString& entityName);
     void DisconnectSelected();
+    // A selected marker leaves the selection (the last by name becomes primary), another one joins it
+    // as the primary: what a shift-click does.
+    void ToggleSelected(cEditorObject* marker);
+    void ClearSelection();
 
     // Where the reports go (by default the engine; none in tests without one).
     void SetLink(cEditorLink* newLink) { link = newLink; }

@@ -1,4 +1,5 @@
-// cRadialPoly: rings of points around a centre, each ring turned and widened by its own steps, filled between neighbouring rings.
+// cRadialPoly: rings of points around a centre, each ring turned and widened by its own steps, filled between
+// neighbouring rings.
 #pragma once
 
 #include "base/cArray.h"

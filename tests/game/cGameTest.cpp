@@ -7,9 +7,11 @@
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "game/mission/cePlayer.h"
+#include "graphics/cScreen.h"
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
 #include "platform/cThread.h"
+#include "platform/ipc/cRecordingEditorChannel.h"
 #include "platform/video/cWindowSystem.h"
 #include "sound/cSoundManager.h"
 #include "ui/cFader.h"
@@ -93,10 +95,12 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // A started game on the simulated clock with the job thread in turns.
-    cRecordingGame& Start()
+    // A started game on the simulated clock with the job thread in turns; with a channel, linked to an
+    // external editor from start-up.
+    cRecordingGame& Start(cEditorChannel* editorLink = nullptr)
     {
         cRecordingGame* game = new cRecordingGame;
+        game->SetEditorChannel(editorLink);
         game->SetClock(&clock);
         game->SetJobsInTurns(true);
         game->Initialise();
@@ -848,4 +852,38 @@ TEST_F(GameTest, WithoutASoundDeviceTheProfileKeepsItsVolumes)
     const std::string profile = ReadFile(UserFolder() / "profile0.qsc");
     EXPECT_NE(profile.find("sp \"SFXVolume\" 0.3000000119\r\n"), std::string::npos) << profile;
     EXPECT_NE(profile.find("sp \"MusicVolume\" 0.6000000238\r\n"), std::string::npos) << profile;
+}
+
+TEST_F(GameTest, InsideTheEditorTheMenuHidesTheWindowIsWindowedAndTheEditorsScriptRuns)
+{
+    WriteFile(UserFolder() / "config.qsc", "screensize 1024 768\r\nfullscreen 1\r\n");
+    WriteFile(folder / "Data/scripts/init.qsc", "echo init\r\n");
+    WriteFile(folder / "Data/scripts/initeditor.qsc", "echo initeditor\r\n");
+    cRecordingEditorChannel editorLink;
+    cRecordingGame& game = Start(&editorLink);
+    EXPECT_TRUE(game.GetMenu()->IsHiddenMode());
+    EXPECT_FALSE(game.GetMenu()->IsVisible());
+    EXPECT_TRUE(game.GetScreen()->IsWindowed());
+    EXPECT_TRUE(Printed(game, "initeditor"));
+    EXPECT_FALSE(Printed(game, "init"));
+    EXPECT_EQ(editorLink.DataOf("start").size(), 1u);
+
+    // The editor's lines wait while the game loads and fades into play.
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    EXPECT_FALSE(game.MayRunEditorLines());
+    const int ticks = TicksUntil(game, [&] { return game.MayRunEditorLines(); });
+    EXPECT_GT(ticks, 100) << "the load's half second of rest and the fade into play";
+    EXPECT_EQ(game.GetCurrentState(), cGame::StatePlaying);
+    EXPECT_FALSE(game.GetJobHandler()->HasPendingJobs());
+}
+
+TEST_F(GameTest, OutsideTheEditorTheGameStartsWithItsMenuAndItsOwnScript)
+{
+    WriteFile(folder / "Data/scripts/init.qsc", "echo init\r\n");
+    WriteFile(folder / "Data/scripts/initeditor.qsc", "echo initeditor\r\n");
+    cRecordingEditorChannel noEditor(false);
+    cRecordingGame& game = Start(&noEditor);
+    EXPECT_FALSE(game.GetMenu()->IsHiddenMode());
+    EXPECT_TRUE(Printed(game, "init"));
+    EXPECT_FALSE(Printed(game, "initeditor"));
 }
