@@ -29,7 +29,8 @@ ceBug* cScriptedPlayer::Update(cGameWorld& world)
         return nullptr;
     const bool gatherer = Rule == kGathering || GetSentCount() % kGathererEvery == 0;
     ceBugInfo* info = ChooseClass(*player, gatherer);
-    ceStart* start = info ? QuietestStart(world) : nullptr;
+    const bool favour = !gatherer && FavouredLane >= 0;
+    ceStart* start = !info ? nullptr : favour ? FavouredStart(world) : QuietestStart(world);
     if (!start)
         return nullptr;
     ceBugInfo* selected = player->GetSelectedBugClass();
@@ -74,6 +75,14 @@ ceBugInfo* cScriptedPlayer::ChooseClass(cePlayer& player, bool cheapest) const
             dear = info;
     }
     return dear ? dear : cheap;
+}
+
+ceStart* cScriptedPlayer::FavouredStart(cGameWorld& world) const
+{
+    if (FavouredLane < 0)
+        return nullptr;
+    ceStart* start = world.FindStart(Side, FavouredLane);
+    return start && !start->IsGlowing() && !start->IsBurning() ? start : nullptr;
 }
 
 ceStart* cScriptedPlayer::QuietestStart(cGameWorld& world) const

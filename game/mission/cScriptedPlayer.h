@@ -11,7 +11,8 @@ class ceStart;
 // start of the lane it has sent the fewest bugs on (the lowest lane on a tie). Gathering, it sends the
 // cheapest class; fighting, the dearest it can pay, except every third bug (the first among them), the
 // cheapest, which brings nectar home. It holds back while the side has its chosen number of bugs, so that
-// nectar can pile up.
+// nectar can pile up. Given a lane to favour (a rescue's trapped bug lies on it), every fighter goes
+// there, waiting while its start is busy; gatherers still spread over the lanes.
 class cScriptedPlayer
 {
 public:
@@ -32,13 +33,17 @@ public:
     // The bug sent, or null when the rule sends none now.
     ceBug* Update(cGameWorld& world);
     int GetSentCount() const;
+    // The lane fighters are sent on from now on; -1 (the default) spreads them like gatherers.
+    void SetFavouredLane(int lane) { FavouredLane = lane; }
 
 private:
     ceBugInfo* ChooseClass(cePlayer& player, bool cheapest) const;
     ceStart* QuietestStart(cGameWorld& world) const;
+    ceStart* FavouredStart(cGameWorld& world) const;
 
     eRule Rule = kGathering;
     int Side = 0;
     int MaxBugs = kMaxBugs;
+    int FavouredLane = -1;
     int Sent[kLanes] = {};
 };

@@ -3,6 +3,7 @@
 #include "base/TrackedAllocator.h"
 #include "game/cGame.h"
 #include "platform/cClock.h"
+#include "tools/datagen/cCampaignSource.h"
 #include "tools/datagen/cCharset.h"
 #include "tools/datagen/cLanguageWriter.h"
 #include "tools/datagen/cSourceFile.h"
@@ -174,8 +175,11 @@ TEST_F(DataTreeTest, TheEngineReadsEveryTextOfTheSourceAndEveryRequiredIdHasOne)
 {
     cInterpreter* interpreter = game->GetInterpreter();
     cLanguageWriter source(charset, "", "", "");
+    cCampaignSource campaign;
+    ASSERT_TRUE(campaign.Load(kSources + "/campaign/campaign.txt")) << campaign.GetError();
     std::string table;
-    ASSERT_TRUE(source.Compile(ReadFile(kSources + "/text/english.txt"), table)) << source.GetError();
+    ASSERT_TRUE(source.Compile(ReadFile(kSources + "/text/english.txt") + "\n" + campaign.TextSource(), table))
+        << source.GetError();
     EXPECT_EQ(interpreter->texts.Count(), int(source.GetIds().size())) << "no id was stored twice";
 
     // The built table matches its source text for text, so the Data folder is not stale.

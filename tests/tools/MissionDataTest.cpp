@@ -7,20 +7,20 @@
 #include "game/entities/ceStart.h"
 #include "game/entities/ceWayPoint.h"
 #include "game/mission/cLevel.h"
-#include "game/mission/cMissionEnd.h"
-#include "game/mission/cScriptedPlayer.h"
 #include "game/mission/cePlayer.h"
 #include "game/progress/cProfile.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "platform/cClock.h"
 #include "script/cInterpreter.h"
+#include "tools/datagen/cCampaignMap.h"
 #include "tools/datagen/cClassTable.h"
 #include "tools/datagen/cClassWriter.h"
 #include "tools/datagen/cSourceFile.h"
 #include "tools/datagen/cTerrain.h"
 #include "tools/datagen/cTerrainBlock.h"
 #include "tools/datagen/cWorldSource.h"
+#include "tools/datagen/cWorldWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -245,85 +245,192 @@ TEST_F(MissionDataTest, EveryLevelLoadsAndPlaysWithoutAFault)
     }
 }
 
-// The first missions: the menu's background, one level of every type, the default unlocks; every other
-// level is unlocked by completing levels that exist, so each can be reached from the default unlocks.
-TEST_F(MissionDataTest, TheLevelsCoverEveryTypeAndTheirUnlockChainsLeadBackToTheStart)
+namespace
+{
+// The levels a profile can win: the one-player missions of the four types.
+bool IsMission(const cString& type)
+{
+    return type == "gather" || type == "battle" || type == "defense" || type == "rescue";
+}
+
+bool IsWater(const cBody* point)
+{
+    const ceWayPoint* waypoint = dynamic_cast<const ceWayPoint*>(point);
+    return waypoint && waypoint->IsWater();
+}
+
+// Whether a walker looking ahead from this point (as bugs choose at a fork: along the points that have
+// exactly one next point) sees water.
+bool WaterAhead(const cBody* point)
+{
+    for (int steps = 0; point && steps < 1000; ++steps)
+    {
+        if (IsWater(point))
+            return true;
+        const cArray<cBody*>& next = point->GetConnections();
+        point = next.Count() == 1 ? next[0] : nullptr;
+    }
+    return false;
+}
+
+// The ways a walker may take from a point: at a fork, the dry ways when there is one (bugs that cannot
+// swim shun water ahead), else every way.
+std::vector<const cBody*> WalkerWays(const cBody* point)
+{
+    const cArray<cBody*>& next = point->GetConnections();
+    std::vector<const cBody*> dry;
+    std::vector<const cBody*> all;
+    for (int n = 0; n < next.Count(); ++n)
+    {
+        all.push_back(next[n]);
+        if (!WaterAhead(next[n]))
+            dry.push_back(next[n]);
+    }
+    return next.Count() > 1 && !dry.empty() ? dry : all;
+}
+} // namespace
+
+// The whole campaign: 39 missions with exactly one rescue for each of the 14 classes that are neither
+// given at the start nor heroes, 5 challenges, 18 two-player levels and the menu's background. Only
+// missions unlock levels (challenges and two-player levels are never won), the finale is a battle,
+// and every hive has 10 hit points (the display's 100 %).
+TEST_F(MissionDataTest, TheCampaignHasEveryMissionChallengeAndTwoPlayerLevel)
 {
     const cSearchableListOf<cLevel>& levels = game->GetLevels();
-    std::set<std::string> types;
+    std::map<std::string, int> types;
+    std::set<std::string> rescued;
     for (int i = 0; i < levels.Count(); ++i)
-        types.insert(levels.At(i)->GetType().Text());
-    EXPECT_EQ(types, (std::set<std::string>{"battle", "challenge", "defense", "gather", "menu", "multibattle",
-                                            "multirandom", "rescue"}));
-    ASSERT_NE(game->FindLevel("mainmenu_01"), nullptr);
-    EXPECT_EQ(game->FindLevel("mainmenu_01")->GetType(), cString("menu"));
+    {
+        cLevel* level = levels.At(i);
+        SCOPED_TRACE(level->name.Text());
+        const cString type = level->GetType();
+        ++types[type.Text()];
+        if (type == "rescue")
+        {
+            EXPECT_TRUE(rescued.insert(level->GetStringProperty("RescueBug").Text()).second)
+                << "rescued twice";
+        }
+        for (const cString& need : level->GetPrerequisites())
+        {
+            const cLevel* other = game->FindLevel(need);
+            ASSERT_NE(other, nullptr) << need.Text();
+            EXPECT_TRUE(IsMission(const_cast<cLevel*>(other)->GetType())) << need.Text() << " is never won";
+        }
+        const bool freeAtStart = level->name == "level_01" || level->name == "multi_01" || type == "menu";
+        EXPECT_EQ(level->GetPrerequisites().empty(), freeAtStart);
+        if (type == "menu")
+            continue;
+        EXPECT_EQ(level->GetProperty("PlayerBaseSize"), 10.0f);
+        const bool enemyHive = type == "battle" || type == "defense";
+        EXPECT_EQ(level->GetProperty("EnemyBaseSize"), enemyHive ? 10.0f : 0.0f);
+    }
+    EXPECT_EQ(types["gather"] + types["battle"] + types["defense"] + types["rescue"], 39);
+    EXPECT_EQ(types["rescue"], 14);
+    EXPECT_EQ(types["challenge"], 5);
+    EXPECT_EQ(types["multibattle"] + types["multirandom"], 18);
+    EXPECT_GT(types["multibattle"], 0);
+    EXPECT_GT(types["multirandom"], 0);
+    EXPECT_EQ(types["menu"], 1);
+    EXPECT_EQ(rescued,
+              (std::set<std::string>{"militant", "wildbee", "rhinobeetle", "stagbeetle", "stinkbug",
+                                     "toxicbug", "spider", "caterpillar", "poisonpillar", "bigbangbug",
+                                     "wasp", "bomberbee", "waterbeetle", "giantwaterbeetle"}));
     ASSERT_NE(game->FindLevel("level_01"), nullptr);
     EXPECT_EQ(game->FindLevel("level_01")->GetType(), cString("gather"));
     ASSERT_NE(game->FindLevel("multi_01"), nullptr);
     EXPECT_EQ(game->FindLevel("multi_01")->GetType(), cString("multibattle"));
 
-    // Completing levels from the default unlocks on, as a profile would, unlocks every playable level.
-    std::set<std::string> unlocked{"level_01", "multi_01"};
-    for (bool grew = true; grew;)
-    {
-        grew = false;
-        for (int i = 0; i < levels.Count(); ++i)
-        {
-            cLevel* level = levels.At(i);
-            const std::vector<cString>& needs = level->GetPrerequisites();
-            bool ready = !needs.empty() && !unlocked.count(level->name.Text());
-            for (const cString& need : needs)
-            {
-                EXPECT_NE(game->FindLevel(need), nullptr) << level->name.Text() << " needs " << need.Text();
-                ready = ready && unlocked.count(need.Text());
-            }
-            if (ready)
-                grew = unlocked.insert(level->name.Text()).second;
-        }
-    }
-    for (int i = 0; i < levels.Count(); ++i)
-    {
-        const cLevel* level = levels.At(i);
-        if (level->name != "mainmenu_01")
-        {
-            EXPECT_TRUE(unlocked.count(level->name.Text())) << level->name.Text() << " can never be unlocked";
-        }
-        const float x = const_cast<cLevel*>(level)->GetProperty("MapX");
-        const float y = const_cast<cLevel*>(level)->GetProperty("MapY");
-        EXPECT_TRUE(x >= 0.0f && x <= 1821.0f && y >= 0.0f && y <= 1024.0f) << level->name.Text();
-    }
-}
-
-// The campaign's end: the finale sends the hero that carries the tick, and it is unlocked by the last
-// levels. Each rescue mission frees a different class for sale that a new profile does not own yet.
-TEST_F(MissionDataTest, TheFinaleSendsTheTickAndEachRescueFreesANewClass)
-{
+    // The campaign ends with a battle whose script sends the hero that carries the tick.
     cLevel* finale = game->FindLevel("finale");
     ASSERT_NE(finale, nullptr);
+    EXPECT_EQ(finale->GetType(), cString("battle"));
     const std::vector<cString>& queue = finale->GetScriptQueue();
     EXPECT_TRUE(std::any_of(queue.begin(), queue.end(),
                             [](const cString& line)
                             { return std::string(line.Text()).rfind("sendenemy wasphero_tick", 0) == 0; }));
-    EXPECT_FALSE(finale->GetPrerequisites().empty());
+}
 
-    const std::set<std::string> owned{"ant", "bee", "littlebeetle", "beetlehero", "toxichero", "wasphero"};
-    std::set<std::string> rescued;
+// A new profile wins its way through the campaign by the profile's own rule: winning "level_01" opens
+// exactly two levels (so the map says "choose"), and winning every mission that is open, again and
+// again, opens every level of the game and frees every class but the heroes.
+TEST_F(MissionDataTest, ANewProfileOpensEveryLevelByWinningFromTheFirstMission)
+{
+    cProfile* profile = game->CreateProfile("Opener");
+    ASSERT_NE(profile, nullptr);
+    const cSearchableListOf<cLevel>& levels = game->GetLevels();
+    EXPECT_EQ(profile->GetUnlockedLevels().Count(), 2);
+    ASSERT_TRUE(profile->CompleteLevelAndUnlock("level_01", levels, game->FindLevel("level_01")));
+    EXPECT_EQ(profile->GetUnlockedLevels().Count(), 4) << "the map chooses its hint by this count";
+    EXPECT_EQ(profile->GetCompletedLevels().Count(), 1);
+    for (bool won = true; won;)
+    {
+        won = false;
+        for (int i = 0; i < levels.Count() && !won; ++i)
+        {
+            cLevel* level = levels.At(i);
+            if (IsMission(level->GetType()) && profile->GetUnlockedLevels().Contains(level->name) &&
+                !profile->GetCompletedLevels().Contains(level->name))
+            {
+                ASSERT_TRUE(profile->CompleteLevelAndUnlock(level->name, levels, level));
+                won = true;
+            }
+        }
+    }
+    for (int i = 0; i < levels.Count(); ++i)
+    {
+        if (levels.At(i)->name != "mainmenu_01")
+        {
+            EXPECT_TRUE(profile->GetUnlockedLevels().Contains(levels.At(i)->name))
+                << levels.At(i)->name.Text();
+        }
+    }
+    EXPECT_EQ(profile->GetCompletedLevels().Count(), 39);
+    EXPECT_EQ(profile->GetUnlockedBugs().Count(), 17) << "the three given at the start and the 14 rescued";
+}
+
+// The map: every level's button (its "MapX" and "MapY" as the game read them) lies wholly on the map
+// picture and outside the corner kept for the map's buttons, no two buttons overlap, and the picture
+// is the size the map needs, large and small.
+TEST_F(MissionDataTest, EveryMissionButtonLiesOnTheMapPictureApartFromTheOthers)
+{
+    std::vector<std::pair<std::string, cCampaignMap::Box>> buttons;
     const cSearchableListOf<cLevel>& levels = game->GetLevels();
     for (int i = 0; i < levels.Count(); ++i)
     {
-        if (levels.At(i)->GetType() != "rescue")
+        cLevel* level = levels.At(i);
+        if (level->GetType() == "menu")
             continue;
-        const std::string bug = levels.At(i)->GetStringProperty("RescueBug").Text();
-        EXPECT_TRUE(std::count(std::begin(kCatalogue), std::end(kCatalogue), bug)) << bug;
-        EXPECT_FALSE(owned.count(bug)) << bug << " needs no rescue";
-        EXPECT_TRUE(rescued.insert(bug).second) << bug << " is rescued twice";
+        const float x = level->GetProperty("MapX");
+        const float y = level->GetProperty("MapY");
+        std::string problem;
+        EXPECT_TRUE(cCampaignMap::Fits(x, y, problem)) << level->name.Text() << ": " << problem;
+        const cCampaignMap::Box box = cCampaignMap::ButtonBox(x, y);
+        for (const auto& other : buttons)
+        {
+            EXPECT_FALSE(cCampaignMap::Overlap(box, other.second))
+                << level->name.Text() << " and " << other.first;
+        }
+        buttons.push_back({level->name.Text(), box});
     }
-    EXPECT_GE(rescued.size(), 5u);
+    EXPECT_EQ(buttons.size(), 62u);
+    for (const auto& [name, sizes] : std::map<std::string, std::vector<int32_t>>{
+             {"map_bg_hires", {2048, 1024, 1821, 1024}}, {"map_bg_lowres", {1024, 512, 910, 512}}})
+    {
+        std::string bytes;
+        ASSERT_TRUE(cSourceFile::Read((kDataFolder / "Textures/GUI/map" / (name + ".qtx")).string(), bytes));
+        ASSERT_GE(bytes.size(), 16u);
+        std::vector<int32_t> header(4);
+        std::memcpy(header.data(), bytes.data(), 16);
+        EXPECT_EQ(header, sizes) << name;
+        EXPECT_EQ(bytes.size(), 16u + size_t(sizes[0]) * size_t(sizes[1]) * 4u) << name;
+    }
 }
 
 // Each world, loaded by the game: both sides have starts on lanes 0 to 2; every way from a start of side
 // 0 follows the connections to the start of side 1 with the same index, through points 30 to 40 units
-// apart that sit on the ground (or on the water's surface); no point is left out of a lane.
+// apart that sit on the world's ground (or on the water's surface); no point is left out of a lane.
+// Walkers never have to swim: every way a walker takes stays dry, so water lies only on the ways
+// beside a dry one, where swimmers (and fliers above) cross.
 TEST_F(MissionDataTest, EveryLaneOfEveryWorldReachesTheOtherSide)
 {
     const std::vector<std::string> worlds = Names(kDataFolder / "Worlds");
@@ -332,11 +439,11 @@ TEST_F(MissionDataTest, EveryLaneOfEveryWorldReachesTheOtherSide)
     {
         SCOPED_TRACE(name);
         cWorldSource source;
-        cTerrainBlock ground;
+        cTerrainBlock block;
         std::string error;
         ASSERT_TRUE(source.Load(kSources + "/worlds/" + name + ".txt")) << source.GetError();
-        ASSERT_TRUE(ground.Load(kSources + "/models/props.txt", source.terrain, error)) << error;
-        const cTerrain terrain(ground.shape);
+        ASSERT_TRUE(block.Load(kSources + "/models/props.txt", source.terrain, error)) << error;
+        const cTerrain terrain(cWorldWriter::GroundOf(source, block, name).shape);
         const size_t linesBefore = game->lines.size();
         ASSERT_TRUE(LoadAndPlay("LoadWorld " + name));
         EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
@@ -398,6 +505,19 @@ TEST_F(MissionDataTest, EveryLaneOfEveryWorldReachesTheOtherSide)
             if (dynamic_cast<const ceWayPoint*>(body))
             {
                 EXPECT_TRUE(reached.count(body)) << body->name.Text() << " lies on no lane";
+            }
+            const ceStart* start = dynamic_cast<const ceStart*>(body);
+            if (!start || start->GetSide() != 0)
+                continue;
+            std::vector<const cBody*> open{start};
+            for (int steps = 0; !open.empty() && steps < 10000; ++steps)
+            {
+                const cBody* point = open.back();
+                open.pop_back();
+                EXPECT_FALSE(IsWater(point))
+                    << point->name.Text() << ": a walker of lane " << start->GetIndex() << " has to swim";
+                for (const cBody* next : WalkerWays(point))
+                    open.push_back(next);
             }
         }
     }
@@ -488,69 +608,4 @@ TEST_F(MissionDataTest, PricesFollowTheStrengthOfTheClasses)
     }
     EXPECT_EQ(byPrice.begin()->second, "ant");
     EXPECT_EQ(byPrice.rbegin()->second, "beetlehero");
-}
-
-// Every battle, defense and gather level ends, won or lost, within its time in a headless run: a scripted
-// player with a new profile's classes sends the cheapest bug it can on the lane it used least (keeping
-// at most four bugs on a gathering mission, so that nectar piles up). The end is logged once, decides
-// the level, and a later frame changes nothing. A level without a time limit has ten minutes.
-TEST_F(MissionDataTest, EveryBattleDefenseAndGatherLevelEndsWithinItsTime)
-{
-    constexpr double kFrame = 0.1;
-    constexpr float kUntimedLimit = 600.0f;
-    cProfile* profile = game->CreateProfile("Tester");
-    ASSERT_NE(profile, nullptr);
-    for (const char* bugClass : kCatalogue)
-        profile->UnlockBug(bugClass);
-    ASSERT_TRUE(profile->SaveProfile(false));
-    game->SetProfile(0, profile->GetFileName());
-    // The finale is played last, as in the campaign.
-    std::vector<cLevel*> levels;
-    for (int i = 0; i < game->GetLevels().Count(); ++i)
-        levels.push_back(game->GetLevels().At(i));
-    std::stable_partition(levels.begin(), levels.end(),
-                          [](const cLevel* level) { return std::strcmp(level->name.Text(), "finale") != 0; });
-    int played = 0;
-    for (cLevel* listed : levels)
-    {
-        const std::string name = listed->name.Text();
-        const cString type = listed->GetType();
-        if (type != "battle" && type != "defense" && type != "gather")
-            continue;
-        SCOPED_TRACE(name);
-        ++played;
-        ASSERT_TRUE(LoadAndPlay("LoadLevel " + name));
-        const size_t linesBefore = game->lines.size();
-        cLevel* level = game->GetLevel();
-        const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 1.0f : kUntimedLimit;
-        cScriptedPlayer player = type == "gather" ? cScriptedPlayer(cScriptedPlayer::kGathering, 4)
-                                                  : cScriptedPlayer(cScriptedPlayer::kFighting);
-        float seconds = 0.0f;
-        for (; seconds < limit && !game->GetMissionEnd().IsDecided(); seconds += float(kFrame))
-        {
-            player.Update(*game->GetWorld());
-            clock.Advance(kFrame);
-            game->Tick();
-        }
-        const cMissionEnd& end = game->GetMissionEnd();
-        ASSERT_TRUE(end.IsDecided()) << "still undecided after " << seconds << " s, " << player.GetSentCount()
-                                     << " bugs sent; hives " << game->GetWorld()->GetPlayer(0)->GetHitPoints()
-                                     << " and " << level->GetEnemyHitPoints() << ", nectar "
-                                     << game->GetWorld()->GetPlayer(0)->GetNectarCount();
-        std::printf("%-14s %-8s %s after %.0f s, %d bugs sent: %s\n", name.c_str(), type.Text(),
-                    end.IsWon() ? "won " : "lost", seconds, player.GetSentCount(), end.GetReason().Text());
-        EXPECT_TRUE(level->IsMissionDecided());
-        EXPECT_GT(player.GetSentCount(), 0);
-        for (int tick = 0; tick < 20; ++tick)
-        {
-            clock.Advance(kFrame);
-            game->Tick();
-        }
-        const auto results =
-            std::count_if(game->lines.begin() + long(linesBefore), game->lines.end(),
-                          [](const std::string& line) { return line.find("Mission ") != std::string::npos; });
-        EXPECT_EQ(results, 1) << "one result line";
-        EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
-    }
-    EXPECT_GE(played, 3);
 }

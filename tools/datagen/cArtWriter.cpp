@@ -1,5 +1,4 @@
-// cArtWriter: makes the world's art: the bugs, props and terrain as models with animations, and their
-// textures.
+// cArtWriter: makes the world's art: the bugs and props as models with animations, and their textures.
 #include "tools/datagen/cArtWriter.h"
 
 #include "tools/datagen/cBlockFile.h"
@@ -8,8 +7,6 @@
 #include "tools/datagen/cModelWriter.h"
 #include "tools/datagen/cOutputFolder.h"
 #include "tools/datagen/cPropBuilder.h"
-#include "tools/datagen/cTerrain.h"
-#include "tools/datagen/cTerrainBlock.h"
 #include "tools/datagen/cTexturePainter.h"
 #include "tools/datagen/cTextureWriter.h"
 
@@ -41,29 +38,6 @@ bool AddInsects(const std::string& path, cArtWriter::Art& art, std::string& erro
     return true;
 }
 
-// "[Terrain/meadow] kind terrain": chunks named <block>_<column>_<row> cut from one height function.
-bool AddTerrain(const cBlockFile& file, const cBlockFile::Block& block, cArtWriter::Art& art,
-                std::string& error)
-{
-    cTerrainBlock ground;
-    if (!ground.Read(file, block, error))
-        return false;
-    const cTerrain terrain(ground.shape);
-    for (int row = 0; row < ground.rows; ++row)
-    {
-        for (int column = 0; column < ground.columns; ++column)
-        {
-            cBuiltModel model;
-            if (!terrain.Chunk(
-                    ground.ChunkName(column, row), ground.originX + float(column) * ground.chunkSize,
-                    ground.originY + float(row) * ground.chunkSize, ground.chunkSize, model, error))
-                return false;
-            art.models.push_back(std::move(model));
-        }
-    }
-    return true;
-}
-
 bool AddProps(const std::string& path, cArtWriter::Art& art, std::string& error)
 {
     cBlockFile file;
@@ -74,12 +48,9 @@ bool AddProps(const std::string& path, cArtWriter::Art& art, std::string& error)
     }
     for (const cBlockFile::Block& block : file.GetBlocks())
     {
+        // A terrain block is the ground's shape; each world cuts its own ground from it (cWorldWriter).
         if (cBlockReader(file, block).Words("kind") == std::vector<std::string>{"terrain"})
-        {
-            if (!AddTerrain(file, block, art, error))
-                return false;
             continue;
-        }
         cBuiltModel model;
         if (!cPropBuilder::Build(file, block, model, error))
             return false;

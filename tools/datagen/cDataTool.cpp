@@ -2,12 +2,14 @@
 #include "tools/datagen/cDataTool.h"
 
 #include "tools/datagen/cArtWriter.h"
+#include "tools/datagen/cCampaignWriter.h"
 #include "tools/datagen/cCharMapWriter.h"
 #include "tools/datagen/cClassWriter.h"
 #include "tools/datagen/cConsoleFontWriter.h"
 #include "tools/datagen/cFileCopyWriter.h"
 #include "tools/datagen/cFontWriter.h"
 #include "tools/datagen/cLanguageWriter.h"
+#include "tools/datagen/cMapWriter.h"
 #include "tools/datagen/cOutputFolder.h"
 #include "tools/datagen/cScriptWriter.h"
 #include "tools/datagen/cSoundWriter.h"
@@ -40,10 +42,18 @@ bool cDataTool::SetUpWriters(const Paths& paths)
     const std::string text = paths.sources + "/text/";
     if (!charset.Load(text + "charset.txt"))
         return Fail(charset.GetError());
+    const std::string campaignPath = paths.sources + "/campaign/campaign.txt";
+    if (!campaign.Load(campaignPath))
+        return Fail(campaign.GetError());
     writers.clear();
     writers.push_back(std::make_unique<cScriptWriter>(paths.sources + "/qsc"));
-    writers.push_back(std::make_unique<cLanguageWriter>(charset, text + "english.txt",
-                                                        text + "required_ids.txt", "Scripts/lang4.qln"));
+    auto language = std::make_unique<cLanguageWriter>(charset, text + "english.txt",
+                                                      text + "required_ids.txt", "Scripts/lang4.qln");
+    language->AddSource(campaignPath + " (its texts, line by line)", campaign.TextSource());
+    writers.push_back(std::move(language));
+    writers.push_back(std::make_unique<cCampaignWriter>(campaign, paths.sources + "/worlds",
+                                                        paths.sources + "/audio/music"));
+    writers.push_back(std::make_unique<cMapWriter>(campaign));
     writers.push_back(std::make_unique<cCharMapWriter>(charset, "Scripts/lang4_chars.qsc"));
     writers.push_back(std::make_unique<cFileCopyWriter>(paths.fontLicence, "Fonts/LICENSE-DejaVu.txt"));
     writers.push_back(std::make_unique<cArtWriter>(paths.sources + "/models"));

@@ -1,6 +1,7 @@
 // cDataTool: makes the game's whole Data folder from the hand-written sources.
 #pragma once
 
+#include "tools/datagen/cCampaignSource.h"
 #include "tools/datagen/cCharset.h"
 #include "tools/datagen/cDataWriter.h"
 
@@ -32,6 +33,7 @@ private:
     bool Fail(const std::string& message);
 
     cCharset charset;
+    cCampaignSource campaign;
     std::vector<std::unique_ptr<cDataWriter>> writers;
     std::string error;
 };

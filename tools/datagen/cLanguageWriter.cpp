@@ -65,6 +65,12 @@ bool cLanguageWriter::Write(cOutputFolder& output)
     std::string table;
     if (!Compile(source, table))
         return Fail(sourcePath + ":" + error);
+    std::set<std::string> seen(ids.begin(), ids.end());
+    for (const auto& extra : extraSources)
+    {
+        if (!CompileInto(extra.second, table, seen))
+            return Fail(extra.first + ":" + error);
+    }
     if (!CheckRequiredIds())
         return false;
     if (!output.WriteFile(outputName, table))
@@ -77,6 +83,11 @@ bool cLanguageWriter::Compile(const std::string& source, std::string& table)
     table.clear();
     ids.clear();
     std::set<std::string> seen;
+    return CompileInto(source, table, seen);
+}
+
+bool cLanguageWriter::CompileInto(const std::string& source, std::string& table, std::set<std::string>& seen)
+{
     const std::vector<std::string> lines = cSourceFile::SplitLines(source);
     for (size_t i = 0; i < lines.size(); ++i)
     {

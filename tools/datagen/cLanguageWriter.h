@@ -4,7 +4,9 @@
 #include "tools/datagen/cDataWriter.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class cCharset;
@@ -22,6 +24,8 @@ public:
     }
 
     std::string Describe() const override { return "language table from '" + sourcePath + "'"; }
+    // Texts made elsewhere (the campaign's), in the source's format, compiled after the source file's.
+    void AddSource(const std::string& name, const std::string& text) { extraSources.push_back({name, text}); }
     bool Write(cOutputFolder& output) override;
 
     // The table's bytes from the source text; false with GetError() naming the line and the fault.
@@ -36,6 +40,7 @@ public:
     static std::vector<std::string> ParseIdList(const std::string& text);
 
 private:
+    bool CompileInto(const std::string& source, std::string& table, std::set<std::string>& seen);
     bool CheckRequiredIds();
     bool CheckMarkup(const std::vector<uint32_t>& codes, size_t at, std::string& problem) const;
 
@@ -44,4 +49,5 @@ private:
     std::string requiredIdsPath;
     std::string outputName;
     std::vector<std::string> ids;
+    std::vector<std::pair<std::string, std::string>> extraSources; // name, text
 };

@@ -17,7 +17,35 @@ float cTerrain::Height(float x, float y) const
         const float t = std::clamp(1.0f - distance / shape.pondRadius, 0.0f, 1.0f);
         height -= shape.pondDepth * t * t * (3.0f - 2.0f * t);
     }
+    for (const Basin& basin : shape.basins)
+    {
+        const float distance = std::hypot(x - basin.x, y - basin.y);
+        const float t = std::clamp(1.0f - distance / basin.radius, 0.0f, 1.0f);
+        height -= basin.depth * t * t * (3.0f - 2.0f * t);
+    }
     return height;
+}
+
+float cTerrain::PathCover(float x, float y) const
+{
+    float nearest = 1e9f;
+    for (const std::vector<Point>& path : shape.paths)
+    {
+        for (size_t i = 1; i < path.size(); ++i)
+        {
+            const float sx = path[i].x - path[i - 1].x;
+            const float sy = path[i].y - path[i - 1].y;
+            const float px = x - path[i - 1].x;
+            const float py = y - path[i - 1].y;
+            const float length = sx * sx + sy * sy;
+            const float t = length > 0.0f ? std::clamp((px * sx + py * sy) / length, 0.0f, 1.0f) : 0.0f;
+            nearest = std::min(nearest, std::hypot(px - sx * t, py - sy * t));
+        }
+    }
+    // A ragged edge, so that the path looks trodden rather than drawn.
+    const float ragged = (Noise::Fractal(x / 9.0f, y / 9.0f, shape.seed + 13u, 2) - 0.5f) * 3.0f;
+    const float t = std::clamp((shape.pathHalfWidth + 1.5f - nearest - ragged) / 3.0f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
 }
 
 bool cTerrain::Chunk(const std::string& name, float x0, float y0, float size, cBuiltModel& model,
@@ -58,7 +86,8 @@ bool cTerrain::Chunk(const std::string& name, float x0, float y0, float size, cB
             // little more than half the brightness it shows in the world.
             const float tone =
                 0.55f * (0.9f + 0.2f * Noise::Fractal(wx / 17.0f, wy / 17.0f, shape.seed + 9u, 2));
-            vertex.colour = Colour::Scale(Colour::Mix(shape.grass, shape.soil, soil), tone);
+            const uint32_t ground = Colour::Mix(shape.grass, shape.soil, soil);
+            vertex.colour = Colour::Scale(Colour::Mix(ground, shape.path, PathCover(wx, wy)), tone);
             vertex.u = wx / 40.0f;
             vertex.v = wy / 40.0f;
             mesh.AddVertex(vertex);

@@ -75,6 +75,8 @@ bool cWorldSource::ParseLine(const std::vector<std::string>& words, int line)
     if (key == "light" && words.size() == 6)
         return Colour(words[1], lightColour, line) && Numbers(words, 2, &lightIntensity, 1, line) &&
                Numbers(words, 3, lightAngles, 3, line);
+    if (key == "shade" && words.size() == 2)
+        return Colour(words[1], shade, line);
     if (key == "lane" || key == "branch")
     {
         Path path;
@@ -89,6 +91,16 @@ bool cWorldSource::ParseLine(const std::vector<std::string>& words, int line)
         if (!Numbers(words, 1, values, 3, line))
             return false;
         waters.push_back({{values[0], values[1]}, values[2]});
+        return true;
+    }
+    if (key == "basin" && words.size() == 5)
+    {
+        float values[4];
+        if (!Numbers(words, 1, values, 4, line))
+            return false;
+        if (values[2] <= 0.0f)
+            return Fail(line, "a basin's radius is above 0.");
+        basins.push_back({values[0], values[1], values[2], values[3]});
         return true;
     }
     if (key == "flower" && words.size() == 4)

@@ -1,6 +1,8 @@
 // cWorldSource: a world's hand-written layout: ground, camera bounds, light, lanes, water, flowers, props.
 #pragma once
 
+#include "tools/datagen/cTerrain.h"
+
 #include <string>
 #include <vector>
 
@@ -14,9 +16,11 @@
 //   fog TYPE COLOUR START END         0 none, 1 linear, 2 exponential; colour AARRGGBB
 //   ambient SOUND                     the looping ambient sound
 //   light COLOUR INTENSITY A B C      the sun (the entity "Light"): colour and its three angles
+//   shade COLOUR                      the ambient light the missions on this world start with
 //   lane INDEX X Y X Y ...            a lane from side 0's start to side 1's start, as a polyline
 //   branch LANE X Y X Y ...           a second way for a lane: it leaves the lane's way point nearest
 //                                     its first point and joins it again at the one nearest its last
+//   basin X Y RADIUS DEPTH            a round dip carved into the terrain (a hill for a negative depth)
 //   water X Y LEVEL                   a 400-unit water plane centred at (X, Y) with its surface LEVEL
 //                                     above zero; lane points on ground below it are water points
 //   flower TYPE X Y                   a flower (1, 2 or 3)
@@ -70,9 +74,11 @@ public:
     std::string lightColour = "ffffffff";
     float lightIntensity = 1.0f;
     float lightAngles[3] = {60.0f, 0.0f, 30.0f};
+    std::string shade = "ff787878";
     std::vector<Path> lanes;
     std::vector<Path> branches;
     std::vector<Water> waters;
+    std::vector<cTerrain::Basin> basins;
     std::vector<Flower> flowers;
     std::vector<Prop> props;
 

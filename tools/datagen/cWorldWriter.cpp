@@ -2,6 +2,7 @@
 #include "tools/datagen/cWorldWriter.h"
 
 #include "tools/datagen/cBuiltModel.h"
+#include "tools/datagen/cModelWriter.h"
 #include "tools/datagen/cOutputFolder.h"
 #include "tools/datagen/cScriptWriter.h"
 #include "tools/datagen/cTerrainBlock.h"
@@ -87,6 +88,8 @@ public:
     bool Build();
     std::string Script() const;
     const std::string& Error() const { return error; }
+    // Every lane and branch as the way its points run, for the worn paths.
+    const std::vector<std::vector<cTerrain::Point>>& Paths() const { return paths; }
 
 private:
     struct LanePoint
@@ -117,6 +120,7 @@ private:
     std::string sourceName;
     std::vector<Entity> entities;
     std::map<int, std::vector<LanePoint>> lanes;
+    std::vector<std::vector<cTerrain::Point>> paths;
     std::string error;
 };
 
@@ -217,6 +221,9 @@ bool cWorldComposer::AddLane(const cWorldSource::Path& lane)
             Connect(chain.back().name, name);
         chain.push_back({name, points[i]});
     }
+    paths.emplace_back();
+    for (const Point& point : points)
+        paths.back().push_back({point.x, point.y});
     return true;
 }
 
@@ -257,6 +264,9 @@ bool cWorldComposer::AddBranch(const cWorldSource::Path& branch, int number)
         previous = name;
     }
     Connect(previous, chain[join].name);
+    paths.emplace_back();
+    for (const Point& point : points)
+        paths.back().push_back({point.x, point.y});
     return true;
 }
 
@@ -388,6 +398,15 @@ std::string cWorldComposer::Script() const
 }
 } // namespace
 
+cTerrainBlock cWorldWriter::GroundOf(const cWorldSource& source, const cTerrainBlock& block,
+                                     const std::string& worldName)
+{
+    cTerrainBlock ground = block;
+    ground.name = "Terrain/" + worldName;
+    ground.shape.basins.insert(ground.shape.basins.end(), source.basins.begin(), source.basins.end());
+    return ground;
+}
+
 bool cWorldWriter::Compose(const cWorldSource& source, const cTerrainBlock& ground,
                            const std::string& sourceName, std::string& script, std::string& error)
 {
@@ -398,6 +417,36 @@ bool cWorldWriter::Compose(const cWorldSource& source, const cTerrainBlock& grou
         return false;
     }
     script = composer.Script();
+    return true;
+}
+
+bool cWorldWriter::Build(const cWorldSource& source, const cTerrainBlock& ground,
+                         const std::string& sourceName, std::string& script, std::vector<cBuiltModel>& chunks,
+                         std::string& error)
+{
+    cWorldComposer composer(source, ground, sourceName);
+    if (!composer.Build())
+    {
+        error = composer.Error();
+        return false;
+    }
+    script = composer.Script();
+    cTerrain::Shape worn = ground.shape;
+    worn.paths = composer.Paths();
+    const cTerrain terrain(worn);
+    chunks.clear();
+    for (int row = 0; row < ground.rows; ++row)
+    {
+        for (int column = 0; column < ground.columns; ++column)
+        {
+            cBuiltModel chunk;
+            if (!terrain.Chunk(
+                    ground.ChunkName(column, row), ground.originX + float(column) * ground.chunkSize,
+                    ground.originY + float(row) * ground.chunkSize, ground.chunkSize, chunk, error))
+                return false;
+            chunks.push_back(std::move(chunk));
+        }
+    }
     return true;
 }
 
@@ -417,16 +466,24 @@ bool cWorldWriter::Write(cOutputFolder& output)
     for (const std::filesystem::path& path : sources)
     {
         cWorldSource source;
-        cTerrainBlock ground;
+        cTerrainBlock block;
         std::string script;
+        std::vector<cBuiltModel> chunks;
         std::string problem;
         if (!source.Load(path.string()))
             return Fail(source.GetError());
-        if (!ground.Load(props, source.terrain, problem) ||
-            !Compose(source, ground, path.string(), script, problem))
+        const std::string name = path.stem().string();
+        if (!block.Load(props, source.terrain, problem) ||
+            !Build(source, GroundOf(source, block, name), path.string(), script, chunks, problem))
             return Fail(problem);
-        if (!output.WriteFile("Worlds/" + path.stem().string() + ".qsc", script))
+        if (!output.WriteFile("Worlds/" + name + ".qsc", script))
             return Fail(output.GetError());
+        for (cBuiltModel& chunk : chunks)
+        {
+            cModelWriter writer(std::move(chunk));
+            if (!writer.Write(output))
+                return Fail(writer.Describe() + ": " + writer.GetError());
+        }
     }
     return true;
 }
