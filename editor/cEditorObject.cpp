@@ -89,15 +89,15 @@ uint32_t Apply(const Paint& paint, uint32_t colour)
 }
 
 // A triangle of three explicit corners: the tip at (0, 1) and the base at (+-0.5, -0.5), times the radii
-// of the rings.
+// of the rings. The corners run the way the ring's regular ones run, so that both face the camera.
 cRadialPoly* MakeTriangle(cBody& owner, uint32_t centreColour)
 {
     cRadialPoly* triangle = QNEW cRadialPoly;
     triangle->SetSegments(3);
     triangle->SetUseDirections(true);
     triangle->SetDirection(0, cVector(0.0f, 1.0f, 0.0f));
-    triangle->SetDirection(1, cVector(0.5f, -0.5f, 0.0f));
-    triangle->SetDirection(2, cVector(-0.5f, -0.5f, 0.0f));
+    triangle->SetDirection(1, cVector(-0.5f, -0.5f, 0.0f));
+    triangle->SetDirection(2, cVector(0.5f, -0.5f, 0.0f));
     triangle->SetCentreColour(centreColour);
     triangle->SetMaterialAll(cEditorObject::kMaterial);
     owner.AddModel(triangle);
@@ -153,7 +153,8 @@ cEditorObject::cEditorObject(cBody* shown) : entity(shown)
     label->SetBottomUp();
     label->CreateModels();
     label->SetFont(kFont);
-    // The interface's own material is drawn by the interface alone; in the world the label blends.
+    // The interface's own material is drawn by the interface alone; in the world the label is drawn as
+    // the marker is.
     label->GetModel()->SetMaterialAll(kMaterial);
     label->SetSize(kLabelWidth, kLabelHeight);
     label->SetText(LabelText(entity));
@@ -285,8 +286,8 @@ void cEditorObject::FollowConnections()
         arrow->SetRing(0, 0.9f, 0.0f, kConnectionColour);
         arrow->SetRing(1, 0.1f, 0.0f, 0);
         // Base corners one unit each side of the marker's centre.
-        arrow->SetDirection(1, cVector(1.0f, 0.0f, 0.0f));
-        arrow->SetDirection(2, cVector(-1.0f, 0.0f, 0.0f));
+        arrow->SetDirection(1, cVector(-1.0f, 0.0f, 0.0f));
+        arrow->SetDirection(2, cVector(1.0f, 0.0f, 0.0f));
         connectionArrows.Add(arrow);
         // No offset yet: the first update points it.
         arrowOffsets.Add(cVector(NAN, NAN, NAN));

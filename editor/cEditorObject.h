@@ -22,7 +22,8 @@ class cText;
 class cEditorObject : public cpSphere
 {
 public:
-    static constexpr const char* kMaterial = "SYSTEM/blended";
+    // Blended without the depth test: the ground an entity stands on, and its own model, never hide it.
+    static constexpr const char* kMaterial = "SYSTEM/zblended";
     static constexpr const char* kFont = "system";
     static constexpr float kLabelWidth = 128.0f;
 

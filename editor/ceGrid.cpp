@@ -55,6 +55,16 @@ cBody* ceGrid::Spawn(const cString& bodyName)
     return SpawnNamed<ceGrid>(bodyName);
 }
 
+void ceGrid::TestContact(Contact& contact, cPhysicsEntity* other, bool swap)
+{
+    if (other && other->GetShapeType() == eShapeType::Line)
+    {
+        cpPlane::TestContact(contact, other, swap);
+        return;
+    }
+    StartContact(contact, other);
+}
+
 void ceGrid::UpdateProperty(cProperty& property)
 {
     switch (property.id)

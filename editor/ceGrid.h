@@ -31,6 +31,9 @@ public:
     cBody* Spawn(const cString& bodyName) override;
     void UpdateProperty(cProperty& property) override;
     void CommitProperty(cProperty& property) override;
+    // Meets the pick ray where it crosses; balls and everything else pass through it without a test,
+    // so that an entity that collides with anything finds no grid in its way.
+    void TestContact(Contact& contact, cPhysicsEntity* other, bool swap) override;
 
     cGrid* GetGrid() const { return Grid; }
 

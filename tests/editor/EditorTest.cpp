@@ -159,6 +159,8 @@ TEST_F(EditorTest, EditModeMarksTheWorldsChildrenStopsItsClockAndGoesAgainWithou
     EXPECT_EQ(editor->GetSelectRay()->name, cString("SelectRayCast"));
     // Markers are drawn in the world's layer and picked in its physics set.
     EXPECT_GE(World().GetLayer()->GetBodyCount(), 1 + 2 * editor->GetObjectCount());
+    // Each marker stands where its entity is.
+    EXPECT_EQ(Marker("WP2")->GetPosition(), cVector(30.0f, 40.0f, 0.0f));
     const float runningTime = World().GetRunningTime();
     Tick(10);
     EXPECT_EQ(World().GetRunningTime(), runningTime) << "the world stands still";

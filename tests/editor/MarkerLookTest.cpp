@@ -5,6 +5,7 @@
 #include "editor/ceGrid.h"
 #include "graphics/cGrid.h"
 #include "graphics/cRadialPoly.h"
+#include "scene/cPhysicsSet.h"
 #include "scene/cpSphere.h"
 #include "tests/script/ScriptFixture.h"
 #include "ui/cText.h"
@@ -30,6 +31,18 @@ protected:
     }
     std::vector<std::unique_ptr<cBody>> entities;
 };
+
+// Twice the signed area of the first three points of a row of a built polygon: its sign tells which way
+// the row's corners run.
+float Winding(const cRadialPoly& polygon, int row)
+{
+    const auto* vertices = reinterpret_cast<const cDrawable::ColourVertex*>(polygon.vertexData);
+    const int s = polygon.GetSegments();
+    const auto& a = vertices[row * s];
+    const auto& b = vertices[row * s + 1];
+    const auto& c = vertices[row * s + 2];
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 // The colour with an alpha put on its RGB.
 uint32_t WithAlpha(uint32_t rgb, uint32_t alpha)
@@ -150,6 +163,14 @@ TEST_F(MarkerLookTest, AWayPointHasARedArrowToEachConnectionAndLosesOneWithIt)
     EXPECT_EQ(first.GetDirection(0), cVector(0.0f, 30.0f, 0.0f));
     EXPECT_EQ(first.GetLocalMatrix().GetRow(1), cVector(0.0f, 1.0f, 0.0f));
 
+    // Arrows are wound as the ring is, so that whatever draws the ring draws them too.
+    marker.GetMarker()->Build();
+    marker.GetDirectionArrow()->Build();
+    const_cast<cRadialPoly&>(first).Build();
+    const float ring = Winding(*marker.GetMarker(), 3);
+    EXPECT_GT(ring * Winding(*marker.GetDirectionArrow(), 1), 0.0f);
+    EXPECT_GT(ring * Winding(first, 1), 0.0f);
+
     // What "DisconnectFrom North" does: the arrow at the end goes, the first points east now.
     cBody::Disconnect(&gate, &north);
     marker.Update(0.01f, 0.01f);
@@ -208,6 +229,18 @@ TEST_F(MarkerLookTest, AGridReadsAndWritesItsLinesThroughItsProperties)
         EXPECT_EQ(vertices[2 * 101 + line].colour, expected) << "line " << line << " the other way";
     }
     EXPECT_EQ(grid.GetStringProperty("Color"), cString("ff202050"));
+
+    // A ball that collides with anything passes through the grid without a word; the pick ray meets it.
+    cPhysicsSet set;
+    cpSphere ball;
+    ball.SetPosition(0.0f, 0.0f, 0.5f);
+    set.AddEntity(&grid);
+    set.AddEntity(&ball);
+    printed.clear();
+    set.Step();
+    EXPECT_EQ(set.GetContactList().Count(), 0);
+    EXPECT_TRUE(printed.empty());
+    set.Clear();
 
     // A size past ten thousand lines is refused and the grid keeps its own.
     printed.clear();
