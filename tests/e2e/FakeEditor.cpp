@@ -1,4 +1,5 @@
-// qorn_fake_editor: a stand-in for the external editor that listens on the real name, sends script lines and prints what the engine says.
+// qorn_fake_editor: a stand-in for the external editor that listens on the real name, sends script lines and
+// prints what the engine says.
 //
 //   qorn_fake_editor [--launch PROGRAM] --lines FILE
 //
@@ -226,7 +227,8 @@ bool RunLine(cFakeEditor& editor, const std::string& line, pid_t child)
         const double seconds = std::atof(rest.back().c_str());
         if (editor.WaitFor(rest[0], text, seconds))
             return true;
-        std::printf("[fake] no '%s' holding '%s' within %g seconds\n", rest[0].c_str(), text.c_str(), seconds);
+        std::printf("[fake] no '%s' holding '%s' within %g seconds\n", rest[0].c_str(), text.c_str(),
+                    seconds);
         return false;
     }
     if (word == "@sleep")
