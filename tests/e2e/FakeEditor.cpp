@@ -1,5 +1,4 @@
-// qorn_fake_editor: a stand-in for the external editor that listens on the real name, sends script lines and
-// prints what the engine says.
+// qorn_fake_editor: a stand-in for the external editor: sends script lines, prints what the engine says.
 //
 //   qorn_fake_editor [--launch PROGRAM] --lines FILE
 //
