@@ -1,5 +1,4 @@
-// cEditor: the editor mode: markers of the world's entities, the grids, the selection and the reports to the
-// external editor.
+// cEditor: the editor mode: markers, grids, selection and the reports to the external editor.
 #pragma once
 
 #include "base/cArray.h"

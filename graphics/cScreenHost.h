@@ -1,5 +1,4 @@
-// cScreenHost: what the screen asks of the program that shows it: whether its window opens visible, whether
-// it runs inside the editor, and news of the window's end.
+// cScreenHost: what the screen asks of its program: visibility, the editor's presence, the window's end.
 #pragma once
 
 class cScreenHost

@@ -1,5 +1,4 @@
-// AbstractSocketName: names of local sockets in the abstract namespace, scoped to the user and the user's
-// data folder.
+// AbstractSocketName: abstract-namespace socket names scoped to the user and the user data folder.
 #pragma once
 
 #include <string>

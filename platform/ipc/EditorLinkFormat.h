@@ -1,5 +1,4 @@
-// EditorLinkFormat: the layout of the messages between the engine and the external editor, shared by both
-// ends.
+// EditorLinkFormat: the layout of the editor link's messages, shared by both ends.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,4 @@
-// cRecordingEditorChannel: an editor link in memory that keeps every message, for tests and the headless
-// console.
+// cRecordingEditorChannel: an editor link in memory that keeps every message, for tests and qorn-console.
 #pragma once
 
 #include "platform/ipc/cEditorChannel.h"

@@ -1,5 +1,4 @@
-// cSocketEditorChannel: connecting with the credential check, whole-message sends and the non-blocking
-// receive.
+// cSocketEditorChannel: connecting with the credential check, sending whole messages, receiving lines.
 #include "platform/ipc/cSocketEditorChannel.h"
 
 #include "platform/ipc/AbstractSocketName.h"

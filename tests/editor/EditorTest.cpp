@@ -1,5 +1,4 @@
-// Tests of the editor mode in a headless game: markers and grids in edit mode, the view switches, selection,
-// properties and the reports.
+// Tests of the editor mode in a headless game: markers, grids, switches, selection, properties, reports.
 #include "editor/cEditor.h"
 
 #include "base/TrackedAllocator.h"

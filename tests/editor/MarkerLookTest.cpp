@@ -1,5 +1,4 @@
-// Tests of the editor's markers and grids: the looks by kind and state, the arrows that follow the entity,
-// the grid's properties.
+// Tests of the editor's markers and grids: looks by kind and state, arrows, the grid's properties.
 #include "base/TrackedAllocator.h"
 #include "editor/cEditorObject.h"
 #include "editor/ceGrid.h"

@@ -1,5 +1,4 @@
-// Tests of the engine's end of the editor link: the message layout, refusals, lines and their deferral, the
-// link's loss and return, editor mode.
+// Tests of the engine's end of the editor link: layout, refusals, lines, deferral, loss and return.
 #include "engine/cQorn.h"
 #include "engine/cWindowProcedure.h"
 #include "graphics/cScreen.h"

@@ -1,5 +1,4 @@
-// Tests of the editor link's engine end: the message layout, the socket's refusals, its receiving rules and
-// reconnection.
+// Tests of the editor link's engine end: the message layout, the socket's rules and reconnection.
 #include "platform/ipc/EditorLinkFormat.h"
 #include "platform/ipc/cRecordingEditorChannel.h"
 #include "platform/ipc/cSocketEditorChannel.h"

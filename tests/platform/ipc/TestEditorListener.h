@@ -1,5 +1,4 @@
-// cTestEditorListener: the editor's end of the link for tests: listens on a name of its own, accepts, reads
-// and writes datagrams.
+// cTestEditorListener: the editor's end of the link for tests, on a name of its own.
 #pragma once
 
 #include "platform/ipc/AbstractSocketName.h"
