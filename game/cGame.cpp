@@ -7,6 +7,7 @@
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "game/progress/QuotableText.h"
+#include "game/ui/cGameInterface.h"
 #include "graphics/cMaterial.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
@@ -64,6 +65,31 @@ cGame::cGame()
     name = "Game";
     className = "GAME";
     applicationName = "Vexmoor";
+    // What a test or a modder reads of the running game; written by nothing but the game itself.
+    RegisterProperty("State", kPropertyState, 0.0f);
+    RegisterStringProperty("CurrentLevel", kPropertyCurrentLevel, "");
+    RegisterStringProperty("CurrentWorld", kPropertyCurrentWorld, "");
+    for (const char* readOnly : {"State", "CurrentLevel", "CurrentWorld"})
+        LockProperty(readOnly);
+}
+
+void cGame::UpdateProperty(cProperty& property)
+{
+    switch (property.id)
+    {
+    case kPropertyState:
+        property.Set(0, float(currentState.load()));
+        return;
+    case kPropertyCurrentLevel:
+        property.text = level ? level->name : cString();
+        return;
+    case kPropertyCurrentWorld:
+        property.text = world ? world->GetFileName() : cString();
+        return;
+    default:
+        cQorn::UpdateProperty(property);
+        return;
+    }
 }
 
 // ---- Start-up and shutdown ----
@@ -104,6 +130,17 @@ void cGame::CreateWorld()
     // The world's generator follows the engine's clock, which repeatable runs simulate.
     world->RandomSeed() = GetClock()->TickCount();
     AddChild(world);
+    // The head-up display of the missions: the world handles the events on its surface.
+    display = QNEW cGameInterface;
+    display->SetGame(this);
+    display->SetHandler(world);
+    world->SetGameInterface(display);
+    if (cInterface* root = GetInterface())
+    {
+        root->AddChild(display);
+        root->AddElement(display);
+        root->SetLocator(world);
+    }
 }
 
 void cGame::CreateMenu()
@@ -198,6 +235,17 @@ void cGame::ShutdownApplication()
         delete menu;
         menu = nullptr;
     }
+    if (display)
+    {
+        if (cInterface* root = GetInterface())
+        {
+            root->RemoveChild(display);
+            root->SetLocator(nullptr);
+        }
+        world->SetGameInterface(nullptr);
+        delete display;
+        display = nullptr;
+    }
     if (editor)
     {
         RemoveChild(editor);
@@ -228,9 +276,6 @@ void cGame::Update(float seconds)
         editor->Update(seconds);
         if (level && !world->IsPaused())
             level->Update(seconds);
-        // A queued world load means the world still holds the mission before: nothing to judge yet.
-        if (level && level->IsMissionInProgress() && !world->IsPaused() && !JobsPending())
-            UpdateMissionEnd();
         world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);
     }
@@ -420,20 +465,28 @@ bool cGame::IsMissionDecided() const
     return level && level->IsMissionDecided();
 }
 
+bool cGame::IsMissionPlaying() const
+{
+    return IsLevelRunning() && display && display->GetMode() == cGameInterface::kModePlaying;
+}
+
 void cGame::AwardMedal(int medal)
 {
-    cProfile* profile = activeProfiles[0];
-    if (medal < 0 || medal >= cProfile::kMedals || !profile || twoPlayer || !level || IsMenuLevel())
+    if (medal < 0 || medal >= cProfile::kMedals || !level || !display || !display->AwardMedal(medal))
         return;
-    if (missionMedals[size_t(medal)])
-        return;
-    missionMedals[size_t(medal)] = true;
-    profile->AddMedal(medal, 1);
+    if (cProfile* profile = activeProfiles[0])
+        profile->AddMedal(medal, 1);
 }
 
 bool cGame::HasEarnedMedal(int medal) const
 {
-    return medal >= 0 && medal < cProfile::kMedals && missionMedals[size_t(medal)];
+    return display && display->HasEarnedMedal(medal);
+}
+
+cString cGame::BugNameText(const cString& bugClassName) const
+{
+    ceBugInfo* info = bugInfos.Find(bugClassName);
+    return info ? info->GetStringProperty("NameText") : bugClassName;
 }
 
 void cGame::EndCampaign()
@@ -456,6 +509,9 @@ void cGame::RegisterEngineCommands()
     AddCommand(kLastProfile, "LastProfile null");
     AddCommand(kHighScore, "HighScore null null 0");
     AddCommand(kSaveConfig, "SaveConfig");
+    AddCommand(kSetTwoPlayer, "SetTwoPlayer 0");
+    AddCommand(kSetProfile, "SetProfile 0 null");
+    AddCommand(kLoadSavedMission, "LoadSavedMission");
 }
 
 void cGame::OnCommand(cCommand& call)
@@ -483,6 +539,15 @@ void cGame::OnCommand(cCommand& call)
         return;
     case kSaveConfig:
         SaveConfig();
+        return;
+    case kSetTwoPlayer:
+        SetTwoPlayer(call.Argument(0).value != 0.0f);
+        return;
+    case kSetProfile:
+        SetProfileFromCommand(call.Argument(0).value, call.Argument(1).text);
+        return;
+    case kLoadSavedMission:
+        LoadSavedMission();
         return;
     case kQuit:
         Quit();
@@ -523,13 +588,6 @@ void cGame::OnEntityRemoved(cBody* entity)
 void cGame::DoJob(cJob& job)
 {
     LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
-}
-
-// Until the in-game interface exists the game stands in for it and judges the mission's end every frame.
-// The campaign's last tick rolls the credits itself (EndCampaign), and they end in victory.
-void cGame::UpdateMissionEnd()
-{
-    missionEnd.Update(*this);
 }
 
 // ---- Worlds ----
@@ -656,12 +714,13 @@ bool cGame::FileExists(const cString& path) const
 
 void cGame::LoadLevel(const cString& levelName)
 {
-    missionMedals = {};
     if (!level)
         level = CreateLevel();
     else
         level->Reset();
     missionEnd.Reset();
+    // The level plays once the in-game interface has introduced the mission.
+    level->SetInterfacePlaying(false);
     level->Load(levelName, false);
     LoadWorld(level->GetStringProperty("World"), true, false);
 }
@@ -671,12 +730,12 @@ void cGame::LoadSavedMission()
     if (!activeProfiles[0])
         return;
     const cString& profileName = activeProfiles[0]->GetFileName();
-    missionMedals = {};
     if (!level)
         level = CreateLevel();
     else
         level->Reset();
     missionEnd.Reset();
+    level->SetInterfacePlaying(false);
     level->Load(profileName + "_level", true);
     LoadWorld(profileName + "_world", true, true);
 }
@@ -802,6 +861,17 @@ void cGame::SetProfile(int slot, const cString& profileName)
     if (slot == 0)
         ApplyProfileSettings(*loaded);
     SaveConfig();
+}
+
+// A script names the slot as a number: only 0 and 1 are slots.
+void cGame::SetProfileFromCommand(float slot, const cString& profileName)
+{
+    if (slot != 0.0f && slot != 1.0f)
+    {
+        Log("Cannot set profile '" + profileName + "'. The player slot must be 0 or 1.", kLogWarning);
+        return;
+    }
+    SetProfile(int(slot), profileName);
 }
 
 void cGame::PutIntoSlot(int slot, cProfile* profile)

@@ -18,6 +18,7 @@
 
 class cEditorMode;
 class cFader;
+class cGameInterface;
 class cGameWorld;
 class cLoadingScreen;
 class cMenuInterface;
@@ -50,6 +51,16 @@ public:
         kLastProfile = 4,
         kHighScore = 5,
         kSaveConfig = 6,
+        kSetTwoPlayer = 7,
+        kSetProfile = 8,
+        kLoadSavedMission = 9,
+    };
+    // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld"); never saved.
+    enum eGameProperty
+    {
+        kPropertyState = 1,
+        kPropertyCurrentLevel = 2,
+        kPropertyCurrentWorld = 3,
     };
     // Job ids of the game's worker.
     enum eJob
@@ -80,6 +91,7 @@ public:
     void SetEditorMaker(EditorMaker maker) { editorMaker = std::move(maker); }
 
     void OnCommand(cCommand& call) override;
+    void UpdateProperty(cProperty& property) override;
     void InitApplication() override;
     void ShutdownApplication() override;
     void Update(float seconds) override;
@@ -152,20 +164,23 @@ public:
     cString ObjectiveHint() const override;
     void DamageEnemyHive(float damage) override;
     bool IsMissionDecided() const override;
-    // Books a medal earned in a one-player mission outside the menu level into slot 0's profile, once per
-    // mission.
+    bool IsMissionPlaying() const override;
+    // The in-game interface earns the medal (one-player missions in play, once each) and slot 0's profile
+    // books it.
     void AwardMedal(int medal) override;
     void EndCampaign() override;
     // The medal was earned in the running mission.
     bool HasEarnedMedal(int medal) const;
     void BugRescued() override { missionEnd.BugRescued(); }
+    cString BugNameText(const cString& bugClassName) const override;
     bool IsLoading() const override { return currentState == StateLoading; }
     void OnEntityRemoved(cBody* entity) override;
 
-    // The end of the running mission: judged every tick while it plays (the in-game interface will).
+    // The rules of the running mission's end, which the in-game interface applies while it plays.
     const cMissionEnd& GetMissionEnd() const { return missionEnd; }
 
     cGameWorld* GetWorld() const { return world; }
+    cGameInterface* GetGameInterface() const { return display; }
     cMenuInterface* GetMenu() const { return menu; }
     cLoadingScreen* GetLoadingScreen() const { return loadScreen; }
     cEditorMode* GetEditor() const { return editor; }
@@ -177,7 +192,6 @@ private:
     void CreateEditor();
     void RunStartupScript();
     void UpdateState();
-    void UpdateMissionEnd();
     void UpdateQuitting();
     void CountFrame(float seconds);
     void Quit();
@@ -195,6 +209,7 @@ private:
     void WriteConfigLines(cString& text);
     bool SaveMissionFiles(const cString& profileName);
     void OfferProfileSlots();
+    void SetProfileFromCommand(float slot, const cString& profileName);
     void PutIntoSlot(int slot, cProfile* profile);
     void ApplyProfileSettings(cProfile& profile);
     void ApplyCustomCursors(bool custom);
@@ -207,14 +222,13 @@ private:
     cLevel* level = nullptr;
     cMissionEnd missionEnd;
     cGameWorld* world = nullptr;
+    cGameInterface* display = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;
     cEditorMode* editor = nullptr;
     EditorMaker editorMaker;
     // The profiles of the two player slots, children of the game so that scripts reach them by name.
     cProfile* activeProfiles[kProfileSlots] = {};
-    // The medals earned in the running mission (each is booked once).
-    std::array<bool, cProfile::kMedals> missionMedals{};
     // A profile's file runs: a script in it cannot set a profile again.
     bool settingProfile = false;
     std::atomic<int32_t> currentState{StateStart};

@@ -20,6 +20,7 @@
 #include "game/entities/ceStatic.h"
 #include "game/entities/ceWayPoint.h"
 #include "game/mission/cePlayer.h"
+#include "game/ui/cGameInterface.h"
 #include "graphics/cLayer.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cpeField.h"
@@ -32,6 +33,7 @@
 #include "sound/cSoundManager.h"
 #include "ui/cInterface.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -598,6 +600,8 @@ ceBug* cGameWorld::SendSelectedBug(ceStart* start)
         return nullptr;
     info->StartReload();
     player->Spend(info->GetPrice());
+    if (Display)
+        Display->PlayerSentBug(start->GetSide());
     return bug;
 }
 
@@ -877,6 +881,8 @@ void cGameWorld::SetupAfterLoad()
     if (Layer->GetBodyCount() == 0)
         Layer->AddBody(this);
     Layer->SetVisible(true);
+    if (!SetUp)
+        ++LoadCount;
     SetUp = true;
 }
 
@@ -1065,6 +1071,33 @@ void cGameWorld::RefreshStartArrows()
         if (arrow->GetGizmoState() != state)
             arrow->SetGizmoState(state);
     }
+    RefreshHoverText();
+}
+
+// The hovered bug's name and health, or the hovered start's state, as the in-game interface's tooltip.
+void cGameWorld::RefreshHoverText()
+{
+    if (!Display)
+        return;
+    cString text;
+    if (const ceBug* bug = dynamic_cast<const ceBug*>(Hovered))
+    {
+        const cString nameText = Host ? Host->BugNameText(bug->GetBugClassName()) : bug->GetBugClassName();
+        const float health =
+            bug->GetInitialHealth() > 0.0f ? bug->GetCurrentHealth() / bug->GetInitialHealth() : 0.0f;
+        text = Display->Text(nameText) + cString::Format(" %d%%", int(100.0f * health + 0.5f));
+    }
+    else if (const ceGameGizmo* arrow = dynamic_cast<const ceGameGizmo*>(Hovered))
+    {
+        const ceStart* start = arrow->GetStart();
+        const char* id = "GUI_STARTHERE";
+        if (start && start->IsBurning())
+            id = "GUI_BURNING";
+        else if (start && start->IsGlowing())
+            id = "GUI_WAIT";
+        text = Display->Text(id);
+    }
+    Display->SetHoverText(text);
 }
 
 void cGameWorld::SteerCamera(float frameTime)
@@ -1181,7 +1214,7 @@ void cGameWorld::CountBugs()
 // ---- Events ----
 
 // The left button on one of the local player's start arrows sends the selected class; the camera is
-// held with the right button.
+// held with the right button. Every event goes on to the in-game interface.
 void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                                   cInterfaceObject* other)
 {
@@ -1190,12 +1223,47 @@ void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t 
         const ceGameGizmo* arrow = dynamic_cast<const ceGameGizmo*>(Hovered);
         if (arrow && arrow->GetStart() && arrow->GetStart()->GetSide() == LocalSide())
             SendSelectedBug(arrow->GetStart());
-        return;
     }
-    if (event == kEventMouseDown && int(a) == 2)
+    else if (event == kEventMouseDown && int(a) == 2)
+    {
         CameraHeld = true;
+    }
     else if (event == kEventMouseUp && int(a) == 2)
+    {
         CameraHeld = false;
+    }
+    if (Display)
+        Display->OnInterfaceEvent(element, event, id, a, b, other);
+}
+
+bool cGameWorld::Locate(const cString& placeName, ElementPlace& place)
+{
+    int side = 0;
+    int index = 0;
+    char end = 0;
+    if (std::sscanf(placeName.Text(), "StartArrow:%d:%d%c", &side, &index, &end) != 2)
+        return false;
+    RefreshEntityLists();
+    for (cBody* listed : Arrows)
+    {
+        const ceGameGizmo* arrow = static_cast<const ceGameGizmo*>(listed);
+        const ceStart* start = arrow ? arrow->GetStart() : nullptr;
+        if (!start || start->GetSide() != side || start->GetIndex() != index)
+            continue;
+        const float width = VirtualWidth();
+        const bool inFront =
+            SetUp && Layer && Layer->IsVisible() &&
+            ceMouseRayCast::ProjectToScreen(Layer->View(), arrow->GetPosition(), width, place.x, place.y);
+        place.width = place.height = 0.0f;
+        place.visible = inFront && place.x >= 0.0f && place.x <= width && place.y >= 0.0f &&
+                        place.y <= cInterface::kHeight;
+        place.enabled = !start->IsGlowing() && !start->IsBurning();
+        place.checked = false;
+        place.className = arrow->className;
+        place.text = arrow->IsLabelShown() ? arrow->GetLabel() : cString();
+        return true;
+    }
+    return false;
 }
 
 // ---- The world file ----

@@ -6,12 +6,14 @@
 #include "scene/cBody.h"
 #include "scene/cPhysicsSet.h"
 #include "ui/cEventHandler.h"
+#include "ui/cInterfaceLocator.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 
 class cClock;
+class cGameInterface;
 class cLayer;
 class cLightSource;
 class cParticleSystem;
@@ -37,7 +39,12 @@ class ceStart;
 // Time: Update(frameTime, frameTime) runs the simulation in fixed steps of kStep seconds; a frame longer
 // than kMaxFrameTime advances nothing. The save text (SaveWorldText) is the world file format: the
 // world's properties, one "SpawnEntity" line per saved entity, then one block per saved entity.
-class cGameWorld : public cBody, public cEventHandler
+//
+// The in-game interface (cGameInterface) is the world's screen: the world is the handler of the events on
+// its surface (a press on a start arrow sends the selected class) and hands every event on to it; the
+// world tells it the hover text and the player's sends. It answers "uiwhere StartArrow:<side>:<index>"
+// with the point where that arrow projects on screen.
+class cGameWorld : public cBody, public cEventHandler, public cInterfaceLocator
 {
 public:
     // Command ids of the class word "GAMEWORLD", after those of the body.
@@ -81,6 +88,10 @@ public:
     void Update(float step, float animationStep) override;
     void OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                           cInterfaceObject* other) override;
+    // "StartArrow:<side>:<index>": the projected point of that start's arrow; enabled while the start is
+    // ready, drawn while the point lies in front of the camera and on screen, its text the lane letter
+    // when the arrow shows it.
+    bool Locate(const cString& placeName, ElementPlace& place) override;
 
     // The load sequence in one call: Clear, the entity classes the first time, ResetFog,
     // CreateParticleHolders, then fill (which runs the world file with the world as the current module),
@@ -135,6 +146,11 @@ public:
 
     // Flags and settings.
     void SetHost(cWorldHost* worldHost);
+    // The in-game interface (not owned): reset with each load, told the hover text and the player's sends.
+    void SetGameInterface(cGameInterface* display) { Display = display; }
+    cGameInterface* GetGameInterface() const { return Display; }
+    // Counts the loads that set the world up: the in-game interface starts a mission at each new one.
+    uint32_t GetLoadCount() const { return LoadCount; }
     // The clock Clear polls while an update runs on the other thread; the sound manager of the ambience.
     void SetClock(cClock* waitClock) { Clock = waitClock; }
     void SetSoundManager(cSoundManager* sound) { Sound = sound; }
@@ -206,6 +222,7 @@ private:
     static void ForgetListed(cArray<cBody*>& list, const cBody* body);
     void DespawnKilled();
     void RefreshStartArrows();
+    void RefreshHoverText();
     void SteerCamera(float frameTime);
     void UpdateAmbience(float frameTime);
     void FinishFrame();
@@ -236,6 +253,7 @@ private:
     cpeField* Fields[kParticleFieldCount] = {};
     uint32_t ParticleLinks = 0;
     cWorldHost* Host = nullptr;
+    cGameInterface* Display = nullptr;
     cClock* Clock = nullptr;
     cSoundManager* Sound = nullptr;
 
@@ -251,6 +269,7 @@ private:
     double Accumulator = 0.0;
     float RunningTime = 0.0f;
     int StepCount = 0;
+    uint32_t LoadCount = 0;
     int32_t BugCount[2] = {};
     bool ClassesCreated = false;
     bool SetUp = false;

@@ -48,6 +48,11 @@ public:
     virtual void DamageEnemyHive(float /*damage*/) {}
     // The level's mission is decided: bugs reaching a hive no longer damage it.
     virtual bool IsMissionDecided() const { return false; }
+    // The mission is being played (the in-game interface in its playing mode): only then do bugs that
+    // reach a hive damage it and do medals count.
+    virtual bool IsMissionPlaying() const { return IsLevelRunning(); }
+    // The text id of a bug class's name ("NameText" of its catalogue entry), the class name without one.
+    virtual cString BugNameText(const cString& bugClassName) const { return bugClassName; }
     // The campaign's last tick has jumped off: the mission is decided and the credits start.
     virtual void EndCampaign() {}
     // A trapped bug was rescued (the in-game interface checks the rescue mission's goal).

@@ -7,12 +7,15 @@
 #include "graphics/cScreen.h"
 #include "platform/video/cKeyboard.h"
 #include "platform/video/cWindowSystem.h"
+#include "ui/cButton.h"
 #include "ui/cFader.h"
 #include "ui/cFont.h"
 #include "ui/cInterfaceHost.h"
 #include "ui/cMousePointer.h"
+#include "ui/cText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -29,7 +32,7 @@ struct InterfaceCommandTemplate
 constexpr InterfaceCommandTemplate kInterfaceCommands[] = {
     {cInterface::kCommandMouseMove, "mousemove 0 0"},   {cInterface::kCommandMouseMax, "mousemax 1280 1024"},
     {cInterface::kCommandMouseDown, "mousedown 1"},     {cInterface::kCommandMouseUp, "mouseup 1"},
-    {cInterface::kCommandMouseWheel, "mousewheel 120"},
+    {cInterface::kCommandMouseWheel, "mousewheel 120"}, {cInterface::kCommandUiWhere, "uiwhere null"},
 };
 static_assert(sizeof kInterfaceCommands / sizeof kInterfaceCommands[0] == cInterface::kCommandCount);
 
@@ -198,6 +201,9 @@ void cInterface::OnCommand(cCommand& call)
     case kCommandMouseWheel:
         if (Hovered)
             Hovered->OnWheel(ToShort(call.Argument(0).value));
+        return;
+    case kCommandUiWhere:
+        ConsolePrint(WhereLine(call.Argument(0).text));
         return;
     default:
         cLayer::OnCommand(call);
@@ -633,4 +639,119 @@ void cInterface::SortElements()
     cArray<cBody*>& elements = Bodies();
     std::stable_sort(elements.begin(), elements.end(),
                      [](const cBody* a, const cBody* b) { return a->sortKey < b->sortKey; });
+}
+
+// ---- Finding elements by name ----
+
+namespace
+{
+// Depth first below module, each element's children in the order of the children list.
+void CollectNamed(const cModule& module, const cString& elementName, std::vector<cInterfaceObject*>& found)
+{
+    for (int index = 0; index < module.children.Count(); ++index)
+    {
+        cModule* child = module.children.At(index);
+        cInterfaceObject* element = dynamic_cast<cInterfaceObject*>(child);
+        if (!element)
+            continue;
+        if (element->name == elementName)
+            found.push_back(element);
+        CollectNamed(*element, elementName, found);
+    }
+}
+
+// Drawn: the element and every ancestor element visible and not suspended.
+bool IsDrawn(const cInterfaceObject& element)
+{
+    for (const cInterfaceObject* at = &element; at; at = at->GetParentElement())
+    {
+        if (!at->IsVisible() || at->IsSuspended())
+            return false;
+    }
+    return true;
+}
+
+cString ShownText(const cInterfaceObject& element)
+{
+    if (const cText* text = dynamic_cast<const cText*>(&element))
+        return text->GetText();
+    if (const cButton* button = dynamic_cast<const cButton*>(&element))
+        return button->GetCaption();
+    return cString();
+}
+
+// Line breaks as the two characters \ and n, so that the place stays one line.
+cString OneLine(const cString& text)
+{
+    cString line;
+    for (int index = 0; index < text.Length(); ++index)
+    {
+        const char c = text.Text()[index];
+        if (c == '\n')
+            line += "\\n";
+        else if (c != '\r')
+            line += cString(&c, 1);
+    }
+    return line;
+}
+} // namespace
+
+cInterfaceObject* cInterface::FindElement(const cString& elementName) const
+{
+    // The top-level elements in drawing order, each followed by its subtree.
+    std::vector<cInterfaceObject*> found;
+    for (int index = 0; index < GetBodyCount(); ++index)
+    {
+        cInterfaceObject* element = dynamic_cast<cInterfaceObject*>(GetBody(index));
+        if (!element)
+            continue;
+        if (element->name == elementName)
+            found.push_back(element);
+        CollectNamed(*element, elementName, found);
+    }
+    for (cInterfaceObject* element : found)
+    {
+        if (IsDrawn(*element))
+            return element;
+    }
+    return found.empty() ? nullptr : found.front();
+}
+
+bool cInterface::Where(const cString& elementName, ElementPlace& place) const
+{
+    if (const cInterfaceObject* element = FindElement(elementName))
+    {
+        InterfacePoint at = element->GetPosition2D();
+        for (const cInterfaceObject* parentElement = element->GetParentElement(); parentElement;
+             parentElement = parentElement->GetParentElement())
+        {
+            at.x += parentElement->GetPosition2D().x;
+            at.y += parentElement->GetPosition2D().y;
+        }
+        place.x = at.x;
+        place.y = at.y;
+        place.width = element->GetSize().x;
+        place.height = element->GetSize().y;
+        place.enabled = element->IsEnabled();
+        place.visible = IsDrawn(*element);
+        const cButton* button = dynamic_cast<const cButton*>(element);
+        place.checked = button && button->IsChecked();
+        place.className = element->className;
+        place.text = ShownText(*element);
+        return true;
+    }
+    return locator && locator->Locate(elementName, place);
+}
+
+cString cInterface::WhereLine(const cString& elementName) const
+{
+    ElementPlace place;
+    if (!Where(elementName, place))
+        return "uiwhere " + elementName + " none";
+    const cString box = cString::Format(" %ld %ld %ld %ld", std::lround(place.x), std::lround(place.y),
+                                        std::lround(place.width), std::lround(place.height));
+    const cString flags = cString::Format(" enabled=%d visible=%d checked=%d", place.enabled ? 1 : 0,
+                                          place.visible ? 1 : 0, place.checked ? 1 : 0);
+    return "uiwhere " + elementName + box + flags + " class=" + place.className + " text=\"" +
+           OneLine(place.text) + "\"";
 }

@@ -5,6 +5,7 @@
 #include "base/cVector.h"
 #include "graphics/cLayer.h"
 #include "ui/cElementHost.h"
+#include "ui/cInterfaceLocator.h"
 #include "ui/cInterfaceObject.h"
 
 #include <cstdint>
@@ -53,6 +54,7 @@ public:
         kCommandMouseDown = 2,
         kCommandMouseUp = 3,
         kCommandMouseWheel = 4,
+        kCommandUiWhere = 5,
         kCommandCount
     };
     // Sort keys of the interface's own elements.
@@ -91,6 +93,20 @@ public:
     bool IsCreated() const { return created; }
     // Who answers the cursor setting and plays sounds (not owned); none by default.
     void SetHost(cInterfaceHost* newHost) { host = newHost; }
+    // Who answers "uiwhere" for names that are no elements (not owned); none by default.
+    void SetLocator(cInterfaceLocator* newLocator) { locator = newLocator; }
+    cInterfaceLocator* GetLocator() const { return locator; }
+
+    // The element of that name among the top-level elements and their subtrees: where several carry it,
+    // the first that is drawn, else the first (top-level elements in drawing order, each followed depth
+    // first by its children in name order); none when no element has it.
+    cInterfaceObject* FindElement(const cString& elementName) const;
+    // Where the named element, or the point a locator knows by that name, lies and how it stands; false
+    // when neither knows the name.
+    bool Where(const cString& elementName, ElementPlace& place) const;
+    // The line "uiwhere" prints: "uiwhere NAME X Y W H enabled=E visible=V checked=C class=CLASS
+    // text="TEXT"" (whole units, line breaks written \n), or "uiwhere NAME none".
+    cString WhereLine(const cString& elementName) const;
 
     void OnCommand(cCommand& call) override;
     // The per-frame work: pointer, keyboard, mouse and the waiting press events; then the elements are
@@ -174,6 +190,7 @@ private:
     void DeliverToFocusOrTopLevel(Deliver deliver);
 
     cInterfaceHost* host = nullptr;
+    cInterfaceLocator* locator = nullptr;
     bool created = false;
     int32_t projectedWidth = 0;
 

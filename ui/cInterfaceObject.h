@@ -5,6 +5,7 @@
 #include "ui/cEventHandler.h"
 
 #include <cstdint>
+#include <vector>
 
 // A point or a size in interface units.
 struct InterfacePoint
@@ -23,6 +24,8 @@ struct InterfacePoint
 // - Hits: an element that is not Visible, or Suspended, hides itself and its children from the
 //   cursor; a MouseTransparent one (the default) is never hit itself, though its children can be.
 //   Edges belong to the element.
+// - Order: children are drawn by ascending sort key (equal keys in name order, the order of the children
+//   list) and hit-tested from the other end, so a child of a higher key lies on top of its siblings.
 // - Events: the interface calls the On... operations; each forwards its event, with the element's Id,
 //   to the Handler (none: dropped). Widgets override them to react first.
 // - Looks: CreateModels once after construction; any change of geometry marks the element Dirty and
@@ -89,6 +92,8 @@ public:
 
     // The element under (x, y), given relative to the parent element: a child, this one, or none.
     cInterfaceObject* HitTest(float x, float y);
+    // The child bodies as they are drawn: by ascending sort key, equal keys in the children's order.
+    std::vector<cBody*> ChildrenInDrawOrder() const;
     // Starts a move from the current position to (x, y) over duration seconds after delay seconds; at
     // the end the element is suspended when hideAtEnd is set. Without hideAtEnd the element shows at
     // once. A duration of 0 or less places it at once.

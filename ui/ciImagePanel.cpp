@@ -1,6 +1,7 @@
 // ciImagePanel: the picture, its size and its colour fade.
 #include "ui/ciImagePanel.h"
 
+#include "base/cMatrix.h"
 #include "graphics/cSprite.h"
 #include "graphics/cTexture.h"
 #include "ui/InterfaceModels.h"
@@ -72,6 +73,14 @@ uint32_t ciImagePanel::GetColor() const
     return sprite ? sprite->GetColour() : 0xFFFFFFFF;
 }
 
+void ciImagePanel::SetRotation(float radians)
+{
+    if (radians == Rotation)
+        return;
+    Rotation = radians;
+    Dirty = true;
+}
+
 void ciImagePanel::FadeTo(uint32_t argb, float seconds)
 {
     if (!(seconds > 0.0f))
@@ -87,6 +96,7 @@ void ciImagePanel::Layout()
     if (sprite)
     {
         sprite->SetSize(Size.x, Size.y);
+        sprite->LocalMatrix() = cMatrix::RotationZ(Rotation);
         sprite->SetPosition(Size.x / 2.0f - 1.0f, Size.y / 2.0f - 1.0f, 0.0f);
     }
     cInterfaceObject::Layout();

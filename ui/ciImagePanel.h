@@ -29,6 +29,9 @@ public:
     // Fades the colour to argb over seconds (0 or less: no fade).
     void FadeTo(uint32_t argb, float seconds);
     bool IsFading() const { return fade.duration > 0.0f; }
+    // Turns the picture about its centre by radians (clockwise on screen, y running down).
+    void SetRotation(float radians);
+    float GetRotation() const { return Rotation; }
     cSprite* GetSprite() const { return sprite; }
 
 private:
@@ -42,4 +45,5 @@ private:
 
     cSprite* sprite = nullptr;
     ColourFade fade;
+    float Rotation = 0.0f;
 };

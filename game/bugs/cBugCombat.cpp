@@ -690,7 +690,8 @@ void cBugCombat::ReachHive(ceBug& bug, int& next)
         return;
     }
     cGameWorld* world = bug.World();
-    if (world && bug.LevelRunning() && !bug.InMenuLevel())
+    // Hives are hurt only while the mission is played: not in its introduction, not after its result.
+    if (world && host && host->IsMissionPlaying() && !bug.InMenuLevel())
     {
         if (cePlayer* opponent = world->GetPlayer(bug.Side == 1 ? 0 : 1))
             opponent->DamageHive(bug.HiveDamage);

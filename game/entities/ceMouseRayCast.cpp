@@ -92,6 +92,18 @@ void ceMouseRayCast::AimThrough(const cMatrix& camera)
     SetEndPoint(camera.TransformPoint(farPoint));
 }
 
+bool ceMouseRayCast::ProjectToScreen(const cMatrix& view, const cVector& point, float virtualWidth, float& x,
+                                     float& y)
+{
+    const cVector seen = view.TransformPoint(point);
+    if (!(seen.z >= kNearDepth))
+        return false;
+    const float aspect = virtualWidth / 1200.0f;
+    x = virtualWidth * (0.5f + seen.x / (seen.z * 2.0f * kTanHalfView * aspect));
+    y = 1200.0f * (0.5f - seen.y / (seen.z * 2.0f * kTanHalfView));
+    return true;
+}
+
 void ceMouseRayCast::Update(float step, float animationStep)
 {
     Pick();

@@ -27,6 +27,10 @@ public:
     void ForgetPicked() { Picked = nullptr; }
     // Places the ray for a camera matrix (the inverse of the layer's view).
     void AimThrough(const cMatrix& camera);
+    // The mouse position (interface units on a screen virtualWidth wide) whose ray passes through the
+    // point, for a view matrix; false when the point lies behind the near depth.
+    static bool ProjectToScreen(const cMatrix& view, const cVector& point, float virtualWidth, float& x,
+                                float& y);
 
 private:
     void Pick();

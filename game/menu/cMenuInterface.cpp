@@ -8,6 +8,19 @@ cMenuInterface::cMenuInterface()
     name = "MenuInterface";
     className = "MENUINTERFACE";
     sortKey = kSortKey;
+    screenProperty = RegisterProperty("Screen", kPropertySize + 1, 0.0f);
+    LockProperty("Screen");
+}
+
+void cMenuInterface::UpdateProperty(cProperty& property)
+{
+    // The ids of the interface object's properties overlap the body's: told apart by identity.
+    if (&property == screenProperty)
+    {
+        property.Set(0, float(Screen));
+        return;
+    }
+    cInterfaceObject::UpdateProperty(property);
 }
 
 void cMenuInterface::SetHiddenMode(bool hidden)

@@ -19,6 +19,10 @@ public:
 
     cMenuInterface();
 
+    // "Screen" reads the current screen (0: none yet); it is read-only and never saved.
+    void UpdateProperty(cProperty& property) override;
+    int GetScreen() const { return Screen; }
+
     // In hidden mode the menu shows nothing and takes no input.
     void SetHiddenMode(bool hidden);
     bool IsHiddenMode() const { return hiddenMode; }
@@ -32,6 +36,8 @@ public:
     const std::vector<cString>& GetSlotProfileNames() const { return slotProfileNames; }
 
 private:
+    cProperty* screenProperty = nullptr;
+    int Screen = 0;
     bool hiddenMode = false;
     int slotCount = 0;
     std::vector<cString> slotProfileNames;

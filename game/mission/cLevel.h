@@ -134,7 +134,8 @@ public:
     float GetWaitValue() const { return WaitValue; }
     // The in-game interface ends a wait for the player's interaction.
     void EndInteractionWait();
-    // Until the in-game interface exists the mission plays as soon as its world does.
+    // The in-game interface plays the mission (its mode 4); a level without one plays as soon as its world
+    // does.
     void SetInterfacePlaying(bool playing) { InterfacePlaying = playing; }
     void SetInterfacePaused(bool paused) { InterfacePaused = paused; }
     // The credits of the campaign's end: bugs with the makers' names walk by, then the end is shown.

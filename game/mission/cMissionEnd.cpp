@@ -1,13 +1,10 @@
-// cMissionEnd: the rules that end a running mission in victory or defeat, and what the end does.
+// cMissionEnd: the rules that end a running mission in victory or defeat, and the facts they read.
 #include "game/mission/cMissionEnd.h"
 
 #include "game/cGame.h"
 #include "game/cGameWorld.h"
 #include "game/mission/cLevel.h"
 #include "game/mission/cePlayer.h"
-#include "game/progress/cProfile.h"
-#include "script/cInterpreter.h"
-#include "sound/cSoundManager.h"
 
 #include <cstring>
 
@@ -18,7 +15,7 @@ MissionVerdict JudgeObjective(const MissionFacts& facts)
 {
     const bool timeUp = facts.timed && facts.timeLeft <= 0.0f;
     const bool enemyDestroyed = facts.enemyHive && facts.enemyHitPoints <= 0.0f;
-    if (facts.type == "gather" && facts.goalNectar > 0.0f && float(facts.nectar) >= facts.goalNectar)
+    if (facts.type == "gather" && facts.goalNectar > 0.0f && float(facts.gatheredNectar) >= facts.goalNectar)
         return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_MISSIONCOMPLETE");
     if (facts.type == "battle" && enemyDestroyed)
         return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_ENEMYDESTROYED");
@@ -70,13 +67,6 @@ MissionVerdict cMissionEnd::JudgeTwoPlayer(const MissionFacts& facts)
     return MissionVerdict::Of(MissionVerdict::kVictory, "GUI_SYWINS", 1 - weaker, weaker);
 }
 
-void cMissionEnd::Reset()
-{
-    Decided = Won = Rescued = false;
-    Reason.Clear();
-    ResultText.Clear();
-}
-
 MissionFacts cMissionEnd::Gather(cGame& game) const
 {
     MissionFacts facts;
@@ -97,62 +87,14 @@ MissionFacts cMissionEnd::Gather(cGame& game) const
         facts.hive[side] = player && player->GetMaxHitPoints() > 0.0f;
         facts.hitPoints[side] = player ? player->GetHitPoints() : 0.0f;
         if (player && side == 0)
-            facts.nectar = player->GetNectarCount();
+            facts.gatheredNectar = player->GetCounters().totalGatheredNectar;
     }
     return facts;
 }
 
-bool cMissionEnd::Update(cGame& game)
+MissionVerdict cMissionEnd::Check(cGame& game) const
 {
-    cLevel* level = game.GetLevel();
-    if (Decided || !level)
-        return false;
-    const MissionFacts facts = Gather(game);
-    const MissionVerdict verdict = Judge(facts);
-    if (verdict.outcome == MissionVerdict::kUndecided)
-        return false;
-    cGameWorld* world = game.GetWorld();
-    if (verdict.damagedSide >= 0 && world && world->GetPlayer(verdict.damagedSide))
-        world->GetPlayer(verdict.damagedSide)->DamageHive(MissionVerdict::kTimeOutDamage);
-    Reason = verdict.reason;
-    cString text = game.GetInterpreter()->GetText(Reason);
-    if (text.IsEmpty())
-        text = Reason;
-    if (verdict.winner >= 0)
-    {
-        cProfile* profile = game.GetProfile(verdict.winner);
-        text = (profile ? profile->GetStringProperty("PlayerName") : cString()) + " " + text;
-    }
-    if (verdict.outcome == MissionVerdict::kVictory)
-        Victory(game, text, verdict.winner <= 0);
-    else
-        Defeat(game, text);
-    return true;
-}
-
-// In two-player games the victory belongs to a side: side 0's player counts as the local one.
-void cMissionEnd::Victory(cGame& game, const cString& text, bool localWon)
-{
-    Won = localWon;
-    const cePlayer* player = game.GetWorld() ? game.GetWorld()->GetPlayer(0) : nullptr;
-    if (!game.IsTwoPlayer() && player && player->GetMaxHitPoints() != 0.0f &&
-        player->GetHitPoints() >= kIntactHiveHitPoints && game.GetLevel()->GetType() != "rescue")
-        game.AwardMedal(kIntactHiveMedal);
-    Finish(game, "sfx/victory_03", text);
-}
-
-void cMissionEnd::Defeat(cGame& game, const cString& text)
-{
-    Won = false;
-    Finish(game, "sfx/lose_03", text);
-}
-
-void cMissionEnd::Finish(cGame& game, const char* soundName, const cString& text)
-{
-    Decided = true;
-    ResultText = text;
-    if (cSoundManager* sound = game.GetWorld() ? game.GetWorld()->GetSoundManager() : nullptr)
-        sound->PlaySound(soundName, 1.0f, 0.0f, 1.0f, false);
-    game.GetLevel()->SetMissionDecided(true);
-    game.Log(cString("Mission ") + (Won ? "won: " : "lost: ") + Reason + " (" + text + ")");
+    if (!game.GetLevel())
+        return MissionVerdict();
+    return Judge(Gather(game));
 }

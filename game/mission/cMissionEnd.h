@@ -1,4 +1,4 @@
-// cMissionEnd: the rules that end a running mission in victory or defeat, and what the end does.
+// cMissionEnd: the rules that end a running mission in victory or defeat.
 #pragma once
 
 #include "base/cString.h"
@@ -12,8 +12,8 @@ struct MissionFacts
 {
     cString type;            // the level's "Type"
     bool twoPlayer = false;  // two people share the machine: the hives of both players decide
-    int32_t nectar = 0;      // player 0's nectar
-    float goalNectar = 0.0f; // "GoalNectar"; 0 or less: no gathering goal
+    int32_t gatheredNectar = 0; // the nectar player 0 gathered since the mission began
+    float goalNectar = 0.0f;    // "GoalNectar"; 0 or less: no gathering goal
     bool enemyHive = false;  // the level has an enemy hive ("EnemyBaseSize" above 0)
     float enemyHitPoints = 0.0f;
     bool hive[2] = {};       // the player of the side has a hive (its size above 0)
@@ -54,42 +54,25 @@ struct MissionVerdict
     bool operator==(const MissionVerdict& other) const;
 };
 
-// The in-game interface asks it every frame while the mission plays; until the interface exists the
-// game does. The first result stands: later ones are ignored until the next mission resets it. The end
-// plays the victory or defeat sound, awards a one-player victory with a sound hive its medal, marks
-// the level's mission decided (bugs no longer hurt hives) and logs the result line.
+// The in-game interface asks it every frame while the mission plays (mode 4) and ends the mission by the
+// verdict; the rules read the level and the players and change nothing. A rescue reported during the
+// mission counts until the next mission resets it.
 class cMissionEnd
 {
 public:
-    static constexpr int kIntactHiveMedal = 2;
-    // A victory keeps the hive intact enough for its medal with this many hit points left.
-    static constexpr float kIntactHiveHitPoints = 10.0f;
-
     // The rules alone, by the level's type; the order decides which of two conditions met at once wins.
     static MissionVerdict Judge(const MissionFacts& facts);
 
-    void Reset();
+    void Reset() { Rescued = false; }
     void BugRescued() { Rescued = true; }
-    // Reads the running mission of the game, judges it and ends it; true when it ended in this call.
-    bool Update(cGame& game);
-
-    bool IsDecided() const { return Decided; }
-    // The local player won (in two-player games: side 0's player).
-    bool IsWon() const { return Won; }
-    // The reason as shown: its text, led by the winner's name in two-player games.
-    const cString& GetResultText() const { return ResultText; }
-    const cString& GetReason() const { return Reason; }
+    bool IsRescued() const { return Rescued; }
+    // The facts of the game's running mission.
+    MissionFacts Gather(cGame& game) const;
+    // The verdict on the game's running mission; undecided without a level.
+    MissionVerdict Check(cGame& game) const;
 
 private:
     static MissionVerdict JudgeTwoPlayer(const MissionFacts& facts);
-    MissionFacts Gather(cGame& game) const;
-    void Victory(cGame& game, const cString& text, bool localWon);
-    void Defeat(cGame& game, const cString& text);
-    void Finish(cGame& game, const char* soundName, const cString& text);
 
-    bool Decided = false;
-    bool Won = false;
     bool Rescued = false;
-    cString Reason;
-    cString ResultText;
 };

@@ -7,6 +7,7 @@
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "game/mission/cePlayer.h"
+#include "game/ui/cGameInterface.h"
 #include "graphics/cScreen.h"
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
@@ -128,6 +129,21 @@ protected:
         }
         return -1;
     }
+    // Ticks until the in-game interface has brought the loaded mission into play, then once more: the
+    // first tick in which the level plays.
+    void PlayMission(cGame& game)
+    {
+        ASSERT_GE(TicksUntil(game,
+                             [&] {
+                                 return game.GetCurrentState() == cGame::StatePlaying &&
+                                        !game.GetJobHandler()->HasPendingJobs();
+                             }),
+                  0);
+        ASSERT_GE(TicksUntil(game, [&]
+                             { return game.GetGameInterface()->GetMode() == cGameInterface::kModePlaying; }),
+                  0);
+        Tick(game);
+    }
     // Loads the meadow and ticks until it plays.
     void LoadAndPlay(cGame& game)
     {
@@ -218,7 +234,7 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
     ASSERT_NE(game.FindLevel("waves"), nullptr);
     EXPECT_EQ(game.FindLevel("waves")->GetStringProperty("World"), cString("lanes"));
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     cGameWorld* world = game.GetWorld();
     ASSERT_NE(world->FindChild("start12"), nullptr);
     ASSERT_NE(world->GetPlayer(0), nullptr);
@@ -229,7 +245,7 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
     // when its name was not there on the tick before.
     std::vector<std::string> present;
     std::vector<std::string> arrivals;
-    // The tick that switched to playing was the first tick of play.
+    // The tick after the interface entered play was the first tick of play.
     for (int tick = 1; tick <= 1200; Tick(game), ++tick)
     {
         std::vector<std::string> now;
@@ -247,7 +263,7 @@ TEST_F(GameTest, ALoadedLevelPlaysItsFlowsAndScriptAtTheirTicks)
         }
         present = now;
     }
-    ASSERT_EQ(arrivals.size(), 5u);
+    ASSERT_EQ(arrivals.size(), 5u) << ::testing::PrintToString(arrivals);
     EXPECT_EQ(arrivals[0].substr(0, 13), "1 ant side 1 ");
     EXPECT_EQ(arrivals[1], "103 wasp side 1 lane 2");
     EXPECT_EQ(arrivals[2].substr(0, 15), "402 ant side 1 ");
@@ -277,7 +293,7 @@ TEST_F(GameTest, SentBugsWalkToTheOtherHiveAndASavedMissionKeepsThemWalking)
     cRecordingGame& game = Start();
     game.SetProfile(0, "maya");
     game.GetInterpreter()->Execute("LoadLevel march", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     Ticks(game, 500);
     cGameWorld* world = game.GetWorld();
     const auto walkerOfSide = [&](int side)
@@ -308,8 +324,12 @@ TEST_F(GameTest, SentBugsWalkToTheOtherHiveAndASavedMissionKeepsThemWalking)
     ASSERT_NE(walkerOfSide(0), nullptr);
     EXPECT_NEAR(walkerOfSide(0)->GetPosition().y, ownY, 1.0f);
     EXPECT_EQ(walkerOfSide(0)->GetBugState(), ceBug::kStateMoving);
+    // The restored walkers reach the hives; the flow, restored with fresh timers, sends a new walker
+    // once the mission plays again, which arrives later.
+    const cString ownWalker = walkerOfSide(0)->name;
+    const cString enemyWalker = walkerOfSide(1)->name;
     ASSERT_GE(TicksUntil(
-                  game, [&] { return walkerOfSide(0) == nullptr && walkerOfSide(1) == nullptr; }, 3000),
+                  game, [&] { return !world->FindChild(ownWalker) && !world->FindChild(enemyWalker); }, 3000),
               0);
     EXPECT_EQ(game.GetLevel()->GetEnemyHitPoints(), 40.0f - 2.0f);
     EXPECT_EQ(world->GetPlayer(0)->GetHitPoints(), 30.0f - 2.0f);
@@ -330,7 +350,7 @@ TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
     EXPECT_FALSE(game.SaveMission());
     game.SetProfile(0, "maya");
     game.GetInterpreter()->Execute("LoadLevel siege", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     Ticks(game, 50);
     cePlayer* player = game.GetWorld()->GetPlayer(0);
     player->GetCounters().bugsLost = 4;
@@ -362,6 +382,7 @@ TEST_F(GameTest, AMissionSavedMidWaitIsRestoredWithItsWaitQueueAndPlayer)
     EXPECT_EQ(player->GetCounters().bugsLost, 4);
     ASSERT_EQ(restored->GetFlows().size(), 1u);
     EXPECT_EQ(restored->GetFlows()[0].interval, 30.0f);
+    PlayMission(game);
     Ticks(game, 100);
     EXPECT_EQ(restored->GetWaitMode(), cLevel::kWaitNectar);
     EXPECT_EQ(restored->GetWaitValue(), 60.0f);
@@ -755,7 +776,7 @@ TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
     EXPECT_FALSE(std::filesystem::exists(UserFolder() / "profile0_world.qsc"));
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     Ticks(game, 5);
     const cePlayer* player = game.GetWorld()->GetPlayer(0);
     ASSERT_NE(player, nullptr);
@@ -775,8 +796,9 @@ TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
     EXPECT_TRUE(Printed(game, "Game[GAME]: Game saved."));
 }
 
-// A medal earned in a one-player mission is booked into slot 0's profile once, however often the mission
-// earns it; indices beyond the ten medals, two-player games and a new mission's first award behave.
+// A medal earned in a one-player mission in play is booked into slot 0's profile once, however often the
+// mission earns it; the introduction, indices beyond the ten medals, two-player games and a new mission's
+// first award behave.
 TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
 {
     InstallWaves();
@@ -789,6 +811,9 @@ TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
     ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    game.AwardMedal(3); // the mission's introduction: not yet in play
+    EXPECT_EQ(profile->GetMedalCount(3), 0);
+    PlayMission(game);
     for (int medal : {3, 3, 8, -1, 10})
         game.AwardMedal(medal);
     EXPECT_EQ(profile->GetMedalCount(3), 1);
@@ -801,7 +826,7 @@ TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
     game.SetTwoPlayer(false);
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
-    ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+    PlayMission(game);
     EXPECT_FALSE(game.HasEarnedMedal(3));
     game.AwardMedal(3);
     EXPECT_EQ(profile->GetMedalCount(3), 2);

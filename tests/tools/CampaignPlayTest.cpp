@@ -6,10 +6,10 @@
 #include "game/cGameWorld.h"
 #include "game/entities/ceStart.h"
 #include "game/mission/cLevel.h"
-#include "game/mission/cMissionEnd.h"
 #include "game/mission/cScriptedPlayer.h"
 #include "game/mission/cePlayer.h"
 #include "game/progress/cProfile.h"
+#include "game/ui/cGameInterface.h"
 #include "script/cInterpreter.h"
 
 #include <gtest/gtest.h>
@@ -97,21 +97,23 @@ protected:
         const size_t linesBefore = game->lines.size();
         cLevel* level = game->GetLevel();
         result.type = level->GetType().Text();
-        const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 1.0f : 600.0f;
+        // The in-game interface introduces the mission for 3.1 s before it plays.
+        const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 5.0f : 600.0f;
         cScriptedPlayer player = result.type == "gather" ? cScriptedPlayer(cScriptedPlayer::kGathering, 4)
                                                          : cScriptedPlayer(cScriptedPlayer::kFighting);
         if (result.type == "rescue")
             player.SetFavouredLane(TrappedLane());
-        for (; result.seconds < limit && !game->GetMissionEnd().IsDecided(); result.seconds += float(kFrame))
+        const cGameInterface& display = *game->GetGameInterface();
+        auto decided = [&] { return display.GetMode() >= cGameInterface::kModeFinished; };
+        for (; result.seconds < limit && !decided(); result.seconds += float(kFrame))
         {
             player.Update(*game->GetWorld());
             clock.Advance(kFrame);
             game->Tick();
         }
-        const cMissionEnd& end = game->GetMissionEnd();
-        EXPECT_TRUE(end.IsDecided()) << name << " is undecided after " << result.seconds << " s";
-        result.won = end.IsDecided() && end.IsWon();
-        result.reason = end.GetReason().Text();
+        EXPECT_TRUE(decided()) << name << " is undecided after " << result.seconds << " s";
+        result.won = decided() && display.IsWon();
+        result.reason = display.GetReason().Text();
         result.sent = player.GetSentCount();
         result.essence = game->GetWorld()->GetPlayer(0)->GetEssenceCount();
         // A decided mission stays decided: a later frame logs no second result and no fault.
@@ -123,7 +125,8 @@ protected:
         EXPECT_TRUE(level->IsMissionDecided()) << name;
         const auto lines =
             std::count_if(game->lines.begin() + long(linesBefore), game->lines.end(),
-                          [](const std::string& line) { return line.find("Mission ") != std::string::npos; });
+                          [](const std::string& line)
+                          { return line.rfind("Victory: ", 0) == 0 || line.rfind("Defeat: ", 0) == 0; });
         EXPECT_EQ(lines, 1) << name << ": one result line";
         for (size_t i = linesBefore; i < game->lines.size(); ++i)
         {

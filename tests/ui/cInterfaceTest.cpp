@@ -1,5 +1,7 @@
 // Tests of the interface's routing: the exact events elements receive for mouse and key sequences.
 #include "InterfaceFixture.h"
+#include "ui/cButton.h"
+#include "ui/cText.h"
 
 #include <sstream>
 
@@ -480,4 +482,96 @@ TEST_F(InterfaceRoutingTest, TheScriptCommandsFeedTheSameInput)
               cVector(float(1600 * 32767) / 800.0f, -32768.0f * 1200.0f / 600.0f, 0.0f));
     Run("<");
     game.RemoveChild(ui);
+}
+
+// Siblings lie on top of each other by sort key, whatever their names: the higher key is drawn later and
+// hit first; equal keys keep the children's (name) order.
+TEST_F(InterfaceRoutingTest, ChildrenAreDrawnAndHitBySortKeyThenByName)
+{
+    cInterfaceObject* parent = Element("Parent", 0, 0, 400, 400);
+    cInterfaceObject* below = Element("Zebra", 100, 100, 100, 100, parent);
+    cInterfaceObject* above = Element("Aardvark", 100, 100, 100, 100, parent);
+    cInterfaceObject* middle = Element("Middle", 100, 100, 100, 100, parent);
+    below->sortKey = 10;
+    middle->sortKey = 20;
+    above->sortKey = 30;
+    std::vector<std::string> order;
+    for (const cBody* child : parent->ChildrenInDrawOrder())
+        order.push_back(child->name.Text());
+    EXPECT_EQ(order, (std::vector<std::string>{"Zebra", "Middle", "Aardvark"}));
+    ui->MouseMoveTo(150, 150);
+    EXPECT_EQ(ui->Pick(false), above);
+    above->SetSuspended(true);
+    EXPECT_EQ(std::string(ui->Pick(false)->name.Text()), "Middle");
+}
+
+namespace
+{
+class cPointLocator : public cInterfaceLocator
+{
+public:
+    bool Locate(const cString& placeName, ElementPlace& place) override
+    {
+        if (placeName != "Spot:1")
+            return false;
+        place.x = 10.4f;
+        place.y = 20.6f;
+        place.enabled = place.visible = true;
+        place.className = "GAMEGIZMO";
+        place.text = "B";
+        return true;
+    }
+};
+} // namespace
+
+// "uiwhere NAME" prints one line: the absolute box in whole units, the flags, the class and the shown text
+// with its line breaks written \n. Of several elements of one name the first drawn one answers; names a
+// locator knows stand for points; anything else is "none".
+TEST_F(InterfaceRoutingTest, UiWherePrintsWhereANamedElementLiesAndHowItStands)
+{
+    // The other screen comes first in the drawing order, but is not shown.
+    cInterfaceObject* otherScreen = Element("Other", 0, 0, 100, 100);
+    otherScreen->SetSuspended(true);
+    cInterfaceObject* screen = Element("Screen", 100, 50, 800, 600);
+    cText* caption = QNEW cText;
+    caption->SetName("Caption");
+    caption->SetPosition2D(10.6f, 20.2f);
+    caption->SetSize(200, 40);
+    caption->SetText("two\nlines");
+    screen->AddChild(caption);
+    cButton* hiddenOk = QNEW cButton;
+    hiddenOk->SetName("GUI_OK");
+    hiddenOk->SetCaption("Hidden");
+    otherScreen->AddChild(hiddenOk);
+    cButton* ok = QNEW cButton;
+    ok->SetName("GUI_OK");
+    ok->SetCaption("OK");
+    ok->SetPosition2D(300, 400);
+    ok->SetSize(128, 64);
+    ok->SetBehaviour(cButton::kToggle);
+    ok->SetChecked(true);
+    ok->SetEnabled(false);
+    screen->AddChild(ok);
+    cPointLocator locator;
+    ui->SetLocator(&locator);
+
+    EXPECT_EQ(std::string(ui->WhereLine("Caption").Text()),
+              "uiwhere Caption 111 70 200 40 enabled=1 visible=1 checked=0 class=TEXT text=\"two\\nlines\"");
+    EXPECT_EQ(std::string(ui->WhereLine("GUI_OK").Text()),
+              "uiwhere GUI_OK 400 450 128 64 enabled=0 visible=1 checked=1 class=BUTTON text=\"OK\"");
+    screen->SetVisible(false);
+    EXPECT_EQ(std::string(ui->WhereLine("GUI_OK").Text()),
+              "uiwhere GUI_OK 0 0 1600 1200 enabled=1 visible=0 checked=0 class=BUTTON text=\"Hidden\"")
+        << "none drawn: the first";
+    EXPECT_EQ(std::string(ui->WhereLine("Spot:1").Text()),
+              "uiwhere Spot:1 10 21 0 0 enabled=1 visible=1 checked=0 class=GAMEGIZMO text=\"B\"");
+    EXPECT_EQ(std::string(ui->WhereLine("Spot:2").Text()), "uiwhere Spot:2 none");
+
+    game.AddChild(ui);
+    TakePrinted();
+    Run("Interface/uiwhere Caption");
+    EXPECT_EQ(TakePrinted(), (std::vector<std::string>{"uiwhere Caption 111 70 200 40 enabled=1 visible=0 "
+                                                       "checked=0 class=TEXT text=\"two\\nlines\""}));
+    game.RemoveChild(ui);
+    ui->SetLocator(nullptr);
 }

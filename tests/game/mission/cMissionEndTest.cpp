@@ -51,12 +51,12 @@ TEST(cMissionEndTest, EveryTypeEndsByItsOwnRulesAndAFallenHiveLoses)
     auto timeUp = [](MissionFacts& f) { f.timeLeft = 0.0f; };
     const Case cases[] = {
         {"gather short of its goal", Facts("gather"), kUndecided},
-        {"gather reaching its goal", With("gather", [](MissionFacts& f) { f.nectar = 100; }),
+        {"gather reaching its goal", With("gather", [](MissionFacts& f) { f.gatheredNectar = 100; }),
          Expect(kWin, "GUI_MISSIONCOMPLETE")},
         {"gather ignores the enemy hive and the time",
          With("gather", [&](MissionFacts& f) { enemyDown(f), timeUp(f); }), kUndecided},
         {"gather without a goal never wins by nectar",
-         With("gather", [](MissionFacts& f) { f.goalNectar = 0.0f, f.nectar = 500; }), kUndecided},
+         With("gather", [](MissionFacts& f) { f.goalNectar = 0.0f, f.gatheredNectar = 500; }), kUndecided},
         {"gather, own hive fallen", With("gather", ownHiveDown), Expect(kLose, "GUI_PLDESTROYED")},
         {"battle going on", Facts("battle"), kUndecided},
         {"battle, enemy hive destroyed", With("battle", enemyDown), Expect(kWin, "GUI_ENEMYDESTROYED")},
