@@ -8,6 +8,7 @@
 #include "game/cGameWorld.h"
 #include "game/cWorldHost.h"
 #include "game/entities/ceMouseRayCast.h"
+#include "game/ui/cGameInterface.h"
 #include "graphics/cEditorLink.h"
 #include "graphics/cLayer.h"
 #include "graphics/cMaterial.h"
@@ -109,6 +110,9 @@ cEditor::cEditor()
 
 cEditor::~cEditor()
 {
+    cGameInterface* display = world ? world->GetGameInterface() : nullptr;
+    if (display && display->GetHandler() == this)
+        display->SetHandler(world);
     Reset();
     if (cRenderer* renderer = cRenderer::Get())
         renderer->RemoveLayer(overlayLayer);
@@ -420,7 +424,11 @@ void cEditor::RemoveEditorObject(cEditorObject* marker)
 void cEditor::Update(float seconds)
 {
     if (world)
+    {
         world->SetEditing(IsEditing());
+        if (cGameInterface* display = world->GetGameInterface())
+            display->SetHandler(IsEditing() ? static_cast<cEventHandler*>(this) : world);
+    }
     if (world && world->GetEntityChangeCount() != seenChanges)
         Refresh();
     overlayLayer->SetVisible(true);

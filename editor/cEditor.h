@@ -4,6 +4,7 @@
 #include "base/cArray.h"
 #include "base/cSearchableList.h"
 #include "game/cEditorMode.h"
+#include "ui/cEventHandler.h"
 
 #include <cstdint>
 
@@ -30,9 +31,11 @@ class ceMouseRayCast;
 //   entities no longer shown by comparing pointers, never by reading a marker's entity.
 // - The selection is a name-sorted list of markers; "primary" is the one the property commands address
 //   first (no primary: the world itself).
+// - While editing, the editor is the handler of the in-game display's events instead of the world, so
+//   that the world's own clicks (sending bugs) stay out of the designer's way.
 // - Main thread, except Reset and OnEntityRemoved, which a world load runs on the job thread while the
 //   game loads (and so does not update the editor).
-class cEditor : public cEditorMode
+class cEditor : public cEditorMode, public cEventHandler
 {
 public:
     // Command ids of the class word "EDITOR".
@@ -100,6 +103,13 @@ public:
     void Update(float seconds) override;
     bool IsEditing() const override { return editMode != 0; }
     void OnEntityRemoved(cBody* entity) override;
+
+    // cEventHandler: the events on the edited world's surface. The mouse and keyboard tools act on them;
+    // until they do, nothing happens.
+    void OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
+                          cInterfaceObject* other) override
+    {
+    }
 
     // Brings markers, grids and the pick ray in line with the world and the view switches.
     void Refresh();

@@ -1250,7 +1250,7 @@ bool cGameWorld::Locate(const cString& placeName, ElementPlace& place)
         const ceStart* start = arrow ? arrow->GetStart() : nullptr;
         if (!start || start->GetSide() != side || start->GetIndex() != index)
             continue;
-        const float width = VirtualWidth();
+        const float width = GetVirtualWidth();
         const bool inFront =
             SetUp && Layer && Layer->IsVisible() &&
             ceMouseRayCast::ProjectToScreen(Layer->View(), arrow->GetPosition(), width, place.x, place.y);

@@ -7,6 +7,7 @@
 #include "game/cGame.h"
 #include "game/cGameWorld.h"
 #include "game/entities/ceMouseRayCast.h"
+#include "game/ui/cGameInterface.h"
 #include "graphics/cGrid.h"
 #include "graphics/cLayer.h"
 #include "graphics/cMaterial.h"
@@ -145,6 +146,8 @@ TEST_F(EditorTest, EditModeMarksTheWorldsChildrenStopsItsClockAndGoesAgainWithou
                                                        "EO_MainGrid", "EO_Player0", "EO_ProjectileLight",
                                                        "EO_SupportGrid", "EO_WP1", "EO_WP2", "EO_WP3"}));
     EXPECT_TRUE(World().IsEditing());
+    ASSERT_NE(World().GetGameInterface(), nullptr);
+    EXPECT_EQ(World().GetGameInterface()->GetHandler(), static_cast<cEventHandler*>(editor));
     EXPECT_TRUE(editor->GetOverlayLayer()->IsVisible());
     EXPECT_EQ(editor->GetOverlayLayer()->View(), World().GetLayer()->View());
     const ceGrid* support = editor->GetSupportGrid();
@@ -171,6 +174,7 @@ TEST_F(EditorTest, EditModeMarksTheWorldsChildrenStopsItsClockAndGoesAgainWithou
     EXPECT_EQ(World().FindChild("MainGrid"), nullptr);
     EXPECT_EQ(World().FindChild("SelectRayCast"), nullptr);
     EXPECT_FALSE(World().IsEditing());
+    EXPECT_EQ(World().GetGameInterface()->GetHandler(), static_cast<cEventHandler*>(&World()));
     EXPECT_EQ(World().GetLayer()->GetBodyCount(), 1) << "the world alone";
     EXPECT_EQ(World().GetPhysicsSet().GetEntityCount(), physicsEntities - 10 - 3);
     EXPECT_EQ(Reports("treedata"), std::vector<std::string>{""});
