@@ -80,6 +80,8 @@ cPlayerInput::eResult cPlayerInput::Handle(const std::string& line, bool& quit)
         Type(arguments);
     else if (word == "@editor")
         EditorLine(arguments);
+    else if (word == "@close")
+        read = arguments.empty() && Close();
     else
         return kNotPlayerInput;
     if (!read)
@@ -129,6 +131,12 @@ bool cPlayerInput::Key(const std::string& arguments, bool& quit)
     windows.SetKey(code, false);
     if (!quit)
         quit = PumpAndTick();
+    return true;
+}
+
+bool cPlayerInput::Close()
+{
+    windows.PostMessage(MakeWindowMessage(eWindowMessage::Close));
     return true;
 }
 

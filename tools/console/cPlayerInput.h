@@ -17,6 +17,7 @@ class cQorn;
 //   @type TEXT   the characters of TEXT (UTF-8) are typed; \r is return, \b backspace, \e escape, \\ a
 //                backslash
 //   @editor LINE the external editor sends the script line LINE (a copy-data message)
+//   @close       the player closes the window (the game saves what it would and fades out)
 //
 // Every line but @key ticks once; @key ticks twice.
 class cPlayerInput
@@ -44,6 +45,7 @@ private:
     bool Key(const std::string& arguments, bool& quit);
     void Type(const std::string& text);
     void EditorLine(const std::string& line);
+    bool Close();
     // Hands every waiting message to the window procedure, then ticks.
     bool PumpAndTick();
 
