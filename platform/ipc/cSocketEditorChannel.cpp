@@ -111,9 +111,12 @@ int cSocketEditorChannel::TakeLines(std::vector<std::string>& lines)
             ++dropped;
             continue;
         }
-        // A line ends at its zero, or with the message when the zero is missing.
+        // A line ends at its zero, or with the message when the zero is missing (and may then be a byte
+        // too long).
         const size_t end = strnlen(received.data(), size_t(length));
-        if (end > 0)
+        if (end > size_t(kEditorMaxLineBytes))
+            ++dropped;
+        else if (end > 0)
             lines.emplace_back(received.data(), end);
     }
     return dropped;

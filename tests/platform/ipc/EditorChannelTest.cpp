@@ -107,9 +107,11 @@ TEST_F(EditorChannelTest, LinesEndAtTheirZeroAndEmptyOrTooLongOnesAreLeft)
     ASSERT_TRUE(listener.SendLine(""));
     ASSERT_TRUE(listener.SendLine(longest));
     ASSERT_TRUE(listener.SendLine(longest + "L"));
+    // Without its zero the same line fits the read, and is still a byte too long.
+    ASSERT_TRUE(listener.SendBytes(longest + "L"));
     ASSERT_TRUE(listener.SendLine("echo d"));
     std::vector<std::string> lines;
-    EXPECT_EQ(channel.TakeLines(lines), 1) << "one line too long";
+    EXPECT_EQ(channel.TakeLines(lines), 2) << "two lines too long";
     EXPECT_EQ(lines, (std::vector<std::string>{"echo a", "echo b", "echo c", longest, "echo d"}));
     EXPECT_TRUE(channel.IsConnected());
 }
