@@ -14,15 +14,26 @@
 
 namespace
 {
+// A body of a class word, which knows the body's commands under that word as the game's entities do.
+class cEntity : public cBody
+{
+public:
+    explicit cEntity(const char* classWord)
+    {
+        className = classWord;
+        if (!HasClassCommands())
+            AddBodyCommands();
+    }
+};
+
 class MarkerLookTest : public ScriptTest
 {
 protected:
     // A body of the class word, in the group when one is given.
     cBody& Entity(const char* entityName, const char* classWord, const char* group = nullptr)
     {
-        cBody* entity = QNEW cBody;
+        cBody* entity = QNEW cEntity(classWord);
         entity->name = entityName;
-        entity->className = classWord;
         if (group)
             entity->JoinGroup(group);
         entities.emplace_back(entity);
@@ -147,10 +158,16 @@ TEST_F(MarkerLookTest, AWayPointHasARedArrowToEachConnectionAndLosesOneWithIt)
     cBody& east = Entity("East", "WAYPOINT", "Nulls");
     north.SetPosition(0.0f, 30.0f, 0.0f);
     east.SetPosition(40.0f, 0.0f, -10.0f);
+    // Siblings in a world of their own, connected by the world file's lines.
+    cModule lanes;
+    lanes.name = "Lanes";
+    game.AddChild(&lanes);
     for (cBody* body : {&gate, &north, &east})
+    {
+        lanes.AddChild(body);
         body->Render(cMatrix(), false);
-    cBody::Connect(&gate, &north);
-    cBody::Connect(&gate, &east);
+    }
+    Run({"Lanes/Gate/ConnectTo North", "Lanes/Gate/ConnectTo East"});
     cEditorObject marker(&gate);
     marker.Update(0.01f, 0.01f);
     ASSERT_EQ(marker.GetConnectionArrowCount(), 2);
@@ -170,12 +187,15 @@ TEST_F(MarkerLookTest, AWayPointHasARedArrowToEachConnectionAndLosesOneWithIt)
     EXPECT_GT(ring * Winding(*marker.GetDirectionArrow(), 1), 0.0f);
     EXPECT_GT(ring * Winding(first, 1), 0.0f);
 
-    // What "DisconnectFrom North" does: the arrow at the end goes, the first points east now.
-    cBody::Disconnect(&gate, &north);
+    // The arrow at the end goes, the first points east now.
+    Run("Lanes/Gate/DisconnectFrom North");
     marker.Update(0.01f, 0.01f);
     ASSERT_EQ(marker.GetConnectionArrowCount(), 1);
     EXPECT_EQ(marker.GetConnectionArrow(0)->GetDirection(0), cVector(0.0f, 40.0f, -10.0f));
     EXPECT_EQ(marker.GetConnectionArrow(0)->GetLocalMatrix().GetRow(1), cVector(1.0f, 0.0f, 0.0f));
+    for (cBody* body : {&gate, &north, &east})
+        lanes.RemoveChild(body);
+    game.RemoveChild(&lanes);
 }
 
 TEST_F(MarkerLookTest, AMovingPhysicsEntityTrailsAnArrowATenthOfItsSpeedLong)
