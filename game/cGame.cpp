@@ -2,7 +2,7 @@
 #include "game/cGame.h"
 
 #include "base/TrackedAllocator.h"
-#include "game/cEditor.h"
+#include "game/cEditorMode.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
@@ -159,11 +159,16 @@ void cGame::CreateMenu()
         root->AddChild(menu);
         root->AddElement(menu);
     }
+    // Inside the editor the game shows its world alone.
+    if (IsStartedWithEditor())
+        menu->SetHiddenMode(true);
 }
 
 void cGame::CreateEditor()
 {
-    editor = QNEW cEditor;
+    editor = editorMaker ? editorMaker() : nullptr;
+    if (!editor)
+        editor = QNEW cEditorMode;
     editor->SetWorld(world);
     AddChild(editor);
     if (cInterface* root = GetInterface())
@@ -218,7 +223,7 @@ void cGame::LoadLevelCatalogue()
 
 void cGame::RunStartupScript()
 {
-    const cString script = "scripts/init";
+    const cString script = IsStartedWithEditor() ? "scripts/initeditor" : "scripts/init";
     if (FileExists(script + ".qsc"))
         GetInterpreter()->RunFile(script, this);
 }
@@ -630,6 +635,21 @@ void cGame::WaitForPendingJobs()
         FinishTransition(StateLoading);
     jobs->WaitUntilIdle(100);
     mainWaitsForJobs = false;
+}
+
+bool cGame::MayRunEditorLines() const
+{
+    if (!cQorn::MayRunEditorLines() || currentState == StateLoading)
+        return false;
+    // A quit fade loads nothing: a second "quit" from the editor ends the program at once.
+    const int requested = requestedState;
+    return requested == currentState || requested == StateQuitting;
+}
+
+void cGame::OnEntityRemoved(cBody* entity)
+{
+    if (editor)
+        editor->OnEntityRemoved(entity);
 }
 
 void cGame::DoJob(cJob& job)

@@ -13,9 +13,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class cEditor;
+class cEditorMode;
 class cFader;
 class cGameInterface;
 class cGameWorld;
@@ -83,7 +84,13 @@ public:
     static constexpr const char* kProfilePattern = "profile?.qsc";
     static constexpr const char* kWorldFolder = "Worlds/";
 
+    // Makes the editor module at start-up; the program gives one before Initialise.
+    using EditorMaker = std::function<cEditorMode*()>;
+
     cGame();
+
+    // The editor the game makes; without a maker it makes a plain cEditorMode that edits nothing.
+    void SetEditorMaker(EditorMaker maker) { editorMaker = std::move(maker); }
 
     void OnCommand(cCommand& call) override;
     void UpdateProperty(cProperty& property) override;
@@ -97,6 +104,8 @@ public:
     // for ever on a main thread that waits for it: the switch to loading happens at once instead, and
     // the parked main thread lets the load go on.
     void WaitForPendingJobs() override;
+    // The editor's lines also wait while the game loads or changes between loading and playing.
+    bool MayRunEditorLines() const override;
 
     // Worlds: queued on the job thread unless the caller is that thread; save: from the user folder.
     void LoadWorld(const cString& worldName, bool queue, bool save);
@@ -204,6 +213,8 @@ public:
     bool HasEarnedMedal(int medal) const;
     void BugRescued() override { missionEnd.BugRescued(); }
     cString BugNameText(const cString& bugClassName) const override;
+    bool IsLoading() const override { return currentState == StateLoading; }
+    void OnEntityRemoved(cBody* entity) override;
 
     // The rules of the running mission's end, which the in-game interface applies while it plays.
     const cMissionEnd& GetMissionEnd() const { return missionEnd; }
@@ -212,7 +223,7 @@ public:
     cGameInterface* GetGameInterface() const { return display; }
     cMenuInterface* GetMenu() const { return menu; }
     cLoadingScreen* GetLoadingScreen() const { return loadScreen; }
-    cEditor* GetEditor() const { return editor; }
+    cEditorMode* GetEditor() const { return editor; }
 
 private:
     void StartOpeningFade();
@@ -264,7 +275,8 @@ private:
     cGameInterface* display = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;
-    cEditor* editor = nullptr;
+    cEditorMode* editor = nullptr;
+    EditorMaker editorMaker;
     // The profiles of the two player slots, children of the game so that scripts reach them by name.
     cProfile* activeProfiles[kProfileSlots] = {};
     // A profile's file runs: a script in it cannot set a profile again.

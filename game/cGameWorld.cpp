@@ -414,12 +414,15 @@ cBody* cGameWorld::SpawnEntity(const cString& entityName, const cString& entityC
             Physics.AddEntity(physical);
     }
     EntitiesChanged = true;
+    ++EntityChangeCount;
     return entity;
 }
 
 // Every pointer the world and its entities keep to the body goes before the body does.
 void cGameWorld::ForgetEntity(cBody* body)
 {
+    if (Host)
+        Host->OnEntityRemoved(body);
     if (FollowTarget == body)
         FollowTarget = nullptr;
     if (Hovered == body)
@@ -516,6 +519,7 @@ void cGameWorld::Despawn(cBody* body)
     if (holder)
         RelinkParticleSystems();
     EntitiesChanged = true;
+    ++EntityChangeCount;
 }
 
 void cGameWorld::DespawnEntity(const cString& entityName)
@@ -678,6 +682,7 @@ void cGameWorld::Clear()
     Arrows.Clear();
     Holders.Clear();
     EntitiesChanged = true;
+    ++EntityChangeCount;
     for (int i = children.Count() - 1; i >= 0; --i)
     {
         if (i < children.Count())
@@ -852,7 +857,7 @@ void cGameWorld::PlaceStartArrows()
 void cGameWorld::SetUpCamera()
 {
     MenuMode = Host && Host->IsLevelMenuMode();
-    const float fit = MaxCamDistance * 1920.0f / VirtualWidth();
+    const float fit = MaxCamDistance * 1920.0f / GetVirtualWidth();
     Zoom = TargetZoom = MenuMode ? MinCamDistance : fit;
     Yaw = TargetYaw = 0.0f;
     if (!Camera)
@@ -937,7 +942,7 @@ void cGameWorld::SetMouse(float x, float y)
     MouseY = y;
 }
 
-float cGameWorld::VirtualWidth() const
+float cGameWorld::GetVirtualWidth() const
 {
     const cRenderer* renderer = cRenderer::Get();
     const int32_t width = renderer ? renderer->GetVirtualWidth() : 0;
@@ -1081,7 +1086,7 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
     {
         Physics.Step();
         if (MouseRay)
-            MouseRay->SetMouse(MouseX, MouseY, VirtualWidth());
+            MouseRay->SetMouse(MouseX, MouseY, GetVirtualWidth());
         UpdateChildren(kStep, first ? animationStep : 0.0f);
         BurnFallenHives();
         RefreshStartArrows();
@@ -1182,7 +1187,7 @@ void cGameWorld::SteerCamera(float frameTime)
     CameraSteeringInput in;
     in.mouseX = MouseX;
     in.mouseY = MouseY;
-    in.virtualWidth = VirtualWidth();
+    in.virtualWidth = GetVirtualWidth();
     in.minCamDistance = MinCamDistance;
     in.maxCamDistance = MaxCamDistance;
     in.width = Width;
@@ -1320,7 +1325,7 @@ bool cGameWorld::Locate(const cString& placeName, ElementPlace& place)
         const ceStart* start = arrow ? arrow->GetStart() : nullptr;
         if (!start || start->GetSide() != side || start->GetIndex() != index)
             continue;
-        const float width = VirtualWidth();
+        const float width = GetVirtualWidth();
         const bool inFront =
             SetUp && Layer && Layer->IsVisible() &&
             ceMouseRayCast::ProjectToScreen(Layer->View(), arrow->GetPosition(), width, place.x, place.y);

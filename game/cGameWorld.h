@@ -9,6 +9,7 @@
 #include "ui/cEventHandler.h"
 #include "ui/cInterfaceLocator.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -121,6 +122,8 @@ public:
     // registers its prototype here; a name already taken is refused with a warning.
     void RegisterEntityClass(const cString& entityClassName, cBody* prototype);
     cBody* FindEntityClass(const cString& entityClassName) const;
+    // The prototypes in the name order of their classes.
+    const cSearchableListOf<cBody>& GetEntityClasses() const { return Classes; }
 
     // Entities.
     cBody* SpawnEntity(const cString& entityName, const cString& entityClassName);
@@ -172,6 +175,12 @@ public:
     cBody* GetHoveredEntity() const { return Hovered; }
     // The mouse in interface units (0..virtual width, 0..1200); the game feeds the interface's cursor.
     void SetMouse(float x, float y);
+    cVector GetMouse() const { return cVector(MouseX, MouseY, 0.0f); }
+    // The width of the interface's space (1600 without a screen).
+    float GetVirtualWidth() const;
+    // Raised by every spawn, despawn and clear: an editor that keeps markers of the entities refreshes
+    // them when it changed. The world's own lists keep a flag of their own.
+    uint32_t GetEntityChangeCount() const { return EntityChangeCount.load(); }
     void SetCameraHeld(bool held) { CameraHeld = held; }
     const cString& GetFileName() const { return FileName; }
     void SetFileName(const cString& fileName) { FileName = fileName; }
@@ -238,7 +247,6 @@ private:
     void AwardGatherersMedal(const ceBug& bug, const cString& bugClass);
     cBody* SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName);
     float NextRandom();
-    float VirtualWidth() const;
     bool IsTwoPlayer() const;
     bool IsMenuLevel() const;
     bool IsReversed() const;
@@ -280,6 +288,7 @@ private:
     bool Editing = false;
     bool MenuMode = false;
     bool EntitiesChanged = false;
+    std::atomic<uint32_t> EntityChangeCount{0};
     bool WindWarned = false;
     bool CameraHeld = false;
     uint32_t Seed = 0;
