@@ -568,6 +568,7 @@ void cGame::WaitForPendingJobs()
 void cGame::DoJob(cJob& job)
 {
     LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
+    --worldLoadsPending;
 }
 
 // ---- Worlds ----
@@ -577,6 +578,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     cJobHandler* jobs = GetJobHandler();
     if (queue && !jobs->IsJobThread())
     {
+        ++worldLoadsPending;
         jobs->Queue(this, save ? kJobLoadWorldSave : kJobLoadWorld,
                     cString(save ? "LoadWorldSave " : "LoadWorld ") + worldName);
         return;
@@ -753,6 +755,8 @@ bool cGame::SaveMissionFiles(const cString& profileName)
         return false;
     }
     cString text;
+    if (display)
+        display->StoreMissionState(*level);
     level->Save(text, cString(), false);
     if (!GetFileSystem()->Replace(path, text.Text(), text.Length()))
     {

@@ -218,7 +218,7 @@ void cGameInterface::Update(float step, float animationStep)
         return;
     }
     Suspended = false;
-    Tick(step);
+    Tick(startedNow ? 0.0f : step);
     hives.Update(*this, step, animationStep, BlinkClock);
     if (Mode == kModePlaying)
         CheckEnd();
@@ -228,7 +228,7 @@ void cGameInterface::Update(float step, float animationStep)
     cInterfaceObject::Update(step, animationStep);
 }
 
-// Whether the display may read the game now: a level plays in a set-up world, and no load is queued.
+// Whether the display may read the game now: a level plays in a set-up world, and no world load is queued.
 // A world loaded again starts a new mission.
 bool cGameInterface::FollowGame()
 {
@@ -239,9 +239,11 @@ bool cGameInterface::FollowGame()
     if (game->GetCurrentState() == cGame::StateLoading && Mode != kModeHidden)
         Reset();
     if (!GetLevel() || game->GetCurrentState() != cGame::StatePlaying || !world->IsSetUp() ||
-        game->JobsPending())
+        game->IsWorldLoadPending())
         return false;
-    if (world->GetLoadCount() != seenLoads)
+    // A mission started in this tick begins its clocks in the next one.
+    startedNow = world->GetLoadCount() != seenLoads;
+    if (startedNow)
     {
         seenLoads = world->GetLoadCount();
         StartMission();
@@ -329,6 +331,15 @@ void cGameInterface::UpdateObjective()
     cLevel* level = GetLevel();
     const cString type = level->GetType();
     cString text = Text(level->GetStringProperty("Objective"));
+    if (type == "gather")
+    {
+        // The goal counts the nectar gathered since the mission began, not the nectar held.
+        const cePlayer* player = GetPlayer(0);
+        const int gathered = player ? player->GetCounters().totalGatheredNectar : 0;
+        TitleText->SetText(text +
+                           cString::Format("\n%d/%d", gathered, int(level->GetProperty("GoalNectar"))));
+        return;
+    }
     const bool challenge = type == "challenge";
     if (challenge || IsTimedType(type))
     {
@@ -440,6 +451,12 @@ bool cGameInterface::AwardMedal(int medal)
     if (IsTwoPlayer() || Mode != kModePlaying || IsMenuLevel())
         return false;
     return medals.Earn(medal);
+}
+
+void cGameInterface::StoreMissionState(cLevel& level) const
+{
+    for (int medal = 0; medal < cHudMedals::kMedals; ++medal)
+        level.SetProperty("Save_MedalState", medal, float(medals.State(medal)));
 }
 
 // ---- The world's news ----

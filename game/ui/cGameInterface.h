@@ -103,6 +103,9 @@ public:
     bool HasEarnedMedal(int medal) const { return medals.HasEarned(medal); }
     // 0 neither, 1 earned, 2 earned and shown: what a saved mission keeps of each medal.
     int GetMedalState(int medal) const { return medals.State(medal); }
+    // Into the level's save properties: the medals' states (and the bug buttons with their reloads), so
+    // that a continued mission shows them again.
+    void StoreMissionState(cLevel& level) const;
 
     // The end of the mission, ignored once there is one (modes 7 and 8). reason is a text id; a
     // two-player victory names the winner.
@@ -182,6 +185,7 @@ private:
     std::map<std::string, cString> texts;
     std::map<const cInterfaceObject*, std::pair<const char*, const char*>> tooltipIds;
     uint32_t seenLoads = 0;
+    bool startedNow = false;
 
     cHudCounters counters;
     cHudHives hives;
