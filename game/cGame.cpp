@@ -99,7 +99,7 @@ void cGame::InitApplication()
     // Scripts may set up scenes of models to look at ("Renderer/ResourceManager/Spawn <name> SCENE").
     if (cRenderer* drawing = GetRenderer())
         drawing->GetResourceManager()->RegisterGenerator(cSceneLayer::CreateGenerator());
-    loadScreen = QNEW cLoadingScreen(GetRenderer());
+    loadScreen = QNEW cLoadingScreen(GetRenderer(), GetInterface());
     StartOpeningFade();
     CreateWorld();
     CreateMenu();
@@ -133,6 +133,7 @@ void cGame::CreateWorld()
     // The head-up display of the missions: the world handles the events on its surface.
     display = QNEW cGameInterface;
     display->SetGame(this);
+    display->SetRandomSeed(GetClock()->TickCount());
     display->SetHandler(world);
     world->SetGameInterface(display);
     if (cInterface* root = GetInterface())

@@ -3,11 +3,14 @@
 #include "HudFixture.h"
 #include "tests/ui/QtxFile.h"
 
+#include "game/menu/cLoadingScreen.h"
 #include "graphics/cRenderer.h"
+#include "graphics/cmatBlur.h"
 #include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cSdlWindowSystem.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -148,4 +151,39 @@ TEST_F(HudPixelTest, TheTopBarAndTheOwnHiveBarAtFullStrengthFallingAndAtFortyPer
     // The frame's 0x80606060 half over the plate's grey.
     EXPECT_TRUE(Near(At(300, 1170), 0x505050, 8)) << "beyond 40 %: " << std::hex << At(300, 1170);
     EXPECT_TRUE(Near(At(400, 200), 0x2060A0, 6)) << "the top bar stays: " << std::hex << At(400, 200);
+}
+
+// While a world loads the game is in its loading state and the frames show the loading screen: the
+// window's corners are its dark brown, with the blur's glow of the picture laid over it.
+TEST_F(HudPixelTest, TheLoadingScreenFillsTheWindowWithItsDarkBrownWhileAWorldLoads)
+{
+    START_OPENGL_OR_SKIP();
+    Seconds(2.5); // the start's fade from black
+    game->GetInterpreter()->Execute("LoadLevel skirmish", nullptr);
+    ASSERT_GE(TicksUntil([&] { return game->GetCurrentState() == cGame::StateLoading; }), 0);
+    Ticks(30);
+    ASSERT_EQ(game->GetProperty("State"), float(cGame::StateLoading));
+    Read();
+    const cmatBlur* blur = game->GetLoadingScreen()->GetBlur();
+    ASSERT_NE(blur, nullptr);
+    const float right = float(kWidth * kUnitsPerPixel - 1);
+    const float bottom = float(kHeight * kUnitsPerPixel - 1);
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {right, 0.0f}, {0.0f, bottom}, {right, bottom}})
+    {
+        // The glow at that corner: the blurred picture's pixel, added to the brown.
+        const int column = x > 0.0f ? blur->GetWidth() - 2 : 1;
+        const int row = y > 0.0f ? blur->GetHeight() - 2 : 1;
+        const uint8_t* glow =
+            blur->GetHistory() + 4 * (size_t(row) * size_t(blur->GetWidth()) + size_t(column));
+        uint32_t expected = 0;
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            const int brown = int((cLoadingScreen::kBackground >> (8 * channel)) & 0xFF);
+            expected |= uint32_t(std::min(255, brown + int(glow[channel]))) << (8 * channel);
+        }
+        EXPECT_TRUE(Near(At(x, y), expected, 10))
+            << x << " " << y << ": " << std::hex << At(x, y) << " against " << expected;
+        EXPECT_GE((At(x, y) >> 16) & 0xFF, (At(x, y) >> 8) & 0xFF) << "brown: red over green";
+        EXPECT_GE((At(x, y) >> 8) & 0xFF, At(x, y) & 0xFF) << "brown: green over blue";
+    }
 }
