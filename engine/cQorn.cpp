@@ -99,9 +99,7 @@ void cQorn::Initialise()
 
     PrintQorn("Initialization completed.");
     console->Print(" ");
-    PrintQorn("Initializing application...");
-    InitApplication();
-    PrintQorn("Application initialized.");
+    StartApplication();
     console->Print(kDashes);
     console->Print(" ");
     SendToEditor("start", nullptr, 0);
@@ -112,6 +110,28 @@ void cQorn::Initialise()
     tick = lastTick = clock->TickCount();
     AddChild(fileSystem);
     AddChild(interpreter);
+}
+
+void cQorn::StartApplication()
+{
+    if (!GetDevice())
+    {
+        // The graphics have said why; the quit they asked for ends the program at its first tick.
+        PrintQorn("Application not started: there is no device to draw with.");
+        return;
+    }
+    PrintQorn("Initializing application...");
+    InitApplication();
+    applicationStarted = true;
+    PrintQorn("Application initialized.");
+}
+
+void cQorn::StopApplication()
+{
+    if (!applicationStarted)
+        return;
+    applicationStarted = false;
+    ShutdownApplication();
 }
 
 void cQorn::PrintBanner()
@@ -360,7 +380,7 @@ void cQorn::Reset()
 {
     // The same wait as console input's, so that an application can keep a waiting job from waiting on it.
     WaitForPendingJobs();
-    ShutdownApplication();
+    StopApplication();
     DestroySoundManager();
     DestroyGraphics();
     if (!windowed)
@@ -375,7 +395,7 @@ void cQorn::Reset()
     LoadConfiguration();
     CreateGraphics();
     CreateSoundManager();
-    InitApplication();
+    StartApplication();
 }
 
 // ---- The frame ----
@@ -440,7 +460,7 @@ void cQorn::Shutdown()
     RemoveChild(interpreter);
     delete jobHandler;
     jobHandler = nullptr;
-    ShutdownApplication();
+    StopApplication();
     DestroySoundManager();
     DestroyGraphics();
     delete interpreter;

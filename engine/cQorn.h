@@ -179,6 +179,10 @@ protected:
     // The interface measures the mouse in the screen's client pixels.
     void FollowScreenSize();
     void Reset();
+    // The application's start-up, only once there is a device to draw with (a program that cannot
+    // show its window ends instead), and its shutdown, only after it started.
+    void StartApplication();
+    void StopApplication();
     void PrintQorn(const char* text);
     // Another start of the program asked this one to show its window in front.
     void BringToFront();
@@ -191,6 +195,7 @@ private:
     cInstanceGuard* instanceGuard = nullptr;
     std::FILE* consoleMirror = nullptr;
     bool jobsInTurns = false;
+    bool applicationStarted = false;
     eSoundOutput soundOutput = kSoundNull;
     cWindowSystem* windowSystem = nullptr;
     cNullWindowSystem* ownWindowSystem = nullptr;

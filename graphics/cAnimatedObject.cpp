@@ -190,6 +190,8 @@ void cAnimatedObject::AttachMesh(cBone& node, const ModelMesh& mesh)
     skin->vertexBytes = vertexCount * int32_t(sizeof(ModelVertex));
     if (vertexCount > 0)
         std::memcpy(skin->vertexData, mesh.vertices.data(), mesh.vertices.size() * sizeof(ModelVertex));
+    // Every part exists before any of them holds a texture or material, in one growth of the list.
+    skin->EnsureParts(int(mesh.parts.size()));
     for (size_t p = 0; p < mesh.parts.size(); ++p)
     {
         const ModelPart& part = mesh.parts[p];

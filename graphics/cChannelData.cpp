@@ -59,7 +59,9 @@ uint8_t cChannelData::ToByte(float value)
     const float scaled = value * 256.0f;
     if (!(scaled > 0.0f))
         return 0;
-    return scaled >= 255.0f ? 255 : uint8_t(scaled);
+    // Anything past 254 is full: 254.5 is nearer 255 than 254, and a byte of 254 read back as
+    // 254 / 256 still writes 254.
+    return scaled > 254.0f ? 255 : uint8_t(scaled);
 }
 
 std::vector<float> cChannelData::SourcePlane(int channel) const

@@ -48,7 +48,8 @@ public:
     static void Resample(const float* source, int sourceWidth, int sourceHeight, float* target,
                          int targetWidth, int targetHeight, eFilter filter);
 
-    // A plane value as a byte: value x 256 truncated, clamped to 0..255 (not-a-number gives 0).
+    // A plane value as a byte: value x 256 truncated, clamped to 0..255, where everything above 254
+    // (254.something) is 255; not-a-number gives 0.
     static uint8_t ToByte(float value);
     static float FromByte(uint8_t byte) { return float(byte) / 256.0f; }
 

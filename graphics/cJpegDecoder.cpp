@@ -28,7 +28,8 @@ void ExitWithError(j_common_ptr info)
     std::longjmp(errors->exitPoint, 1);
 }
 
-// Warnings (a picture cut short, bad data in a scan) are remembered as damage; trace messages are not.
+// Warnings (a picture cut short, stray bytes between markers, bad data in a scan) leave a picture that
+// libjpeg carries on decoding; the first is kept to be reported. Trace messages are not.
 void KeepWarning(j_common_ptr info, int level)
 {
     ErrorManager* errors = reinterpret_cast<ErrorManager*>(info->err);
@@ -113,14 +114,11 @@ cJpegDecoder::eResult cJpegDecoder::Decode(const uint8_t* bytes, size_t size, in
         state.failure = code == JERR_OUT_OF_MEMORY || code == JERR_BAD_ALLOC_CHUNK ? eResult::OutOfMemory
                                                                                    : eResult::Corrupt;
     }
-    if (state.failure == eResult::Ok && state.errors.warned)
-        state.failure = eResult::Corrupt;
     jpeg_destroy_decompress(&state.info);
 
-    if (state.failure != eResult::Ok)
-    {
+    if (state.failure != eResult::Ok || state.errors.warned)
         message = state.errors.message;
+    if (state.failure != eResult::Ok)
         picture = Picture();
-    }
     return state.failure;
 }

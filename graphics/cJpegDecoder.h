@@ -1,4 +1,4 @@
-// cJpegDecoder: a JPEG picture in memory decoded to 8-bit RGB rows; corrupt, truncated or oversized pictures fail without ending the program.
+// cJpegDecoder: a JPEG picture in memory decoded to 8-bit RGB rows; corrupt or oversized pictures fail without ending the program.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +11,8 @@ class cJpegDecoder
 public:
     enum class eResult
     {
-        Ok,
-        Corrupt,     // not a JPEG, damaged or cut short (libjpeg's warnings count as damage)
+        Ok,          // decoded; libjpeg may have warned (stray bytes, a picture cut short): see message
+        Corrupt,     // not a JPEG, or damaged beyond what libjpeg decodes
         TooLarge,    // wider or higher than allowed
         OutOfMemory, // the decoder could not have the memory it needed
     };
@@ -26,7 +26,9 @@ public:
         std::vector<uint8_t> rgb;
     };
 
-    // Decodes bytes; on failure the picture is empty and message says why (libjpeg's own words).
+    // Decodes bytes; on failure the picture is empty and message says why (libjpeg's own words). A
+    // picture libjpeg decodes with warnings only is given as it came out (what a cut-short picture
+    // lacks is grey), with the first warning in message.
     static eResult Decode(const uint8_t* bytes, size_t size, int maxSide, Picture& picture,
                           std::string& message);
 };

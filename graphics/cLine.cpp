@@ -127,8 +127,10 @@ void cLine::Build()
             BuildRow(across * i, i, offsetDirection, own);
             continue;
         }
-        // The first row takes the previous point's colour (the last point's for the first point).
-        BuildRow(across * 2 * i, i, offsetDirection, pointColours[i == 0 ? n - 1 : i - 1]);
+        // The first row takes the previous point's colour; the first point's takes the last entry of
+        // the colour list, which may hold more entries than there are points.
+        const uint32_t previous = i == 0 ? pointColours[pointColours.Count() - 1] : pointColours[i - 1];
+        BuildRow(across * 2 * i, i, offsetDirection, previous);
         BuildRow(across * (2 * i + 1), i, offsetDirection, own);
     }
     BuildIndices(segments, across);

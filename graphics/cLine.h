@@ -10,8 +10,10 @@
 // Across each point lie B + 1 + A vertices: the B bands of side B from the outside in, the centre
 // (the line's colour), then the A bands of side A from the inside out. Band widths are measured across
 // each segment; at a corner the offset is stretched (a miter without limit). Every vertex colour is
-// tinted by its point's colour (channel x tint / 256); with split colours each segment is coloured
-// flat with the colour of the point it starts from.
+// tinted by its point's colour (channel x tint / 256); with split colours each point has two rows, the
+// incoming one tinted by the previous point's colour (for the first point, the last entry of the colour
+// list) and the outgoing one by its own, so each segment is coloured flat with the colour of the point
+// it starts from.
 //
 // Built at construction; setters mark the line dirty. Fewer than two points, or no bands, draw nothing.
 class cLine : public cModel

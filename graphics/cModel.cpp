@@ -86,9 +86,12 @@ void cModel::GeometryChanged()
 
 void cModel::EnsureParts(int count)
 {
+    // Only this thread changes the list, so a count that suffices needs no lock.
+    if (count <= parts.Count())
+        return;
     // New records are zeroed: no indices, no material, no textures, not queued.
-    if (count > parts.Count())
-        parts.SetCount(count);
+    std::lock_guard<std::recursive_mutex> guard(cResourceManager::ListLock());
+    parts.SetCount(count);
 }
 
 int cModel::GetVertexCapacity() const
@@ -211,8 +214,11 @@ void cModel::ReleaseGeometry()
     vertexData = nullptr;
     vertexBytes = 0;
     vertexCapacity = 0;
-    parts.SetCount(0);
-    parts.SetCount(1);
+    {
+        std::lock_guard<std::recursive_mutex> guard(cResourceManager::ListLock());
+        parts.SetCount(0);
+        parts.SetCount(1);
+    }
     GeometryChanged();
 }
 

@@ -28,6 +28,9 @@ class cTexture;
 //   of them, so a destroyed body leaves no count behind.
 // - Naming a part that does not exist yet creates it (EnsureParts).
 // - Main thread, except while a world loads on the job thread, which fills models nobody draws yet.
+//   Nobody draws them, but the frame's material passes look at the part list of every drawable that
+//   holds an allocation: the part list therefore grows and shrinks only under the resource manager's
+//   ListLock, which a frame holds throughout, so it never moves under a pass.
 class cModel : public cDrawable, public cBodyModel
 {
 public:

@@ -158,16 +158,26 @@ void cResourceManager::AddMaterial(cMaterial* material, const cString& materialN
     Guard guard(ListLock());
     material->SetName(materialName);
     material->SetManaged(true);
-    const bool taken = materials.Find(materialName) != nullptr;
-    AddChild(material);
-    if (taken)
+    if (materials.Find(materialName))
     {
+        AddChild(material);
         ConsolePrint("ResourceManager: Cannot add material '" + materialName + "'. Name already exists.");
         Log("Cannot add material '" + materialName + "'. Name already exists.", kLogProblem);
         material->SetManaged(false);
         return;
     }
     materials.Insert(material);
+    // Materials are found by the name they are listed under. Another child of that name (a layer a
+    // script spawned) would have the material renamed as a child, out of place in its own list: it is
+    // then reachable as a material only, not by a module path.
+    if (FindChild(materialName))
+    {
+        Log("Material '" + materialName +
+                "' shares its name with another module here; it is reached as a material only.",
+            kLogWarning);
+        return;
+    }
+    AddChild(material);
 }
 
 void cResourceManager::LoadMaterial(const cString& materialName)
@@ -387,17 +397,16 @@ cTexture* cResourceManager::LoadTexture(const cString& textureName, int usage, b
         {
             // Loaded again in place: whatever holds the texture keeps a valid one.
             existing->Release();
-            return existing->LoadFromFile(textureName, usage, withChannels) ? existing : nullptr;
+            existing->LoadFromFile(textureName, usage, withChannels);
+            return existing;
         }
     }
     // A new texture is read without the lock, so the frames go on meanwhile, and listed once whole.
+    // A file that is missing (or damaged) leaves an empty entry all the same: commands find it, and
+    // the parts that ask for it again are not sent back to the disk.
     cTexture* texture = QNEW cTexture;
     texture->SetName(textureName);
-    if (!texture->LoadFromFile(textureName, usage, withChannels))
-    {
-        delete texture;
-        return nullptr;
-    }
+    texture->LoadFromFile(textureName, usage, withChannels);
     Guard guard(ListLock());
     if (cTexture* raced = textures.Find(textureName))
     {

@@ -76,8 +76,8 @@ public:
     cTexture* GetTexture(const cString& textureName, bool loadIfMissing);
     // A square texture of size x size; a texture of that name is made again in place.
     cTexture* CreateTexture(const cString& textureName, int size, int format, int usage, bool withChannels);
-    // "Textures/" + name + ".qtx"; a texture of that name is loaded again in place. Null when the file
-    // is missing or damaged (a texture already there stays, emptied).
+    // "Textures/" + name + ".qtx"; a texture of that name is loaded again in place. A file that is
+    // missing or damaged gives an empty texture (IsEmpty), listed like any other.
     cTexture* LoadTexture(const cString& textureName, int usage, bool withChannels);
     void AllocateTexture(cTexture* texture, const cTexture::AllocationKey& key);
     void ReleaseTexture(cTexture* texture, const cTexture::AllocationKey& key);

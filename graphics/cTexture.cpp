@@ -96,6 +96,9 @@ bool cTexture::Prepare()
         ConsolePrint("Texture " + name + ": Warning! Temporary textures cannot be prepared for rendering.");
         return false;
     }
+    // The entry of a missing file: there is nothing to prepare, and it was no fault to ask.
+    if (IsEmpty())
+        return false;
     const cRenderer* renderer = cRenderer::Get();
     cRenderDevice* device = renderer ? renderer->GetDevice() : nullptr;
     const RenderFormat deviceFormat = cRenderer::DeviceFormat(format);
@@ -312,7 +315,22 @@ bool cTexture::LoadFromFile(const cString& fileName, int newUsage, bool withChan
     const bool loaded = fileSystem->Exists(file) &&
                         LoadFromQtx(file->GetData(), file->GetSize(), fileName, newUsage, withChannels);
     fileSystem->Close(file);
+    if (!loaded)
+        MakeEmpty(fileName, newUsage);
     return loaded;
+}
+
+void cTexture::MakeEmpty(const cString& fileName, int newUsage)
+{
+    Release();
+    if (!fileName.IsEmpty() && fileName != name)
+        SetName(fileName);
+    format = kFormatNone;
+    width = height = imageWidth = imageHeight = 0;
+    bytesPerPixel = 0;
+    usage = newUsage;
+    dynamic = renderTarget = false;
+    changed = false;
 }
 
 void cTexture::WritePixels(const uint8_t* source, int sourcePitch)
@@ -396,6 +414,9 @@ bool cTexture::LoadFromJpegData(const uint8_t* bytes, int64_t size, const cStrin
         Log("Cannot load picture '" + newName + "'. " + reason.c_str(), kLogProblem);
         return false;
     }
+    if (!reason.empty())
+        Log("Picture '" + newName + "' is damaged; what could be read is shown. " + reason.c_str(),
+            kLogWarning);
     // Small pictures sit in the top-left corner of a square texture; the rest is transparent white.
     const bool square = picture.width <= kJpegSquare && picture.height <= kJpegSquare;
     Create(kFormatArgb32, newName, square ? kJpegSquare : picture.width,

@@ -96,8 +96,8 @@ public:
                             int filter);
     bool IsChanged() const { return changed; }
 
-    // "Textures/" + name + ".qtx" through the file system; a missing file leaves the texture empty.
-    // False when the file is missing or damaged.
+    // "Textures/" + name + ".qtx" through the file system. A missing or damaged file leaves the texture
+    // empty (named, no pixels) and gives false; only a damaged one is reported.
     bool LoadFromFile(const cString& fileName, int newUsage, bool withChannels);
     // The .qtx bytes themselves. A header whose sizes the bytes cannot hold is refused.
     bool LoadFromQtx(const uint8_t* bytes, int64_t size, const cString& fileName, int newUsage,
@@ -106,6 +106,9 @@ public:
     bool LoadFromJpeg(const cString& path, const cString& newName);
     bool LoadFromJpegData(const uint8_t* bytes, int64_t size, const cString& newName);
 
+    // No pixels: a file that was missing or damaged. Such a texture is drawn untextured and never
+    // prepared.
+    bool IsEmpty() const { return format == kFormatNone || width <= 0 || height <= 0; }
     int GetFormat() const { return format; }
     int GetWidth() const { return width; }
     int GetHeight() const { return height; }
@@ -132,6 +135,7 @@ public:
     static int MaxSide();
 
 private:
+    void MakeEmpty(const cString& fileName, int newUsage);
     void ReadChannelsFrom(const uint8_t* bits, int pitch);
     void WritePixels(const uint8_t* source, int sourcePitch);
     bool EnsureChannelsFor(const char* missingMessage);

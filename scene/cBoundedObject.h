@@ -64,6 +64,8 @@ private:
     cArray<cBoundedObject*> Neighbours;
     // The insertion that last paired this object, so that one insertion pairs two objects once.
     uint64_t PairMark = 0;
+    // The hash said once that the box covers too many cells; an object that size says it no more.
+    bool ToldTooLarge = false;
 
 protected:
     // The world box last, beside the flags of physics entities that the contact pass reads with it.

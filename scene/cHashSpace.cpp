@@ -183,8 +183,12 @@ void cHashSpace::InsertObject(cBoundedObject* object)
     object->CellRange = range;
     if (range.Count > kMaxObjectCells)
     {
-        ConsolePrint("Cannot add object '" + object->name + "' to HashSpace. Its box covers too many cells.",
-                     kLogWarning, "HashSpace");
+        // Said once: a moving object that large is tried again at every cell border it crosses.
+        if (!object->ToldTooLarge)
+            ConsolePrint("Cannot add object '" + object->name +
+                             "' to HashSpace. Its box covers too many cells.",
+                         kLogWarning, "HashSpace");
+        object->ToldTooLarge = true;
         return;
     }
     const uint64_t mark = ++pairMark;

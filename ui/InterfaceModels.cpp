@@ -17,5 +17,7 @@ cTexture* FindInterfaceTexture(const cString& textureName)
 {
     cRenderer* renderer = cRenderer::Get();
     cResourceManager* resources = renderer ? renderer->GetResourceManager() : nullptr;
-    return resources ? resources->GetTexture(textureName, true) : nullptr;
+    cTexture* texture = resources ? resources->GetTexture(textureName, true) : nullptr;
+    // The empty entry of a missing picture: an element keeps the picture and size it has.
+    return texture && !texture->IsEmpty() ? texture : nullptr;
 }

@@ -35,7 +35,11 @@ cFont* cFont::Load(const cString& fontName)
 {
     cFont* font = QNEW cFont(fontName);
     if (cResourceManager* resources = Resources())
-        font->SetTexture(resources->GetTexture("Fonts/" + fontName, true));
+    {
+        // A missing sheet leaves the font without one, so that another font stands in for it.
+        cTexture* sheet = resources->GetTexture("Fonts/" + fontName, true);
+        font->SetTexture(sheet && !sheet->IsEmpty() ? sheet : nullptr);
+    }
     cFileSystem* files = cFileSystem::Get();
     if (!files)
         return font;

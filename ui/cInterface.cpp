@@ -511,8 +511,22 @@ void cInterface::KeyUp(int scanCode)
     DeliverToFocusOrTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyUp(scanCode); });
 }
 
+// The console key types a character of its own, and the window hands it over before the next tick
+// polls the key: the keyboard is asked at once, so that the character never reaches a text field.
+bool cInterface::IsConsoleKeyHeld()
+{
+    if (!cConsole::Get())
+        return false;
+    if (KeyState[kScanConsole])
+        return true;
+    uint8_t state[kKeyCount];
+    return keyboard && keyboard->ReadState(state) && (state[kScanConsole] & cKeyboard::kPressed) != 0;
+}
+
 void cInterface::CharInput(int character)
 {
+    if (IsConsoleKeyHeld())
+        return;
     if (IsConsoleOpen())
     {
         // The console's line holds 8-bit characters; what lies beyond them cannot be typed there.

@@ -39,7 +39,8 @@ class cWindowSystem;
 // - Keys: the keyboard is polled once a tick; changes go out in scan-code order, to the focused element
 //   alone, or else to every top-level element but the first. The console key (scan code 41, left of
 //   1) opens and closes the console; while it is open keys go nowhere and characters go to its input
-//   line, and Escape closes it. The release of a key the console took goes nowhere either.
+//   line, and Escape closes it. The release of a key the console took goes nowhere either, nor does
+//   what the console key itself types.
 // - Elements may be destroyed by their own event handlers: the interface forgets them (hovered,
 //   pressed, focused) and delivers nothing more to them.
 // - Main thread only.
@@ -183,6 +184,7 @@ private:
     void ClearPressFlags();
     void MoveFocusToPressed();
     void CloseConsole();
+    bool IsConsoleKeyHeld();
     bool HasElement(const cBody* body) const;
     // Calls deliver on the focused element alone, or else on every top-level element from the last
     // down to the second, skipping those that an earlier call destroyed.

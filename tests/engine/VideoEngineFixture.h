@@ -25,6 +25,8 @@ public:
         className = "GAME";
         applicationName = "Vexmoor";
     }
+    void InitApplication() override { ++applicationStarts; }
+    void ShutdownApplication() override { ++applicationStops; }
     void Update(float seconds) override { updates.push_back(seconds); }
     void OnLinePrinted(const cString& composed) override
     {
@@ -32,6 +34,8 @@ public:
         lines.push_back(composed.Text());
     }
 
+    int applicationStarts = 0;
+    int applicationStops = 0;
     std::vector<float> updates;
     std::vector<std::string> lines;
 };

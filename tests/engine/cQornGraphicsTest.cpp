@@ -179,6 +179,24 @@ TEST_F(EngineGraphicsTest, WithoutAnyDeviceTheBoxIsShownAndTheProgramEnds)
     EXPECT_TRUE(engine.Tick());
 }
 
+// Without a display the game must not go on into its own start-up, which builds on the renderer's
+// resources: the program ends with its failure status, not by a signal.
+TEST_F(EngineGraphicsTest, WithoutADisplayTheApplicationIsNeitherStartedNorStopped)
+{
+    windows.noDisplay = true;
+    engine.Initialise();
+    EXPECT_EQ(engine.GetDevice(), nullptr);
+    EXPECT_EQ(engine.applicationStarts, 0);
+    EXPECT_TRUE(Printed("Qorn: Application not started: there is no device to draw with."));
+    EXPECT_FALSE(Printed("Qorn: Application initialized."));
+    EXPECT_TRUE(engine.IsQuitRequested());
+    EXPECT_EQ(engine.GetExitCode(), 1);
+    clock.Advance(0.1);
+    EXPECT_TRUE(engine.Tick());
+    engine.Shutdown();
+    EXPECT_EQ(engine.applicationStops, 0);
+}
+
 TEST_F(EngineGraphicsTest, ASecondStartBringsTheWindowToTheFront)
 {
     const std::string name = "QornEngine/VexmoorTest" + std::to_string(getpid());

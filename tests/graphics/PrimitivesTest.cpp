@@ -244,6 +244,14 @@ TEST_F(PrimitivesTest, SplitColoursColourEachSegmentFlatWithItsStartingPoint)
             EXPECT_EQ(VertexOf<Coloured>(line, int(indices[size_t(segment * 6 + k)])).colour, flat[segment])
                 << "segment " << segment;
     }
+
+    // The colour list may be longer than the point list: the first point's incoming row takes its last
+    // entry, not the last point's colour.
+    line.SetPointColour(4, 0xFF808080);
+    line.Render(cMatrix(), true);
+    for (int vertex = 0; vertex < 2; ++vertex)
+        EXPECT_EQ(VertexOf<Coloured>(line, vertex).colour, 0xFE7F7F7Fu) << "vertex " << vertex;
+    EXPECT_EQ(VertexOf<Coloured>(line, 2).colour, flat[0]) << "the first point's outgoing row is its own";
 }
 
 TEST_F(PrimitivesTest, ShadingGreysEachPointByTheLightOnItsSegmentsNormal)

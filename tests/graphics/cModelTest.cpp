@@ -2,6 +2,8 @@
 #include "GraphicsFixture.h"
 
 #include "graphics/cModel.h"
+#include "tools/datagen/cImage.h"
+#include "tools/datagen/cTextureWriter.h"
 
 namespace
 {
@@ -131,8 +133,7 @@ TEST_F(ModelTest, PartsHoldTheirMaterialsAndTexturesAsAllocationsThatADestroyedB
 
     model->SetTextureAll(0, "picture");
     model->SetPartTextureByName(1, 3, "other");
-    model->SetPartTextureByName(1, 3, "no such texture");
-    EXPECT_EQ(model->GetPartTexture(1, 3), other) << "an unknown texture leaves the stage";
+    EXPECT_EQ(model->GetPartTexture(1, 3), other);
     EXPECT_EQ(TextureCount(picture), 2);
     EXPECT_EQ(TextureCount(other), 1);
     model->ClearTextureAll(0);
@@ -147,6 +148,55 @@ TEST_F(ModelTest, PartsHoldTheirMaterialsAndTexturesAsAllocationsThatADestroyedB
     manager->PurgeUnreferenced();
     EXPECT_EQ(manager->GetTexture("picture", false), nullptr) << "nothing keeps the texture any more";
     EXPECT_EQ(manager->GetMaterial("first", false), nullptr);
+}
+
+TEST_F(ModelTest, AMissingTextureIsAnEmptyEntryThatPartsShareCommandsFindAndMaterialStagesDrawWith)
+{
+    cModel first;
+    first.SetPartTextureByName(0, 0, "Props/missing");
+    cTexture* missing = first.GetPartTexture(0, 0);
+    ASSERT_NE(missing, nullptr) << "the part holds the empty entry";
+    EXPECT_TRUE(missing->IsEmpty());
+    EXPECT_EQ(manager->GetTexture("Props/missing", false), missing);
+    EXPECT_EQ(TextureCount(missing), 1);
+    EXPECT_TRUE(TakePrinted().empty()) << "a missing file is no message";
+
+    // The next part that asks is not sent back to the disk: a file that appeared since is not read.
+    WriteFile("Data/" + cTextureWriter::FileName("Props/missing"),
+              cTextureWriter::Encode(cImage(2, 2, 0xFF00FF00)));
+    cModel second;
+    second.SetPartTextureByName(0, 0, "Props/missing");
+    EXPECT_EQ(second.GetPartTexture(0, 0), missing);
+    EXPECT_TRUE(missing->IsEmpty());
+
+    // Texture commands find it; clearing an empty texture does nothing and says nothing.
+    Run("Renderer/ResourceManager/ClearTexture Props/missing FF00FF00");
+    Run("Renderer/ResourceManager/CopyChannel Props/missing r Props/missing g off");
+    EXPECT_TRUE(TakePrinted().empty());
+
+    // Drawn, a part with the empty texture applies its material's stage record (here "modulate twice")
+    // with no picture bound, as a part with a texture does.
+    cTestQuad quad;
+    cMaterial* lighted = manager->GetMaterial("SYSTEM/lighted", false);
+    ASSERT_NE(lighted, nullptr);
+    ASSERT_EQ(lighted->stages[0].colorOp, 5u);
+    quad.parts[0].material = lighted;
+    quad.parts[0].textures[0] = missing;
+    quad.QueueAllParts();
+    TakeCalls();
+    renderer->DrawModel(quad, 0);
+    const std::vector<std::string> calls = TakeCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "SetTextureStageState 0 ColorOp 5"), calls.end());
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call)
+                            { return call.rfind("DrawIndexedPrimitiveUP", 0) == 0; }),
+              1);
+
+    // Loaded again by command, in place: the parts draw the picture from now on.
+    Run("Renderer/ResourceManager/LoadTexture Props/missing");
+    EXPECT_EQ(manager->GetTexture("Props/missing", false), missing);
+    EXPECT_FALSE(missing->IsEmpty());
+    EXPECT_TRUE(missing->IsPrepared());
 }
 
 TEST_F(ModelTest, ReleasingTheGeometryLetsGoOfTheStageTexturesToo)

@@ -5,7 +5,10 @@
 #include "tools/datagen/cImage.h"
 #include "tools/datagen/cTextureWriter.h"
 
+#include "graphics/cModel.h"
+
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -378,7 +381,107 @@ TEST_F(RendererTest, AWorldLoadOnTheJobThreadBesideTheFramesLeavesTheListsWhole)
     loader.join();
 
     EXPECT_EQ(manager->GetMaterialCount(), 14) << "everything made was purged again";
-    EXPECT_EQ(manager->GetTextureCount(), 0);
+    // Only the water material's reflection stays, empty: there is no such file here.
+    ASSERT_EQ(manager->GetTextureCount(), 1);
+    EXPECT_EQ(manager->GetTextureAt(0)->name, "water_reflection_01");
+    EXPECT_TRUE(manager->GetTextureAt(0)->IsEmpty());
+    EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), frames);
+    renderer->RemoveLayer(&layer);
+}
+
+// A model whose part holds a material is seen by every frame's material passes, even while the job
+// thread is still giving it parts: its part list must not move while a frame walks it.
+TEST_F(RendererTest, APartListTheFrameSeesGrowsOnlyBetweenFrames)
+{
+    cMaterial* stone = Material("stone", false);
+    cModel model;
+    model.SetPartMaterial(0, stone);
+    // Runs during() in its first tick only.
+    struct cWaitingLayer : cLayer
+    {
+        void Tick(float elapsed) override
+        {
+            cLayer::Tick(elapsed);
+            std::function<void()> once;
+            once.swap(during);
+            if (once)
+                once();
+        }
+        std::function<void()> during;
+    } layer;
+    // In the middle of the frame another thread gives the model 41 parts, a longer list than it has
+    // room for; the frame gives it a generous while to get through before going on.
+    std::atomic<bool> grown{false};
+    bool grewInTheFrame = true;
+    std::thread loader;
+    layer.during = [&]
+    {
+        loader = std::thread(
+            [&]
+            {
+                model.EnsureParts(41);
+                grown = true;
+                model.SetPartMaterial(40, stone);
+            });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (!grown && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        grewInTheFrame = grown;
+    };
+    renderer->AddLayer(&layer);
+    renderer->RenderFrame(0.01f);
+    ASSERT_TRUE(loader.joinable());
+    loader.join();
+    EXPECT_FALSE(grewInTheFrame) << "the part list grew under the frame's material passes";
+    EXPECT_EQ(model.GetPartCount(), 41);
+    EXPECT_EQ(stone->Allocations().Count(), 2);
+    renderer->RemoveLayer(&layer);
+}
+
+// Models filled on another thread as a loader fills them, part after part, once the first part already
+// draws with a material, and thrown away again, while the frames draw that material; under the address
+// sanitizer this catches any read of a part list that has moved.
+TEST_F(RendererTest, ModelsFilledOnTheJobThreadBesideTheFramesAreNeverReadWhileTheirPartsMove)
+{
+    cMaterial* stone = Material("stone", false);
+    cTestQuad quad;
+    Use(quad, stone);
+    cTestLayer layer;
+    layer.quads = {&quad};
+    renderer->AddLayer(&layer);
+
+    std::atomic<bool> loading{true};
+    std::thread loader(
+        [&]
+        {
+            for (int round = 0; round < 100; ++round)
+            {
+                std::vector<cModel*> models;
+                for (int index = 0; index < 8; ++index)
+                {
+                    models.push_back(QNEW cModel);
+                    models.back()->SetPartMaterialByName(0, "stone");
+                }
+                for (int part = 1; part < 100; ++part)
+                {
+                    for (cModel* model : models)
+                        model->SetIndexCount(part, 3, true);
+                }
+                for (size_t index = 0; index < models.size(); ++index)
+                {
+                    if (index % 2 == 0)
+                        models[index]->ReleaseGeometry();
+                    delete models[index];
+                }
+            }
+            loading = false;
+        });
+    uint32_t frames = 0;
+    for (; loading || frames < 50; ++frames)
+        renderer->RenderFrame(0.01f);
+    loader.join();
+
+    EXPECT_EQ(stone->Allocations().Count(), 1) << "only the quad's part is left";
     EXPECT_EQ(CountCalls("DrawIndexedPrimitiveUP"), frames);
     renderer->RemoveLayer(&layer);
 }

@@ -177,6 +177,51 @@ TEST_F(ResourceManagerTest, AMaterialFileRunsWithTheNewMaterialCurrent)
     EXPECT_EQ(manager->GetMaterial("renamer", false), renamer);
 }
 
+TEST_F(ResourceManagerTest, AMaterialKeepsItsNameWhenAnotherChildHoldsIt)
+{
+    struct cLayerGenerator : cGenerator
+    {
+        cLayerGenerator() : cGenerator("LAYER") {}
+        cModule* Spawn(const cString& instanceName) override
+        {
+            cModule* layer = QNEW cModule;
+            layer->name = instanceName;
+            return layer;
+        }
+    };
+    manager->RegisterGenerator(QNEW cLayerGenerator);
+    Run("Renderer/ResourceManager/Spawn moss LAYER");
+    cModule* layer = manager->FindChild("moss");
+    ASSERT_NE(layer, nullptr);
+    WriteFile("Data/Materials/moss.qsc", "\r\n");
+    const int count = manager->GetMaterialCount();
+    TakePrinted();
+
+    // Asked for again and again, as every part that draws with it does: loaded once, found after.
+    cMaterial* moss = manager->GetMaterial("moss", true);
+    ASSERT_NE(moss, nullptr);
+    EXPECT_EQ(moss->name, "moss");
+    for (int again = 0; again < 3; ++again)
+        EXPECT_EQ(manager->GetMaterial("moss", true), moss);
+    EXPECT_EQ(manager->GetMaterialCount(), count + 1);
+    EXPECT_EQ(
+        TakePrinted(),
+        std::vector<std::string>{Warning(
+            "Material 'moss' shares its name with another module here; it is reached as a material only.")});
+    EXPECT_EQ(manager->FindChild("moss"), layer) << "the layer keeps its name and path";
+
+    // The material list stays in name order: every material is found under its name.
+    for (const char* name : {"mossy", "mos", "SYSTEM/zz"})
+        ASSERT_NE(manager->CreateMaterial(name), nullptr);
+    for (int index = 0; index < manager->GetMaterialCount(); ++index)
+    {
+        cMaterial* material = manager->GetMaterialAt(index);
+        EXPECT_EQ(manager->GetMaterial(material->name, false), material) << material->name.Text();
+    }
+    EXPECT_TRUE(manager->DestroyMaterial(moss, false));
+    EXPECT_EQ(manager->FindChild("moss"), layer);
+}
+
 // Side 1's bugs ask for the "_red" variant of their material: the built-in variants and variant files
 // are taken; a material without one stays itself, quietly, instead of falling back to the unlit default.
 TEST_F(ResourceManagerTest, AMaterialsVariantIsTakenWhereItExistsAndTheMaterialItselfElsewhere)
@@ -275,7 +320,8 @@ TEST_F(ResourceManagerTest, TextureCommandsAndTheirMessages)
     EXPECT_EQ(sky->GetUsage(), cTexture::kUsageNormal);
     EXPECT_FLOAT_EQ(sky->GetChannelData()->Plane(cChannelData::kAlpha)[0], 0.25f);
     EXPECT_FLOAT_EQ(sky->GetChannelData()->Plane(cChannelData::kRed)[0], 255.0f / 256.0f);
-    EXPECT_EQ(manager->GetTexture("ground", false), nullptr) << "no file, no texture";
+    ASSERT_NE(manager->GetTexture("ground", false), nullptr) << "no file: an empty texture of the name";
+    EXPECT_TRUE(manager->GetTexture("ground", false)->IsEmpty());
     // A material may share a texture's name: each stays findable under it.
     Run("Renderer/ResourceManager/CreateMaterial sky");
     EXPECT_EQ(manager->GetTexture("sky", false), sky);

@@ -125,14 +125,23 @@ TEST_F(TextureTest, ATruncatedOrLyingHeaderLoadsNothing)
         SCOPED_TRACE(entry.name);
         WriteFile("Data/Textures/bad.qtx", entry.bytes);
         TakePrinted();
-        EXPECT_EQ(manager->LoadTexture("bad", cTexture::kUsageMipmapped, false), nullptr);
-        EXPECT_EQ(manager->GetTexture("bad", false), nullptr);
+        cTexture* bad = manager->LoadTexture("bad", cTexture::kUsageMipmapped, false);
+        ASSERT_NE(bad, nullptr) << "an empty entry, so that the file is not read again and again";
+        EXPECT_TRUE(bad->IsEmpty());
+        EXPECT_FALSE(bad->IsPrepared());
+        EXPECT_EQ(manager->GetTexture("bad", true), bad);
         const std::vector<std::string> lines = TakePrinted();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].rfind("bad[TEXTURE]: Warning: Cannot load texture 'bad'.", 0), 0u) << lines[0];
     }
-    // A missing file loads nothing and says nothing; with auto-load the lookup finds nothing.
-    EXPECT_EQ(manager->GetTexture("missing", true), nullptr);
+    // A missing file loads nothing and says nothing: the lookup gives an empty texture of that name.
+    cTexture* missing = manager->GetTexture("missing", true);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->name, "missing");
+    EXPECT_TRUE(missing->IsEmpty());
+    EXPECT_TRUE(missing->IsManaged());
+    EXPECT_FALSE(missing->Prepare());
+    EXPECT_FALSE(missing->Lock(true));
     EXPECT_TRUE(TakePrinted().empty());
 }
 
@@ -175,24 +184,56 @@ TEST_F(TextureTest, AJpegPictureFillsTheTopLeftOfASquareTextureAndLargerOnesThei
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(TextureTest, ACorruptOrTruncatedJpegLogsAndLeavesNoTexture)
+TEST_F(TextureTest, AJpegDecodedWithWarningsGivesItsPictureAndACorruptOneNothing)
 {
-    const std::string good =
-        EncodeJpeg(32, 32, [](int x, int y) { return uint32_t(x * 8) << 16 | uint32_t(y * 8); });
-    std::string flipped = good;
-    flipped[flipped.size() / 2] = char(~flipped[flipped.size() / 2]);
-    flipped[flipped.size() / 2 + 1] = char(0xFF);
+    // A red band on top of noise, so that the scan, not the tables, makes up most of the file.
+    const std::string good = EncodeJpeg(64, 64,
+                                        [](int x, int y)
+                                        {
+                                            if (y < 8)
+                                                return 0xFF0000u;
+                                            return (uint32_t(x * 7919 + y * 104729) * 2654435761u) >> 8;
+                                        });
+    const std::string endMarker = "\xFF\xD9";
+    ASSERT_EQ(good.substr(good.size() - 2), endMarker);
     const struct
     {
         const char* name;
         std::string bytes;
-    } cases[] = {
+    } damaged[] = {
         {"cut in half", good.substr(0, good.size() / 2)},
+        {"stray bytes before the end marker", good.substr(0, good.size() - 2) + "junk" + endMarker},
+    };
+    for (const auto& entry : damaged)
+    {
+        SCOPED_TRACE(entry.name);
+        cTexture picture;
+        TakePrinted();
+        ASSERT_TRUE(picture.LoadFromJpegData(reinterpret_cast<const uint8_t*>(entry.bytes.data()),
+                                             int64_t(entry.bytes.size()), "picture"));
+        EXPECT_EQ(picture.GetImageWidth(), 64);
+        EXPECT_EQ(picture.GetImageHeight(), 64);
+        EXPECT_TRUE(Near(Texel(picture, 10, 3), 0xFFFF0000, 6)) << std::hex << Texel(picture, 10, 3);
+        const std::vector<std::string> lines = TakePrinted();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("!NULL[TEXTURE]: Warning: Picture 'picture' is damaged; what could be read "
+                                 "is shown. ",
+                                 0),
+                  0u)
+            << lines[0];
+    }
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } corrupt[] = {
+        {"cut inside its tables", good.substr(0, 40)},
         {"not a JPEG at all", std::string("GIF89a and then some")},
         {"empty", std::string()},
         {"larger than the device allows", EncodeJpeg(4100, 1, [](int, int) { return 0u; })},
     };
-    for (const auto& entry : cases)
+    for (const auto& entry : corrupt)
     {
         SCOPED_TRACE(entry.name);
         cTexture picture;
@@ -220,7 +261,16 @@ TEST_F(TextureTest, ChannelValuesBecomeBytesTruncatedAndClamped)
     {
         float value;
         uint8_t byte;
-    } cases[] = {{1.0f, 255}, {0.999f, 255}, {0.5f, 128}, {0.25f, 64}, {-0.1f, 0}, {7.0f, 255}, {nan, 0}};
+    } cases[] = {{1.0f, 255},
+                 {0.999f, 255},
+                 {254.5f / 256.0f, 255},
+                 {254.01f / 256.0f, 255},
+                 {254.0f / 256.0f, 254},
+                 {0.5f, 128},
+                 {0.25f, 64},
+                 {-0.1f, 0},
+                 {7.0f, 255},
+                 {nan, 0}};
     cTexture* texture =
         manager->CreateTexture("bytes", 1, cTexture::kFormatArgb32, cTexture::kUsageNormal, true);
     for (const auto& entry : cases)

@@ -205,6 +205,14 @@ TEST_F(HashSpaceTest, BrokenAndHugeBoxesNeitherCrashNorHang)
     printed.clear();
     hash.Rehash(huge); // same cells: no second attempt
     EXPECT_EQ(printed, std::vector<std::string>{});
+    // Moving across cell borders tries again each time, and says nothing more.
+    for (int step = 1; step <= 5; ++step)
+    {
+        huge->SetPosition(cVector(float(step) * 150.0f, 0.0f, 0.0f));
+        hash.Rehash(huge);
+        EXPECT_EQ(huge->GetCells().Count(), 0);
+    }
+    EXPECT_EQ(printed, std::vector<std::string>{});
 }
 
 TEST_F(HashSpaceTest, DeletingAHashedObjectTakesItOutOfCellsAndNeighbourLists)

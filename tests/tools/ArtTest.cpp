@@ -1,5 +1,6 @@
 // Tests of the art the data tool makes: the model and animation files, read back by their layout, and the
 // textures the world needs under every name the game uses.
+#include "game/entities/ceFlower.h"
 #include "tests/tools/cModelFileReader.h"
 #include "tools/datagen/cArtWriter.h"
 #include "tools/datagen/cBlockFile.h"
@@ -242,31 +243,32 @@ TEST(ArtTest, TheLoadingScreenAntWalks)
     EXPECT_NEAR(walk[0].front().translation[1], nodes[0].local.m[3][1] * 1.5f, 0.05f * 1.5f);
 }
 
-TEST(ArtTest, FlowersOpenBeforeTheirNectarAndCarryTheNectarPoint)
+TEST(ArtTest, FlowersOpenBeforeTheirNectarAndEveryModelAFlowerUsesCarriesTheNectarPoint)
 {
-    const struct
+    int models = 0;
+    for (int type = 1; ceFlower::FindType(type); ++type)
     {
-        const char* model;
-        float nectarTime; // 0: no animation
-    } flowers[] = {{"Props/flower_a", 3.3f},
-                   {"Props/flower_b", 3.4f},
-                   {"Props/cactus_a", 2.8f},
-                   {"Props/flower_a_swap", 0.0f},
-                   {"Props/cactus_a_swap", 0.0f}};
-    for (const auto& flower : flowers)
-    {
-        std::vector<cReadNode> nodes;
-        if (!LoadModel(flower.model, nodes))
-            continue;
-        const bool hasNectarPoint = HasNode(nodes, "nektar");
-        EXPECT_EQ(hasNectarPoint, std::string(flower.model) != "Props/cactus_a_swap") << flower.model;
-        const bool animated = fs::exists(kData / "Models" / (std::string(flower.model) + ".qan"));
-        EXPECT_EQ(animated, flower.nectarTime > 0.0f) << flower.model;
-        if (animated)
+        const ceFlower::TypeInfo& info = *ceFlower::FindType(type);
+        // The ordinary model grows (its animation opens the bloom before the nectar); the rescue
+        // missions' swapped one stands still. Both must say where nectar hangs.
+        for (const char* model : {info.model, info.rescueModel})
         {
-            EXPECT_GT(CheckAnimation(flower.model, nodes), flower.nectarTime + 0.2f) << flower.model;
+            if (!model)
+                continue;
+            ++models;
+            std::vector<cReadNode> nodes;
+            if (!LoadModel(model, nodes))
+                continue;
+            EXPECT_TRUE(HasNode(nodes, "nektar")) << model;
+            const bool animated = fs::exists(kData / "Models" / (std::string(model) + ".qan"));
+            EXPECT_EQ(animated, model == info.model) << model;
+            if (animated)
+            {
+                EXPECT_GT(CheckAnimation(model, nodes), info.nectarTime + 0.2f) << model;
+            }
         }
     }
+    EXPECT_EQ(models, 5);
     for (const char* spike : {"Props/caterpillar_spike", "Props/poisonpillar_spike", "Props/wasphero_spike"})
         EXPECT_TRUE(fs::exists(kData / "Models" / (std::string(spike) + ".q3d"))) << spike;
 }

@@ -271,6 +271,26 @@ TEST_F(InterfaceRoutingTest, TheConsoleKeyOpensTheConsoleAndEscapeClosesItUnseen
     EXPECT_TRUE(console.GetInput().IsEmpty());
 }
 
+// The window hands over the character a key types as soon as it is pressed, before the tick polls
+// the key: the console key's own character must not land in the element that has the focus.
+TEST_F(InterfaceRoutingTest, TheConsoleKeysOwnCharacterReachesNoElementNorTheConsoleLine)
+{
+    handler.recordMoves = false;
+    cInterfaceObject* field = Element("Field", 100, 100, 300, 50);
+    ui->SetFocus(field);
+    Check({"typing in the field",
+           {"char 97", "keydown 30", "tick", "keyup 30", "tick"},
+           {"Field character 97", "Field key down 30", "Field key up 30"}});
+    Check({"the console key opens the console",
+           {"keydown 41", "char 96", "tick", "char 96", "keyup 41", "tick"},
+           {}});
+    EXPECT_TRUE(ui->IsConsoleOpen());
+    EXPECT_TRUE(console.GetInput().IsEmpty()) << "nor is it typed into the console's line";
+    Check({"and closes it", {"keydown 41", "char 96", "tick", "keyup 41", "tick"}, {}});
+    EXPECT_FALSE(ui->IsConsoleOpen());
+    Check({"the field types again", {"char 98"}, {"Field character 98"}});
+}
+
 TEST_F(InterfaceRoutingTest, AKeyboardThatCannotBeReadMakesNoKeyEventsUntilItIsTakenAgain)
 {
     handler.recordMoves = false;

@@ -231,7 +231,8 @@ cSheetPicture::Cell cModelStage::DrawTexture(const std::string& name)
     if (!renderer)
         return {};
     cTexture* texture = renderer->GetResourceManager()->GetTexture(name.c_str(), true);
-    if (!texture)
+    // A missing file leaves an empty texture: there is no picture to show.
+    if (!texture || texture->IsEmpty())
         return {};
     scene->SetVisible(false);
     flat->SetVisible(true);

@@ -279,13 +279,17 @@ private:
                                            radius * 0.05f, 4, "Nature/bark", spineColour, spineColour));
         }
         const int root = Node("trunk", -1, cPose(), std::move(trunk));
-        if (reader.Number("flower", 1.0f) == 0.0f)
-            return;
         // The flower grows from the side of the top, low enough to be picked.
+        const cVector at(radius * 0.7f, height * reader.Number("flower_height", 0.62f), radius * 0.85f);
+        if (reader.Number("flower", 1.0f) == 0.0f)
+        {
+            // Without its flower the cactus still makes nectar, where the flower would sit.
+            Node("nektar", root, cPose{{}, at});
+            return;
+        }
         cMesh centre =
             MeshShapes::Ellipsoid({0.45f, 0.45f, 0.25f}, 8, Style("Nature/petals", 12), 0xFFFFD040);
         centre.Transform(PoseMatrix({-kPi * 0.5f, 0, 0}, {}));
-        const cVector at(radius * 0.7f, height * reader.Number("flower_height", 0.62f), radius * 0.85f);
         const int bloom = Node("bloom", root, cPose{{-0.6f, 0.6f, 0.0f}, at}, std::move(centre));
         const std::vector<int> petals = Petals(bloom, 9, radius * 0.75f, radius * 0.35f, 0.2f,
                                                reader.Colour("petal_colour", 0xFFFF5A8A), 0xFFFFE0A0, -0.2f);
