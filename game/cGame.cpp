@@ -13,6 +13,7 @@
 #include "graphics/cResourceManager.h"
 #include "graphics/cSceneLayer.h"
 #include "platform/cClock.h"
+#include "platform/video/cGraphicsSystem.h"
 #include "platform/video/cWindowSystem.h"
 #include "script/cJob.h"
 #include "sound/cSoundManager.h"
@@ -147,7 +148,11 @@ void cGame::CreateWorld()
 void cGame::CreateMenu()
 {
     menu = QNEW cMenuInterface;
+    menu->SetGame(this);
     menu->SetVisible(true);
+    // After the options rebuilt the graphics the menu comes back on its way to the main menu.
+    if (resetPending)
+        menu->StartAfterReset();
     if (cInterface* root = GetInterface())
     {
         root->AddChild(menu);
@@ -204,6 +209,9 @@ void cGame::LoadLevelCatalogue()
         mapLevel->Load(levelName, false);
         mapLevel->name = levelName;
         levels.Insert(mapLevel);
+        if (menu)
+            menu->AddLevelButton(mapLevel->GetType(), levelName, mapLevel->GetProperty("MapX"),
+                                 mapLevel->GetProperty("MapY"));
     }
 }
 
@@ -380,7 +388,7 @@ void cGame::Quit()
     }
     RequestState(StateQuitting);
     if (menu)
-        menu->SetHiddenMode(true);
+        menu->Leave();
 }
 
 void cGame::RequestQuit()
@@ -391,7 +399,8 @@ void cGame::RequestQuit()
         cQorn::RequestQuit();
         return;
     }
-    SaveMission();
+    if (menu)
+        menu->SaveOnClose();
     Quit();
 }
 
@@ -508,6 +517,7 @@ void cGame::RegisterEngineCommands()
     AddCommand(kSetTwoPlayer, "SetTwoPlayer 0");
     AddCommand(kSetProfile, "SetProfile 0 null");
     AddCommand(kLoadSavedMission, "LoadSavedMission");
+    AddCommand(kMenuHidden, "MenuHidden 1");
 }
 
 void cGame::OnCommand(cCommand& call)
@@ -544,6 +554,10 @@ void cGame::OnCommand(cCommand& call)
         return;
     case kLoadSavedMission:
         LoadSavedMission();
+        return;
+    case kMenuHidden:
+        if (menu)
+            menu->SetHiddenMode(call.Argument(0).value != 0.0f);
         return;
     case kQuit:
         Quit();
@@ -597,6 +611,8 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     editor->Reset();
     world->Load([&] { FillWorld(path, exists); });
     world->SetFileName(worldName);
+    missionTimeStart = world->GetRunningTime();
+    missionTimeBooked = 0.0f;
     if (level)
         level->PrepareMission();
     if (cRenderer* drawing = GetRenderer())
@@ -732,6 +748,7 @@ bool cGame::SaveMission()
         return false;
     if (!level || !level->IsMissionInProgress())
         return profile->SaveProfile(false);
+    BookPlayTime(*profile);
     if (!SaveMissionFiles(profile->GetFileName()))
     {
         profile->SaveProfile(profile->IsMissionInProgress());
@@ -741,6 +758,21 @@ bool cGame::SaveMission()
         return false;
     Log("Game saved.");
     return true;
+}
+
+float cGame::UnbookedPlayTime() const
+{
+    if (!world)
+        return 0.0f;
+    return std::max(world->GetRunningTime() - missionTimeStart - missionTimeBooked, 0.0f);
+}
+
+// The time played up to now goes into the profile once.
+void cGame::BookPlayTime(cProfile& profile)
+{
+    const float played = UnbookedPlayTime();
+    profile.SetProperty("PlayTime", 0, profile.GetProperty("PlayTime") + played);
+    missionTimeBooked += played;
 }
 
 bool cGame::SaveMissionFiles(const cString& profileName)
@@ -800,15 +832,44 @@ void cGame::OfferProfileSlots()
         menu->AddProfileSlot(nullptr);
 }
 
+// The lowest number that neither a listed profile nor a file of the user folder carries, so that no file
+// is ever written over.
 cString cGame::NewProfileName() const
 {
-    int number = 0;
-    for (int index = 0; index < profiles.Count(); ++index)
+    for (int number = 0;; ++number)
     {
-        if (profiles.At(index)->GetFileName() == cString::Format("profile%d", number))
-            ++number;
+        const cString candidate = cString::Format("profile%d", number);
+        if (!profiles.Find(candidate) && !FileExists(cString(UserFolder()) + candidate + ".qsc"))
+            return candidate;
     }
-    return cString::Format("profile%d", number);
+}
+
+void cGame::DeleteProfile(const cString& profileFileName)
+{
+    if (!MayBeProfile(profileFileName))
+        return;
+    const cString stem = cString(UserFolder()) + profileFileName;
+    for (const char* end : {".qsc", "_level.qsc", "_world.qsc"})
+        GetFileSystem()->Delete(stem + end);
+    if (cProfile* listed = profiles.Find(profileFileName))
+    {
+        profiles.Remove(listed);
+        delete listed;
+    }
+    bool wasCurrent = false;
+    for (int slot = 0; slot < kProfileSlots; ++slot)
+    {
+        if (activeProfiles[slot] && activeProfiles[slot]->GetFileName() == profileFileName)
+        {
+            PutIntoSlot(slot, nullptr);
+            wasCurrent = wasCurrent || slot == 0;
+        }
+    }
+    Log("Profile '" + profileFileName + "' deleted.");
+    // The configuration no longer names a profile that is gone.
+    if (wasCurrent)
+        SaveConfig();
+    OfferProfileSlots();
 }
 
 cProfile* cGame::CreateProfile(const cString& playerName)
@@ -913,6 +974,55 @@ void cGame::ListProfileBugClasses(int slot, std::vector<cString>& classNames) co
         return;
     for (const cString& bugClassName : profile->GetUnlockedBugs())
         classNames.push_back(bugClassName);
+}
+
+// ---- Settings ----
+
+float cGame::GetSfxVolume() const
+{
+    return soundManager ? soundManager->GetSfxVolume() : sfxVolume;
+}
+
+float cGame::GetMusicVolume() const
+{
+    return soundManager ? soundManager->GetMusicVolume() : musicVolume;
+}
+
+void cGame::SetSfxVolume(float volume)
+{
+    sfxVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (soundManager)
+        soundManager->SetSfxVolume(sfxVolume);
+}
+
+void cGame::SetMusicVolume(float volume)
+{
+    musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (soundManager)
+        soundManager->SetMusicVolume(musicVolume);
+}
+
+bool cGame::ChangeScreenMode(bool fullScreen, bool highResolution)
+{
+    if (fullScreen == !windowed && highResolution == (screenWidth == 0))
+        return false;
+    windowed = !fullScreen;
+    if (highResolution)
+    {
+        screenWidth = screenHeight = 0;
+    }
+    else
+    {
+        DisplayMode desktop{1024, 768, 60, RenderFormat::X8R8G8B8};
+        if (cGraphicsSystem* graphics = GetGraphicsSystem())
+            graphics->GetAdapterDisplayMode(0, desktop);
+        const bool wide = desktop.height > 0 && float(desktop.width) / float(desktop.height) >= 1.5f;
+        screenHeight = 600;
+        screenWidth = wide ? 960 : 800;
+    }
+    SaveConfig();
+    resetPending = true;
+    return true;
 }
 
 // ---- Configuration and high scores ----

@@ -53,6 +53,7 @@ public:
         kSetTwoPlayer = 7,
         kSetProfile = 8,
         kLoadSavedMission = 9,
+        kMenuHidden = 10,
     };
     // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld"); never saved.
     enum eGameProperty
@@ -140,6 +141,30 @@ public:
     // A new player's profile, its file made with the default unlocks; null when eight profiles exist.
     cProfile* CreateProfile(const cString& playerName);
     void SetTwoPlayer(bool twoPlayers) { twoPlayer = twoPlayers; }
+    // Deletes the profile's file and its mission saves, forgets it in the list and in every player slot
+    // that holds it, and offers the slots again; nothing writes the profile afterwards.
+    void DeleteProfile(const cString& profileFileName);
+    // The menu's quit: the screen fades to black; asked again while it fades, the program ends at once.
+    void RequestQuitFromMenu() { Quit(); }
+
+    // The settings the options show and change.
+    bool IsWindowed() const { return windowed; }
+    // High resolution: the device takes the desktop's size.
+    bool IsHighResolution() const { return screenWidth == 0; }
+    // Custom cursors hide the system's pointer.
+    void SetCustomCursors(bool custom) { ApplyCustomCursors(custom); }
+    // The volumes 0..1, on the sound manager or, without one, as the engine keeps them.
+    float GetSfxVolume() const;
+    float GetMusicVolume() const;
+    void SetSfxVolume(float volume);
+    void SetMusicVolume(float volume);
+    // Full screen and resolution as the options ask: when either differs from the running graphics, the
+    // configuration is saved with them and the graphics are rebuilt at the next tick (true); otherwise
+    // nothing changes (false).
+    bool ChangeScreenMode(bool fullScreen, bool highResolution);
+    // Seconds the running mission has been played (paused time does not count) and not yet booked into
+    // the profile's "PlayTime".
+    float UnbookedPlayTime() const;
 
     // cWorldHost
     bool IsTwoPlayer() const override { return twoPlayer; }
@@ -199,6 +224,7 @@ private:
     std::vector<cString> ListScripts(const char* folder) const;
     void WriteConfigLines(cString& text);
     bool SaveMissionFiles(const cString& profileName);
+    void BookPlayTime(cProfile& profile);
     void OfferProfileSlots();
     void SetProfileFromCommand(float slot, const cString& profileName);
     void PutIntoSlot(int slot, cProfile* profile);
@@ -230,6 +256,9 @@ private:
     // The main thread waits for the job queue and touches nothing meanwhile.
     std::atomic<bool> mainWaitsForJobs{false};
     bool twoPlayer = false;
+    // The world's running time when the mission's world was loaded, and the part of it booked already.
+    float missionTimeStart = 0.0f;
+    float missionTimeBooked = 0.0f;
     float frameTime = 0.0f;
     float frameCount = 0.0f;
     float framesPerSecond = 0.0f;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sourced by end-to-end checks: the built data folder linked into a scratch folder, with a start-up script that shows nothing.
+# Sourced by end-to-end checks: the built data folder linked into a scratch folder, with a start-up script that shows nothing
+# (not even the menus).
 #   quiet_data_folder <built Data folder> <Data folder to make>
 quiet_data_folder() {
     local data=$1 target=$2 entry
@@ -10,5 +11,5 @@ quiet_data_folder() {
     for entry in "$data"/scripts/*; do
         [ "$(basename "$entry")" = init.qsc ] || ln -s "$entry" "$target/scripts/"
     done
-    printf 'root\r\n' >"$target/scripts/init.qsc"
+    printf 'root\r\nMenuHidden 1\r\n' >"$target/scripts/init.qsc"
 }

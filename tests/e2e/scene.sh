@@ -15,7 +15,7 @@ printf '%s\r\n' 'Renderer/ResourceManager/Spawn "walk" "SCENE"' \
     "$scene/Model \"Bugs/ant\" 1.5 0 0 0" \
     "$scene/Animation \"Bugs/ant\" \"Bugs/ant_walk\" 0 1" \
     "$scene/Play \"Bugs/ant\" 0 0" >"$scratch/User/scenes/walk.qsc"
-printf '%s\n' 'run #scenes/walk' '@wait 0.5' "$scene/Report" '@wait 0.75' "$scene/Report" quit >"$scratch/input"
+printf '%s\n' '@wait 3' 'run #scenes/walk' '@wait 0.5' "$scene/Report" '@wait 0.75' "$scene/Report" quit >"$scratch/input"
 (cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" "$console" <"$scratch/input" >"$scratch/output" 2>&1)
 status=$?
 fail() {

@@ -448,7 +448,8 @@ TEST_F(GameTest, QuitFadesToBlackForASecondAndASecondQuitEndsAtOnce)
     Ticks(game, 250);
     game.GetInterpreter()->Execute("quit", nullptr);
     EXPECT_FALSE(game.IsQuitRequested());
-    EXPECT_TRUE(game.GetMenu()->IsHiddenMode());
+    // The menu slides away.
+    EXPECT_EQ(game.GetMenu()->GetScreen(), kScreenLeaving);
     int ticks = 0;
     while (!Tick(game) && ticks < 500)
         ++ticks;

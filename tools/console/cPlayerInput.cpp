@@ -78,6 +78,8 @@ cPlayerInput::eResult cPlayerInput::Handle(const std::string& line, bool& quit)
         return Key(arguments, quit) ? kHandled : kUnreadable;
     else if (word == "@type")
         Type(arguments);
+    else if (word == "@close")
+        read = arguments.empty() && Close();
     else
         return kNotPlayerInput;
     if (!read)
@@ -127,6 +129,12 @@ bool cPlayerInput::Key(const std::string& arguments, bool& quit)
     windows.SetKey(code, false);
     if (!quit)
         quit = PumpAndTick();
+    return true;
+}
+
+bool cPlayerInput::Close()
+{
+    windows.PostMessage(MakeWindowMessage(eWindowMessage::Close));
     return true;
 }
 

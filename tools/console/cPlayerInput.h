@@ -16,6 +16,7 @@ class cQorn;
 //   @key CODE    the key of that scan code is pressed for one tick and released on the next
 //   @type TEXT   the characters of TEXT (UTF-8) are typed; \r is return, \b backspace, \e escape, \\ a
 //                backslash
+//   @close       the player closes the window (the game saves what it would and fades out)
 //
 // Every line but @key ticks once; @key ticks twice.
 class cPlayerInput
@@ -42,6 +43,7 @@ private:
     bool Button(const std::string& arguments, bool down, bool up);
     bool Key(const std::string& arguments, bool& quit);
     void Type(const std::string& text);
+    bool Close();
     // Hands every waiting message to the window procedure, then ticks.
     bool PumpAndTick();
 
