@@ -59,7 +59,7 @@ cLoadingScreen::~cLoadingScreen()
 }
 
 // The material registered as "GAME/Blur" (the manager owns it), its render target the layer's copy
-// target, and a full-screen white rectangle with it among the interface's bodies (the interface owns it).
+// target, and a full-screen rectangle with it among the interface's bodies (the interface owns it).
 void cLoadingScreen::CreateBlur(cInterface* interface)
 {
     cResourceManager* resources = renderer->GetResourceManager();
@@ -80,7 +80,7 @@ void cLoadingScreen::CreateBlur(cInterface* interface)
         return;
     cRectangle* rectangle = QNEW cRectangle;
     rectangle->SetSize(float(interface->GetWidth()), cInterface::kHeight);
-    rectangle->SetColour(0xFFFFFFFF);
+    rectangle->SetColour(kGlowColour);
     rectangle->SetPartMaterialByName(0, kBlurMaterial);
     blurBody = interface->AddModel(rectangle);
     blurBody->SetName("Blur");

@@ -22,6 +22,9 @@ class cLoadingScreen
 public:
     static constexpr int kSortKey = 192;
     static constexpr unsigned kBackground = 0xFF302000u;
+    // The blurred picture is laid over the screen at a quarter of its strength (the rectangle's alpha):
+    // added at full strength it doubles every pixel and washes the world out to white.
+    static constexpr unsigned kGlowColour = 0x40FFFFFFu;
     static constexpr const char* kBlurMaterial = "GAME/Blur";
     static constexpr const char* kWalkerModel = "Bugs/ant";
     static constexpr const char* kWalkerAnimation = "Bugs/ant_walk";

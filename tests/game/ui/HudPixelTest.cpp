@@ -11,6 +11,7 @@
 #include "platform/video/cSdlWindowSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -154,7 +155,8 @@ TEST_F(HudPixelTest, TheTopBarAndTheOwnHiveBarAtFullStrengthFallingAndAtFortyPer
 }
 
 // While a world loads the game is in its loading state and the frames show the loading screen: the
-// window's corners are its dark brown, with the blur's glow of the picture laid over it.
+// window's corners are its dark brown, with the blur's glow of the picture laid over it at a quarter of
+// its strength (at full strength the glow would double the brown).
 TEST_F(HudPixelTest, TheLoadingScreenFillsTheWindowWithItsDarkBrownWhileAWorldLoads)
 {
     START_OPENGL_OR_SKIP();
@@ -170,16 +172,19 @@ TEST_F(HudPixelTest, TheLoadingScreenFillsTheWindowWithItsDarkBrownWhileAWorldLo
     const float bottom = float(kHeight * kUnitsPerPixel - 1);
     for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {right, 0.0f}, {0.0f, bottom}, {right, bottom}})
     {
-        // The glow at that corner: the blurred picture's pixel, added to the brown.
+        // The glow at that corner: the blurred picture's pixel, added to the brown at the rectangle's
+        // quarter strength.
         const int column = x > 0.0f ? blur->GetWidth() - 2 : 1;
         const int row = y > 0.0f ? blur->GetHeight() - 2 : 1;
         const uint8_t* glow =
             blur->GetHistory() + 4 * (size_t(row) * size_t(blur->GetWidth()) + size_t(column));
+        const float strength = float(cLoadingScreen::kGlowColour >> 24) / 255.0f;
         uint32_t expected = 0;
         for (int channel = 0; channel < 3; ++channel)
         {
             const int brown = int((cLoadingScreen::kBackground >> (8 * channel)) & 0xFF);
-            expected |= uint32_t(std::min(255, brown + int(glow[channel]))) << (8 * channel);
+            const int added = int(std::lround(strength * float(glow[channel])));
+            expected |= uint32_t(std::min(255, brown + added)) << (8 * channel);
         }
         EXPECT_TRUE(Near(At(x, y), expected, 10))
             << x << " " << y << ": " << std::hex << At(x, y) << " against " << expected;

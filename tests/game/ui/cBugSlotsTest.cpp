@@ -217,8 +217,8 @@ TEST_F(BugSlotsTest, NineClassesOpenTheChoiceScreen)
 }
 
 // Two players on one machine: the keyboard player presses its slots with "1" to "8" and sends from the
-// lane of the letter typed; its buttons ignore the mouse. On the choice screen letters choose and the space
-// bar is ready; both ready, the mission plays.
+// lane of the letter typed; its buttons ignore the mouse; after the result its keys do nothing. On the
+// choice screen letters choose and the space bar is ready; both ready, the mission plays.
 TEST_F(BugSlotsTest, TheKeyboardPlayerPressesSlotsByDigitAndSendsByLaneLetter)
 {
     Owning("profile0", "Maya", 3);
@@ -254,6 +254,15 @@ TEST_F(BugSlotsTest, TheKeyboardPlayerPressesSlotsByDigitAndSendsByLaneLetter)
     root->CharInput('a');
     Tick();
     EXPECT_EQ(game->GetWorld()->GetBugCount(0), bugs + 1) << "once";
+
+    // Once the mission has ended the keys do nothing (the menus may be typed into).
+    Player(1).DamageHive(100.0f);
+    Tick();
+    ASSERT_EQ(Display().GetMode(), cGameInterface::kModeResult);
+    root->CharInput('2');
+    Tick();
+    EXPECT_EQ(Player(0).GetSelectedBugClass(), nullptr);
+    EXPECT_FALSE(Slots().GetSlot(0, 1)->IsChecked());
 
     // The choice screen of two players of ten classes each.
     Owning("profile0", "Maya", 10);
@@ -324,4 +333,51 @@ TEST_F(BugSlotsTest, ARestoredMissionShowsItsSlotsAndReloadsAgain)
     EXPECT_EQ(SlotClasses(0), before);
     EXPECT_EQ(Shown("Bug0_1"), caption);
     EXPECT_EQ(caption, "0:07");
+}
+
+// A restored mission keeps the eight classes chosen for it and opens no choice screen; only a save whose
+// slots name no class the player owns chooses again.
+TEST_F(BugSlotsTest, ARestoredMissionKeepsItsChoiceUnlessItsClassesAreGone)
+{
+    Owning("profile0", "Maya", 10);
+    Start();
+    Load("LoadLevel skirmish");
+    ASSERT_GE(TicksUntil([&] { return Display().GetMode() == cGameInterface::kModeChoosing; }), 0);
+    Slots().Press(Display(), Slots().GetChoice(0, 1));
+    Slots().Press(Display(), Slots().GetStart(0));
+    ASSERT_EQ(Display().GetMode(), cGameInterface::kModePlaying);
+    const std::vector<std::string> chosen = SlotClasses(0);
+    ASSERT_EQ(chosen, (std::vector<std::string>{"ant", "bee", "-", "-", "-", "-", "-", "-"}));
+    Seconds(1.0);
+    ASSERT_TRUE(game->SaveMission());
+
+    auto restore = [&]
+    {
+        Load("LoadSavedMission");
+        std::vector<int> modes;
+        for (int tick = 0; tick < 400; ++tick)
+        {
+            Tick();
+            if (modes.empty() || modes.back() != Display().GetMode())
+                modes.push_back(Display().GetMode());
+        }
+        return modes;
+    };
+    EXPECT_EQ(restore(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(SlotClasses(0), chosen);
+
+    // The same save with classes the player no longer owns.
+    const std::filesystem::path saved = UserFolder() / "profile0_level.qsc";
+    std::string text = ReadFile(saved);
+    for (const char* className : {"\"ant\"", "\"bee\""})
+    {
+        const size_t at = text.find(std::string("Save_Bug0\" ") + className) != std::string::npos
+                              ? text.find(std::string("Save_Bug0\" ") + className)
+                              : text.find(std::string("Save_Bug1\" ") + className);
+        ASSERT_NE(at, std::string::npos) << className << text;
+        text.replace(text.find(className, at), std::string(className).size(), "\"gone\"");
+    }
+    WriteFile(saved, text);
+    EXPECT_EQ(restore(), (std::vector<int>{1, 3, 5})) << "play gives way to the choice in its first tick";
+    EXPECT_EQ(SlotClasses(0), (std::vector<std::string>{"ant", "-", "-", "-", "-", "-", "-", "-"}));
 }

@@ -2,6 +2,7 @@
 // countdown, the counters, the medals and the tooltip.
 #include "HudFixture.h"
 
+#include "game/bugs/ceBugInfo.h"
 #include "game/progress/cProfile.h"
 #include "ui/cText.h"
 
@@ -20,6 +21,7 @@ TEST_F(HudTest, ANewMissionIsIntroducedInThreeStepsAndARestoredOneInTwo)
 {
     WriteLevel("skirmish", std::string(kBattle) + "sp \"DefenseTime\" 100\n");
     Start();
+    EXPECT_EQ(Display().GetId(), 0) << "the editor acts on the events of element 0";
     Load("LoadLevel skirmish");
     std::vector<std::pair<int, int>> changes; // (tick, mode)
     int mode = Display().GetMode();
@@ -163,7 +165,7 @@ TEST_F(HudTest, EveryEndRuleEndsTheMissionOnceWithItsLine)
 }
 
 // Without an enemy hive ("EnemyBaseSize" 0) a battle cannot be won by the enemy's strength, and its panel
-// stays below the screen.
+// stays below the screen. A hive above full strength fills its bar and no more.
 TEST_F(HudTest, ABattleWithoutAnEnemyHiveNeverEndsOnItsStrength)
 {
     WriteLevel("open", "sp \"Type\" \"battle\"\nsp \"PlayerBaseSize\" 20\nsp \"EnemyBaseSize\" 0\n");
@@ -176,6 +178,9 @@ TEST_F(HudTest, ABattleWithoutAnEnemyHiveNeverEndsOnItsStrength)
     EXPECT_FALSE(Where("EnemyHivePanel").visible);
     EXPECT_TRUE(Where("OwnHivePanel").visible);
     EXPECT_EQ(Where("OwnHivePanel").y, 1088.0f);
+    // A hive of 20 hit points is at 200 %: the percentage says so, the bar stops at its slot's end.
+    EXPECT_EQ(Shown("OwnHivePercent"), "200%");
+    EXPECT_EQ(Where("OwnHiveBar").width, 238.0f);
 }
 
 // The objective and the time left: plain, then coloured below 31 s (green in a defense, red in the other
@@ -361,6 +366,15 @@ TEST_F(HudTest, TheTooltipTellsOfTheHoveredElementWithinTheScreen)
     EXPECT_TRUE(Where("Tooltip").visible);
     EXPECT_EQ(Where("Tooltip").x, title.x - 16.0f);
 
+    // The essence row is not covered by the column of bug buttons: its glow tells of itself.
+    const ElementPlace essence = Where("EssenceGlow0");
+    root->MouseMoveTo(essence.x + essence.width / 2.0f, essence.y + essence.height / 2.0f);
+    Ticks(30);
+    EXPECT_EQ(Shown("TooltipTitle"), "TOOLTIP_ESSENCEPOINTS");
+    const ElementPlace slot = Where("Bug0_0");
+    EXPECT_GE(Where("EssenceCounter0").x, slot.x + slot.width);
+    EXPECT_GE(Where("EssenceIcon0").x, slot.x + slot.width);
+
     // The enemy's hive panel in the bottom right corner.
     root->MouseMoveTo(width - 20.0f, 1190.0f);
     Ticks(30);
@@ -382,4 +396,67 @@ TEST_F(HudTest, TheTooltipTellsOfTheHoveredElementWithinTheScreen)
     root->MouseMoveTo(ownGlow.x + ownGlow.width / 2.0f, ownGlow.y + ownGlow.height / 2.0f);
     Ticks(30);
     EXPECT_FALSE(Where("TooltipTitle").visible) << "none in two-player games";
+}
+
+// The campaign's end decides the mission and starts the credits: meanwhile the rules are left aside (a
+// fallen hive loses nothing), and the credits end with their own victory.
+TEST_F(HudTest, WhileTheCreditsRunTheRulesWaitForTheirOwnVictory)
+{
+    WriteLevel("finale", kBattle);
+    Start();
+    Play("finale");
+    game->TakeLines({});
+    game->EndCampaign();
+    Player(0).DamageHive(100.0f);
+    Seconds(1.0);
+    EXPECT_TRUE(game->TakeLines({"Victory: ", "Defeat: "}).empty());
+    EXPECT_EQ(Display().GetMode(), cGameInterface::kModePlaying);
+    ASSERT_GE(TicksUntil([&] { return !Level().GetEndText().IsEmpty(); }, 13000), 0);
+    Tick();
+    EXPECT_EQ(game->TakeLines({"Victory: ", "Defeat: "}), std::vector<std::string>{"Victory: GUI_THEEND"});
+    EXPECT_EQ(Display().GetMode(), cGameInterface::kModeResult);
+}
+
+// A bug that reaches a hive before the mission plays (its introduction) hurts nothing; in play it does.
+TEST_F(HudTest, HivesAreHurtOnlyWhileTheMissionPlays)
+{
+    WriteFile(folder / "Data/Scripts/Bugs/runner.qsc",
+              "sp \"Speed\" 300\r\nsp \"Acceleration\" 100000\r\nsp \"Radius\" 2\r\n"
+              "sp \"InitialHealth\" 40\r\nsp \"HiveDamage\" 2\r\nsp \"AnimBaseSpeed\" 0.5\r\n");
+    WriteLevel("skirmish", kBattle);
+    Start();
+    Load("LoadLevel skirmish");
+    cGameWorld& world = *game->GetWorld();
+    // The runner takes 3 s, reaching the hive in the last tenth of a second of the introduction.
+    auto arrival = [&]
+    {
+        EXPECT_NE(world.SpawnBug("runner", 1, 0, false, true), nullptr);
+        return TicksUntil([&] { return world.GetBugCount(1) == 0; }, 600);
+    };
+    EXPECT_GE(arrival(), 0);
+    EXPECT_LT(Display().GetMode(), cGameInterface::kModePlaying);
+    EXPECT_EQ(Player(0).GetHitPoints(), 20.0f);
+
+    ASSERT_GE(TicksUntil([&] { return Display().GetMode() == cGameInterface::kModePlaying; }), 0);
+    EXPECT_GE(arrival(), 0);
+    EXPECT_EQ(Player(0).GetHitPoints(), 18.0f);
+}
+
+// A script waiting for the player's interaction goes on with the first bug the player sends.
+TEST_F(HudTest, TheFirstBugThePlayerSendsEndsTheWaitForInteraction)
+{
+    WriteLevel("tutorial", std::string(kBattle) + "Script \"waituntilinteraction\"\n");
+    Start();
+    Play("tutorial");
+    Tick();
+    ASSERT_EQ(Level().GetWaitMode(), cLevel::kWaitInteraction);
+    Seconds(1.0);
+    EXPECT_EQ(Level().GetWaitMode(), cLevel::kWaitInteraction) << "it waits";
+    ceBugInfo* walker = Player(0).AddBugInfo("walker");
+    ASSERT_NE(walker, nullptr);
+    Player(0).SetSelectedBugClass(walker);
+    cGameWorld& world = *game->GetWorld();
+    ASSERT_NE(world.SendSelectedBug(world.FindStart(0, 0)), nullptr);
+    Tick();
+    EXPECT_EQ(Level().GetWaitMode(), cLevel::kRunning);
 }
