@@ -310,9 +310,13 @@ void cGameInterface::RunModeClock(float step)
     SetMode(NextMode);
 }
 
+// The level's hints, one at a time for 10 s. Hidden (0) and finished (7) the line stays clear: the menus
+// show over the world then, and a hint would come back the tick after the mode cleared it.
 void cGameInterface::UpdateHint(float step)
 {
     const cLevel* level = GetLevel();
+    if (Mode == kModeHidden || Mode == kModeFinished)
+        level = nullptr;
     if (HintTimer > 0.0f)
     {
         HintTimer -= step;

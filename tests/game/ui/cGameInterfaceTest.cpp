@@ -417,6 +417,20 @@ TEST_F(HudTest, WhileTheCreditsRunTheRulesWaitForTheirOwnVictory)
     EXPECT_EQ(Display().GetMode(), cGameInterface::kModeResult);
 }
 
+// The level's hint shows in play; once the mission is finished (mode 7) the line stays clear.
+TEST_F(HudTest, TheHintLineShowsTheLevelsHintUntilTheMissionIsFinished)
+{
+    WriteLevel("skirmish", std::string(kBattle) + "addhint \"HINT_LANES\" x\n");
+    WriteFile(folder / "Data/Scripts/lang4.qln", std::string("HINT_LANES\0Mind the lanes\0", 26));
+    Start();
+    Play("skirmish");
+    ASSERT_GE(TicksUntil([&] { return Shown("HintText") == "Mind the lanes"; }, 3000), 0);
+    Level().SetEnemyHitPoints(0.0f);
+    ASSERT_GE(TicksUntil([&] { return Display().GetMode() == cGameInterface::kModeFinished; }), 0);
+    Seconds(1.0);
+    EXPECT_EQ(Shown("HintText"), "");
+}
+
 // A bug that reaches a hive before the mission plays (its introduction) hurts nothing; in play it does.
 TEST_F(HudTest, HivesAreHurtOnlyWhileTheMissionPlays)
 {
