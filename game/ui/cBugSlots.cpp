@@ -394,10 +394,14 @@ void cBugSlots::ShowForPlay(cGameInterface& display, float screenWidth)
         slots[1][size_t(k)]->MoveTo(false, twoPlayer ? screenWidth - kSlotInset : screenWidth + 72.0f, y,
                                     0.5f, 2.6f + 0.2f * float(k));
     }
-    const float slotsX[2] = {kSlotX, screenWidth - kSlotInset};
-    (void)slotsX;
     for (int side = 0; side < 2; ++side)
     {
+        // The slots filled on the choice screen buy from now on, none of them selected.
+        for (ciBugButton* slot : slots[side])
+        {
+            slot->SetRole(ciBugButton::kRoleBuy);
+            slot->SetChecked(false);
+        }
         for (ciBugButton* choice : choices[side])
             choice->MoveTo(true, choice->GetPosition2D().x, kParkedY, 0.0f, 0.0f);
         for (cInterfaceObject* part :

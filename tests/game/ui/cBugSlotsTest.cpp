@@ -169,7 +169,7 @@ TEST_F(BugSlotsTest, AButtonIsLiveOrWaitsAndSaysWhy)
 
 // Nine classes or more: the choice screen opens (mode 5, then 6 after 3.5 s, the world and the level's time
 // standing still). "ant" waits in a slot a click cannot empty; a choice fills the first free slot and is
-// taken; a click on the filled slot gives it back; the start button plays.
+// taken; a click on the filled slot gives it back; the start button plays, and the chosen slots buy.
 TEST_F(BugSlotsTest, NineClassesOpenTheChoiceScreen)
 {
     Owning("profile0", "Maya", 10);
@@ -214,6 +214,18 @@ TEST_F(BugSlotsTest, NineClassesOpenTheChoiceScreen)
     EXPECT_EQ(SlotClasses(0), (std::vector<std::string>{"ant", "stagbeetle", "-", "-", "-", "-", "-", "-"}));
     Seconds(1.0);
     EXPECT_LT(Level().GetMissionTimer(), timer);
+    // In play the chosen slots buy: the ant is selected, and the stag beetle (90) is too dear for 100 - 10.
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(Slots().GetSlot(0, k)->GetRole(), ciBugButton::kRoleBuy) << k;
+        EXPECT_FALSE(Slots().GetSlot(0, k)->IsChecked()) << k;
+    }
+    Slots().Press(Display(), antSlot);
+    EXPECT_EQ(Player(0).GetSelectedBugClass(), antSlot->GetBugClass());
+    EXPECT_EQ(ClassIn(antSlot), "ant");
+    Player(0).Spend(20.0f);
+    Tick();
+    EXPECT_FALSE(Slots().GetSlot(0, 1)->IsEnabled()) << "80 nectar left";
 }
 
 // Two players on one machine: the keyboard player presses its slots with "1" to "8" and sends from the
