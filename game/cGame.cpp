@@ -102,7 +102,7 @@ void cGame::InitApplication()
     // Scripts may set up scenes of models to look at ("Renderer/ResourceManager/Spawn <name> SCENE").
     if (cRenderer* drawing = GetRenderer())
         drawing->GetResourceManager()->RegisterGenerator(cSceneLayer::CreateGenerator());
-    loadScreen = QNEW cLoadingScreen(GetRenderer());
+    loadScreen = QNEW cLoadingScreen(GetRenderer(), GetInterface());
     StartOpeningFade();
     CreateWorld();
     CreateMenu();
@@ -136,6 +136,7 @@ void cGame::CreateWorld()
     // The head-up display of the missions: the world handles the events on its surface.
     display = QNEW cGameInterface;
     display->SetGame(this);
+    display->SetRandomSeed(GetClock()->TickCount());
     display->SetHandler(world);
     world->SetGameInterface(display);
     if (cInterface* root = GetInterface())
@@ -655,6 +656,7 @@ void cGame::OnEntityRemoved(cBody* entity)
 void cGame::DoJob(cJob& job)
 {
     LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
+    --worldLoadsPending;
 }
 
 // ---- Worlds ----
@@ -664,6 +666,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     cJobHandler* jobs = GetJobHandler();
     if (queue && !jobs->IsJobThread())
     {
+        ++worldLoadsPending;
         jobs->Queue(this, save ? kJobLoadWorldSave : kJobLoadWorld,
                     cString(save ? "LoadWorldSave " : "LoadWorld ") + worldName);
         return;
@@ -955,6 +958,8 @@ bool cGame::SaveMissionFiles(const cString& profileName)
         return false;
     }
     cString text;
+    if (display)
+        display->StoreMissionState(*level);
     level->Save(text, cString(), false);
     if (!GetFileSystem()->Replace(path, text.Text(), text.Length()))
     {

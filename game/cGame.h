@@ -138,6 +138,8 @@ public:
     // The level of the running mission; null before the first level load.
     cLevel* GetLevel() const { return level; }
 
+    // A world load is queued or running: the world still holds the mission before, or none.
+    bool IsWorldLoadPending() const { return worldLoadsPending.load() > 0; }
     // A state change, started at the next tick.
     void RequestState(int state);
     int GetCurrentState() const { return currentState.load(); }
@@ -285,6 +287,8 @@ private:
     std::atomic<int32_t> requestedState{StateStart};
     std::atomic<bool> transitionStarted{false};
     std::atomic<bool> inUpdate{false};
+    // World loads queued and not yet done.
+    std::atomic<int32_t> worldLoadsPending{0};
     // The main thread waits for the job queue and touches nothing meanwhile.
     std::atomic<bool> mainWaitsForJobs{false};
     // A level was loaded whose world has not been loaded yet (the job thread clears it).

@@ -74,6 +74,8 @@ public:
         kPropertyAmbientSfx = 26,
     };
     static constexpr float kStep = 0.01f;
+    // The most bugs a side may have.
+    static constexpr int kMaxBugs = 20;
     static constexpr float kMaxFrameTime = 0.2f;
     static constexpr int kLayerSortKey = 128;
     static constexpr int kParticleFieldCount = 5;
@@ -134,9 +136,9 @@ public:
     // two points along it); null without that start or while it burns. Silent: no start sound. The
     // bug's class loads on the job thread.
     ceBug* SpawnBug(const cString& bugClassName, int side, int lane, bool trapped, bool silent);
-    // The local player sends its selected class from the start: the class reloads and its price is paid.
-    // A busy start (glowing or burning), a class not ready, or a price the player cannot pay is refused
-    // with the refusal sound. The bug sent, or null.
+    // The player of the start's side sends its selected class from it: the class reloads, its price is
+    // paid and the selection is cleared. A busy start (glowing or burning), a side of 20 bugs, a class not
+    // ready, or a price the player cannot pay is refused with the refusal sound. The bug sent, or null.
     ceBug* SendSelectedBug(ceStart* start);
     // The side the player at this machine clicks for: 1 for the mouse player of a two-player game.
     int LocalSide() const;
@@ -231,6 +233,7 @@ private:
     bool HasFallenHive(int side) const;
     void RefreshStartArrows();
     void RefreshHoverText();
+    void OnKeyboardPlayer(int character);
     void SteerCamera(float frameTime);
     void EndFinishedFollow();
     bool PlayerTookCamera() const;
