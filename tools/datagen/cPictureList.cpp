@@ -15,8 +15,9 @@ bool IsPowerOfTwo(int value)
     return value > 0 && (value & (value - 1)) == 0;
 }
 
-// A size in pixels as written, or 0 when it is not a whole number a picture could have (NaN, infinite, negative
-// or past any texture), so that the checks below refuse it instead of converting an unrepresentable value.
+// A size in pixels as written, or 0 when it is not a whole number a picture could have (NaN, infinite,
+// negative or past any texture), so that the checks below refuse it instead of converting an unrepresentable
+// value.
 int PixelCount(float value)
 {
     constexpr float kMostPixels = 65536.0f;
