@@ -110,25 +110,12 @@ void cMenuInterface::UpdateProperty(cProperty& property)
 
 float cMenuInterface::Width() const
 {
-    const cElementHost* host = cElementHost::Get();
-    const int32_t width = host ? host->GetWidth() : 0;
-    return width > 0 ? float(width) : 1600.0f;
+    return cElementHost::InterfaceWidth();
 }
 
 cString cMenuInterface::Text(const cString& id)
 {
-    if (id.IsEmpty())
-        return id;
-    const std::string key = id.Text();
-    const auto found = texts.find(key);
-    if (found != texts.end())
-        return found->second;
-    cInterpreter* interpreter = cInterpreter::Get();
-    cString text = interpreter ? interpreter->GetText(id) : cString();
-    if (text.IsEmpty())
-        text = id;
-    texts[key] = text;
-    return text;
+    return texts.Look(id);
 }
 
 cButton* cMenuInterface::AddButton(cInterfaceObject& owner, const cString& elementName, int32_t id,

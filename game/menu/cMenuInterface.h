@@ -11,6 +11,7 @@
 #include "game/menu/cMenuProfiles.h"
 #include "game/menu/cMenuQuestion.h"
 #include "game/menu/cMissionResults.h"
+#include "game/ui/cTextCache.h"
 #include "ui/cEventHandler.h"
 #include "ui/cInterfaceObject.h"
 
@@ -201,7 +202,7 @@ private:
     cGame* game = nullptr;
     cProperty* screenProperty = nullptr;
     std::vector<Slide> slides;
-    std::map<std::string, cString> texts;
+    cTextCache texts;
     struct PendingText
     {
         cInterfaceObject* element;
