@@ -387,6 +387,9 @@ void cMenuInterface::SetHiddenMode(bool hidden)
 
 void cMenuInterface::Leave()
 {
+    // A logo's timer still running must not bring the menus back, and the menu level with them, while the
+    // game ends.
+    ScreenTimer = 0.0f;
     SetScreen(kScreenLeaving);
 }
 
