@@ -609,14 +609,14 @@ void cMenuInterface::OnInterfaceEvent(cInterfaceObject* element, int event, int3
             front.Wobble(id - kIdStory, cMenuFront::kHoverWobble);
         return;
     case kEventClick:
-        OnClick(id);
+        OnButton(id);
         return;
     case kEventDoubleClick:
     {
         // A second quick press on a push button (turning help pages) acts as a press of its own.
         const cButton* button = dynamic_cast<const cButton*>(element);
         if (button && button->GetBehaviour() == cButton::kPush)
-            OnClick(id);
+            OnButton(id);
         return;
     }
     case kEventCharacter:
@@ -664,7 +664,7 @@ void cMenuInterface::OnMissionKey(int scanCode)
     SetScreen(Screen == kScreenMission ? kScreenPause : kScreenMission);
 }
 
-void cMenuInterface::OnClick(int32_t id)
+void cMenuInterface::OnButton(int32_t id)
 {
     if (profiles.OnClick(*this, id) || pause.OnClick(*this, id) || help.OnClick(*this, id) ||
         results.OnClick(*this, id) || map.OnClick(*this, id))

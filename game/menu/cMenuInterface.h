@@ -168,7 +168,7 @@ private:
     void Tick(float step);
     void RunScreenTimer(float step);
     void WatchMission();
-    void OnClick(int32_t id);
+    void OnButton(int32_t id);
     void OnMainClick(int32_t id);
     void OnMissionClick(int32_t id);
     void QuitRequest();
