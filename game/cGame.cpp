@@ -614,8 +614,8 @@ void cGame::OnCommand(cCommand& call)
             menu->SetHiddenMode(call.Argument(0).value != 0.0f);
         return;
     case kLoadLevelFixed:
-        LoadLevelFixed(call.Argument(0).text, uint32_t(call.Argument(1).value),
-                       uint32_t(call.Argument(2).value));
+        LoadLevelFixed(call.Argument(0).text, uint32_t(call.Argument(1).IntegerValue()),
+                       uint32_t(call.Argument(2).IntegerValue()));
         return;
     case kQuit:
         Quit();

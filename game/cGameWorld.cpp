@@ -1,5 +1,6 @@
 // cGameWorld: the class table, spawning and despawning, the load sequence, the fixed steps and the save text.
 #include "game/cGameWorld.h"
+#include "base/SaturatedInt.h"
 
 #include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
@@ -273,7 +274,7 @@ void cGameWorld::ApplyProperty(cProperty& property)
     switch (property.id)
     {
     case kPropertyFogType:
-        FogType = int(property.Get(0));
+        FogType = SaturatedInt32(property.Get(0));
         return;
     case kPropertyFogColor:
         FogColor = ParseHex(property.text);
@@ -851,8 +852,10 @@ void cGameWorld::PlaceStartArrows()
     {
         ceGameGizmo* arrow = static_cast<ceGameGizmo*>(SpawnEntity("StartArrow", "GAMEGIZMO"));
         arrow->AttachToStart(start);
-        // The keyboard player of a two-player game sends from a lane by its letter.
-        const char letter[2] = {char('A' + start->GetIndex()), 0};
+        // The keyboard player of a two-player game sends from a lane by its letter; a lane number no
+        // letter stands for (only a damaged world has one) shows a question mark.
+        const int32_t lane = start->GetIndex();
+        const char letter[2] = {lane >= 0 && lane < 26 ? char('A' + lane) : '?', 0};
         if (IsTwoPlayer())
             arrow->SetLabel(letter);
     }

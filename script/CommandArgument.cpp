@@ -1,6 +1,8 @@
 // CommandArgument: the two numeric readings of a token.
 #include "script/CommandArgument.h"
 
+#include "base/SaturatedInt.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -15,13 +17,7 @@ void CommandArgument::Set(const char* token, int length)
 
 int32_t CommandArgument::IntegerValue() const
 {
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return int32_t(value);
+    return SaturatedInt32(value);
 }
 
 namespace
@@ -125,7 +121,7 @@ uint32_t CommandArgument::ReadHexadecimal(const char* text)
     for (; digits <= 8; ++at, ++digits)
     {
         const char c = *at;
-        const int nibble = c >= '0' && c <= '9' ? c - '0'
+        const int nibble = c >= '0' && c <= '9'   ? c - '0'
                            : c >= 'a' && c <= 'f' ? c - 'a' + 10
                            : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                   : -1;
@@ -144,7 +140,8 @@ uint32_t CommandArgument::ReadHexadecimal(const char* text)
         return 0;
     const bool negative = *start == '-';
     errno = 0;
-    const unsigned long long magnitude = std::strtoull(negative || *start == '+' ? start + 1 : start, nullptr, 16);
+    const unsigned long long magnitude =
+        std::strtoull(negative || *start == '+' ? start + 1 : start, nullptr, 16);
     if (errno == ERANGE || magnitude > 0xFFFFFFFFull)
         return 0xFFFFFFFFu;
     return negative ? uint32_t(0u - uint32_t(magnitude)) : uint32_t(magnitude);

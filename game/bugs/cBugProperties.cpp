@@ -1,5 +1,6 @@
 // cBugProperties: the bug's property tables; registering, reading and writing its numbers and state.
 #include "game/bugs/cBugProperties.h"
+#include "base/SaturatedInt.h"
 
 #include "game/bugs/ceBug.h"
 
@@ -180,7 +181,7 @@ bool cBugProperties::CommitSaved(ceBug& bug, cProperty& property)
     }
     else if (entry.integer)
     {
-        bug.*entry.integer = int32_t(property.Get(0));
+        bug.*entry.integer = SaturatedInt32(property.Get(0));
     }
     else if (entry.flag)
     {

@@ -1,5 +1,6 @@
 // ceActive: the steering properties and the steering step before the physics step.
 #include "game/bugs/ceActive.h"
+#include "base/SaturatedInt.h"
 
 #include "game/SpawnNamed.h"
 
@@ -54,7 +55,7 @@ void ceActive::CommitProperty(cProperty& property)
         DirectionFactor = property.Get(0);
         return;
     case kPropertyActiveMode:
-        ActiveMode = int32_t(property.Get(0));
+        ActiveMode = SaturatedInt32(property.Get(0));
         return;
     case kPropertyTargetDirection:
         TargetDirection = PropertyVector(property);

@@ -1,5 +1,6 @@
 // ceFlower: the flower types, growth and the nectar drops it makes.
 #include "game/entities/ceFlower.h"
+#include "base/SaturatedInt.h"
 
 #include "base/TrackedAllocator.h"
 #include "game/SpawnNamed.h"
@@ -53,7 +54,7 @@ void ceFlower::CommitProperty(cProperty& property)
 {
     if (property.id == kPropertyFlowerType)
     {
-        SetFlowerType(int(property.Get(0)));
+        SetFlowerType(SaturatedInt32(property.Get(0)));
         return;
     }
     cBody::CommitProperty(property);

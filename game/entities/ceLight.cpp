@@ -1,5 +1,6 @@
 // ceLight: the light's properties, its flash and what it hands the renderer.
 #include "game/entities/ceLight.h"
+#include "base/SaturatedInt.h"
 
 #include "base/TrackedAllocator.h"
 #include "game/SpawnNamed.h"
@@ -62,7 +63,7 @@ void ceLight::CommitProperty(cProperty& property)
     {
     case kPropertyMode:
     {
-        const int mode = int(property.Get(0));
+        const int mode = SaturatedInt32(property.Get(0));
         Mode = mode >= kModeOff && mode <= kModePoint ? mode : kModeOff;
         return;
     }

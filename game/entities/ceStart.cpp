@@ -1,5 +1,6 @@
 // ceStart: side and lane index, the reversed-level flip, the glow and smoke timers and their emitters.
 #include "game/entities/ceStart.h"
+#include "base/SaturatedInt.h"
 
 #include "base/TrackedAllocator.h"
 #include "game/SpawnNamed.h"
@@ -54,14 +55,14 @@ void ceStart::CommitProperty(cProperty& property)
 {
     if (property.id == kPropertySideID)
     {
-        Side = int32_t(property.Get(0));
+        Side = SaturatedInt32(property.Get(0));
         if (Host && Host->IsLevelReversed() && !Host->IsRestoringSave())
             Side = Side == 0 ? 1 : 0;
         return;
     }
     if (property.id == kPropertyIndex)
     {
-        Index = int32_t(property.Get(0));
+        Index = SaturatedInt32(property.Get(0));
         return;
     }
     ceWayPoint::CommitProperty(property);

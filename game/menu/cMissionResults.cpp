@@ -1,6 +1,7 @@
 // cMissionResults: the results and status panel, its texts, medals, catalogue and essence line, and the
 // heroes.
 #include "game/menu/cMissionResults.h"
+#include "base/SaturatedInt.h"
 
 #include "base/TrackedAllocator.h"
 #include "game/bugs/ceBugInfo.h"
@@ -187,7 +188,7 @@ void cMissionResults::Enter(cMenuInterface& menu, int screen)
         rescuedClass.Clear();
     SetCatalogueClasses(menu);
     cProfile* profile = menu.GetProfile(0);
-    CountedEssence = profile ? int(profile->GetProperty("TotalEssence")) : 0;
+    CountedEssence = profile ? SaturatedInt32(profile->GetProperty("TotalEssence")) : 0;
     SetButtons(menu, screen);
     title->SetText(menu.Text(screen == kScreenResults ? "GUI_MISSIONRESULTS" : "GUI_CURRENTSTATUS"));
     scoreText->SetText(cString());
@@ -274,7 +275,7 @@ void cMissionResults::BuildStatusText(cMenuInterface& menu)
         }
     }
     const auto number = [&](const char* property)
-    { return profile ? int(profile->GetProperty(property)) : 0; };
+    { return profile ? SaturatedInt32(profile->GetProperty(property)) : 0; };
     const int completed = profile ? profile->GetCompletedLevels().Count() : 0;
     const int bugs = profile ? profile->GetUnlockedBugs().Count() : 0;
     const int minutes = number("PlayTime") / 60;
@@ -339,8 +340,9 @@ void cMissionResults::BuildResultsText(cMenuInterface& menu)
     {
         cProfile* first = menu.GetProfile(0);
         cProfile* second = menu.GetProfile(1);
-        scoreText->SetText(cString::Format("#Cb%d#Ca : #Cr%d", int(first->GetProperty("CurrentWinsMulti")),
-                                           int(second->GetProperty("CurrentWinsMulti"))));
+        scoreText->SetText(cString::Format("#Cb%d#Ca : #Cr%d",
+                                           SaturatedInt32(first->GetProperty("CurrentWinsMulti")),
+                                           SaturatedInt32(second->GetProperty("CurrentWinsMulti"))));
         left = first->GetStringProperty("PlayerName");
         right = second->GetStringProperty("PlayerName");
         const bool draw = display && display->GetOutcome() == cGameInterface::kOutcomeDraw;
@@ -572,7 +574,7 @@ void cMissionResults::EssenceStep(cMenuInterface& menu)
     cProfile* profile = menu.GetProfile(0);
     if (!profile || menu.IsTwoPlayer())
         return;
-    const int total = int(profile->GetProperty("TotalEssence"));
+    const int total = SaturatedInt32(profile->GetProperty("TotalEssence"));
     if (CountedEssence < total)
     {
         CountedEssence += CountedEssence + 21 < total ? 11 : 1;

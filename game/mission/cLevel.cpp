@@ -1,5 +1,6 @@
 // cLevel: the level's properties and commands, the script queue and its waits, flows, hints and light.
 #include "game/mission/cLevel.h"
+#include "base/SaturatedInt.h"
 
 #include "base/TrackedAllocator.h"
 #include "game/StepTolerance.h"
@@ -914,7 +915,7 @@ void cLevel::PlaceGuard(const cString& bugClass, int lane)
     ceBug* guard = World->SpawnBug(bugClass, 1, lane, false, true);
     if (!guard)
         return;
-    const int travel = int(GetProperty("TravelDistance"));
+    const int travel = SaturatedInt32(GetProperty("TravelDistance"));
     guard->AdvanceAlongLane(travel == 3 ? 3 : 3 + NextPick(travel - 2));
     for (int tries = 0; OverlapsAnotherBug(*guard); ++tries)
     {
@@ -971,17 +972,17 @@ void cLevel::SetUpPlayers()
         if (!player)
             return;
         player->SetHitPoints(GetProperty("Save_PlayerHP"));
-        player->AddNectar(int32_t(GetProperty("Save_PlayerNectar")));
-        player->AddEssence(int32_t(GetProperty("Save_PlayerEssence")));
+        player->AddNectar(SaturatedInt32(GetProperty("Save_PlayerNectar")));
+        player->AddEssence(SaturatedInt32(GetProperty("Save_PlayerEssence")));
         cePlayer::Counters& counters = player->GetCounters();
-        counters.totalGatheredNectar = int32_t(GetProperty("Save_TotalGatheredNectar"));
-        counters.battlesWon = int32_t(GetProperty("Save_TotalBattlesWon"));
-        counters.airBattlesWon = int32_t(GetProperty("Save_AirBattlesWon"));
-        counters.bombed = int32_t(GetProperty("Save_Bombed"));
-        counters.winsInRow = int32_t(GetProperty("Save_WinsInRow"));
-        counters.reachedWithoutBattle = int32_t(GetProperty("Save_ReachedWithoutBattle"));
-        counters.bugsCreated = int32_t(GetProperty("Save_BugsCreated"));
-        counters.bugsLost = int32_t(GetProperty("Save_BugsLost"));
+        counters.totalGatheredNectar = SaturatedInt32(GetProperty("Save_TotalGatheredNectar"));
+        counters.battlesWon = SaturatedInt32(GetProperty("Save_TotalBattlesWon"));
+        counters.airBattlesWon = SaturatedInt32(GetProperty("Save_AirBattlesWon"));
+        counters.bombed = SaturatedInt32(GetProperty("Save_Bombed"));
+        counters.winsInRow = SaturatedInt32(GetProperty("Save_WinsInRow"));
+        counters.reachedWithoutBattle = SaturatedInt32(GetProperty("Save_ReachedWithoutBattle"));
+        counters.bugsCreated = SaturatedInt32(GetProperty("Save_BugsCreated"));
+        counters.bugsLost = SaturatedInt32(GetProperty("Save_BugsLost"));
         return;
     }
     for (int side = 0; side < 2; ++side)
@@ -990,7 +991,7 @@ void cLevel::SetUpPlayers()
         if (!player)
             continue;
         player->SetHitPoints(GetProperty("PlayerBaseSize"));
-        player->AddNectar(int32_t(GetProperty("InitialNectar")));
+        player->AddNectar(SaturatedInt32(GetProperty("InitialNectar")));
         player->GetCounters().totalGatheredNectar = 0;
     }
 }
@@ -1008,7 +1009,7 @@ void cLevel::PlaceNectarOnPaths()
             point->GetConnectedFrom().Count() > 0)
             inner.push_back(point);
     }
-    const int drops = int(GetProperty("NectarOnPaths"));
+    const int drops = SaturatedInt32(GetProperty("NectarOnPaths"));
     for (int drop = 0; drop < drops && !inner.empty(); ++drop)
     {
         ceWayPoint* point = inner[size_t(NextPick(int(inner.size())))];

@@ -1,5 +1,6 @@
 // cePlayer: the side's counters, spending and hive damage, and the bug classes it may send.
 #include "game/mission/cePlayer.h"
+#include "base/SaturatedInt.h"
 
 #include "base/TrackedAllocator.h"
 #include "game/SpawnNamed.h"
@@ -40,12 +41,12 @@ void cePlayer::CommitProperty(cProperty& property)
 {
     if (property.id == kPropertyNectarCount)
     {
-        NectarCount = int32_t(property.Get(0));
+        NectarCount = SaturatedInt32(property.Get(0));
         return;
     }
     if (property.id == kPropertyEssenceCount)
     {
-        EssenceCount = int32_t(property.Get(0));
+        EssenceCount = SaturatedInt32(property.Get(0));
         return;
     }
     cBody::CommitProperty(property);

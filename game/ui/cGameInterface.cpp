@@ -1,5 +1,6 @@
 // cGameInterface: the display's elements, its tick, the mode machine, the end of the mission and the medals.
 #include "game/ui/cGameInterface.h"
+#include "base/SaturatedInt.h"
 
 #include "base/cConsole.h"
 #include "game/StepTolerance.h"
@@ -350,8 +351,8 @@ void cGameInterface::UpdateObjective()
         // The goal counts the nectar gathered since the mission began, not the nectar held.
         const cePlayer* player = GetPlayer(0);
         const int gathered = player ? player->GetCounters().totalGatheredNectar : 0;
-        TitleText->SetText(text +
-                           cString::Format("\n%d/%d", gathered, int(level->GetProperty("GoalNectar"))));
+        TitleText->SetText(
+            text + cString::Format("\n%d/%d", gathered, SaturatedInt32(level->GetProperty("GoalNectar"))));
         return;
     }
     const bool challenge = type == "challenge";
@@ -606,7 +607,7 @@ void cGameInterface::EnterIntroduction()
     if (level && level->IsRestoring())
     {
         for (int medal = 0; medal < cHudMedals::kMedals; ++medal)
-            medals.Restore(medal, int(level->GetProperty("Save_MedalState", medal)));
+            medals.Restore(medal, SaturatedInt32(level->GetProperty("Save_MedalState", medal)));
         NextMode = kModeObjective;
     }
     TitleText->SetColors(0x00FFFFC0, 0x00FFC080);
