@@ -405,6 +405,13 @@ void cAnimatedObject::SetAnimationSpeed(int slot, float speed)
         track->PlaybackSpeed = speed;
 }
 
+void cAnimatedObject::PrefetchNode(const cBone& node)
+{
+    __builtin_prefetch(&node.CurrentTrack);
+    __builtin_prefetch(&node.LocalMatrix);
+    __builtin_prefetch(&node.Killed);
+}
+
 template <typename Value, typename Read>
 Value cAnimatedObject::FirstEntryValue(int first, int count, Read read) const
 {
@@ -452,8 +459,20 @@ void cAnimatedObject::Update(float step, float animationStep)
         return;
     Animate(animationStep);
     UpdateOwn(step, animationStep, RootNodes);
-    for (const PoseEntry& entry : PoseOrder)
+    // The nodes lie apart in memory and each waits for its first read: ask for the next ones early.
+    const int count = PoseOrder.Count();
+    for (int i = 0; i < count; ++i)
     {
+        if (i + 2 < count)
+            PrefetchNode(*PoseOrder[i + 2].node);
+        if (i + 1 < count)
+        {
+            // The next node has arrived by now: its track is the read after it.
+            const cBone& next = *PoseOrder[i + 1].node;
+            if (const AnimationTrack* track = next.FindTrack(next.CurrentTrack))
+                __builtin_prefetch(track);
+        }
+        const PoseEntry& entry = PoseOrder[i];
         entry.node->Animate(animationStep);
         entry.node->UpdateOwn(step, animationStep, entry.nodeChildren);
     }
@@ -464,6 +483,8 @@ void cAnimatedObject::RenderNodes(bool queue)
     Hidden.SetCount(PoseOrder.Count());
     for (int i = 0; i < PoseOrder.Count(); ++i)
     {
+        if (i + 2 < PoseOrder.Count())
+            PrefetchNode(*PoseOrder[i + 2].node);
         const PoseEntry& entry = PoseOrder[i];
         cBone& node = *entry.node;
         Hidden[i] = (entry.parent >= 0 && Hidden[entry.parent]) || node.Killed || node.Suspended;

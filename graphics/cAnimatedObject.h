@@ -87,6 +87,8 @@ private:
     // their subtrees, each entry before its subtree (the order cBone's queries take); -1 when none has one.
     template <typename Value, typename Read>
     Value FirstEntryValue(int first, int count, Read read) const;
+    // Asks for the parts of a node the passes read first, ahead of the pass reaching it.
+    static void PrefetchNode(const cBone& node);
     // The flat render pass: every node placed, then every mesh drawn.
     void RenderNodes(bool queue);
 
