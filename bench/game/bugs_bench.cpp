@@ -257,9 +257,27 @@ public:
 };
 } // namespace
 
-int main()
+// With "walk" or "battle" as its argument the program plays only that part, once, for a profiler.
+int main(int argc, char** argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
     cBench bench;
+    if (only == "walk" || only == "battle")
+    {
+        if (only == "walk")
+        {
+            bench.SendBugs();
+            bench.Play(kSimulated);
+        }
+        else
+        {
+            bench.SendArmies();
+            double processor = 0.0;
+            bench.PlayBattle(processor);
+        }
+        std::printf("digest: %016llx\n", (unsigned long long)bench.Digest());
+        return 0;
+    }
     double empty = 1e30;
     for (int round = 0; round < kRounds; ++round)
         empty = std::min(empty, bench.Play(kSimulated));
