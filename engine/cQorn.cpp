@@ -205,7 +205,11 @@ void cQorn::CreateGraphics()
     if (!windowSystem)
         windowSystem = ownWindowSystem = QNEW cNullWindowSystem;
     if (!graphicsSystem)
+    {
+        // Nobody reads the record of the engine's own device: its calls are not written down at all.
         graphicsSystem = ownGraphicsSystem = QNEW cNullGraphicsSystem;
+        ownGraphicsSystem->GetLog()->SetKeepingLines(false);
+    }
     renderer = QNEW cRenderer(*windowSystem);
     renderer->SetClock(clock);
     renderer->SetScreenHost(this);

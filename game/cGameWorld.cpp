@@ -29,6 +29,7 @@
 #include "graphics/cpsFlow.h"
 #include "graphics/cpsGrains.h"
 #include "platform/cClock.h"
+#include "scene/BodyCast.h"
 #include "script/cInterpreter.h"
 #include "sound/cSoundChannel.h"
 #include "sound/cSoundManager.h"
@@ -1289,7 +1290,7 @@ void cGameWorld::CountBugs()
         return;
     for (int i = 0; i < bugs->members.Count(); ++i)
     {
-        const ceBug* bug = dynamic_cast<const ceBug*>(bugs->members.At(i));
+        const ceBug* bug = CachedCast<const ceBug>(bugs->members.At(i));
         if (bug && bug->parent == this && !bug->IsKilled())
             ++BugCount[bug->GetSide() != 0 ? 1 : 0];
     }

@@ -1,4 +1,5 @@
-// cAnimatedObject: loading models and animations in both forms, the node tree they become, and its render walk.
+// cAnimatedObject: loading models and animations in both forms, the node tree they become, and its render
+// walk.
 #include "graphics/cAnimatedObject.h"
 
 #include "base/TrackedAllocator.h"
@@ -366,8 +367,10 @@ void cAnimatedObject::BuildPoseOrder()
     RootNodes = AddPoseEntries(*this, -1);
     for (int entry = 0; entry < PoseOrder.Count(); ++entry)
     {
+        const int firstChild = PoseOrder.Count();
         const int nodeChildren = AddPoseEntries(*PoseOrder[entry].node, entry);
         PoseOrder[entry].nodeChildren = nodeChildren;
+        PoseOrder[entry].firstChild = firstChild;
     }
 }
 
@@ -378,11 +381,70 @@ int cAnimatedObject::AddPoseEntries(const cModule& owner, int parentEntry)
     {
         if (cBone* node = dynamic_cast<cBone*>(owner.children.At(i)))
         {
-            PoseOrder.Add(PoseEntry{node, parentEntry, 0});
+            PoseOrder.Add(PoseEntry{node, parentEntry, 0, 0});
             ++count;
         }
     }
     return count;
+}
+
+void cAnimatedObject::SetAnimationSpeed(int slot, float speed)
+{
+    if (PoseOrder.Count() == 0)
+    {
+        cBone::SetAnimationSpeed(slot, speed);
+        return;
+    }
+    // Only the tracks the nodes have: making an empty one would pose a node at its parent's origin.
+    for (const PoseEntry& entry : PoseOrder)
+    {
+        if (AnimationTrack* track = entry.node->FindTrack(slot))
+            track->PlaybackSpeed = speed;
+    }
+    if (AnimationTrack* track = FindTrack(slot))
+        track->PlaybackSpeed = speed;
+}
+
+void cAnimatedObject::PrefetchNode(const cBone& node)
+{
+    __builtin_prefetch(&node.CurrentTrack);
+    __builtin_prefetch(&node.LocalMatrix);
+    __builtin_prefetch(&node.Killed);
+}
+
+template <typename Value, typename Read>
+Value cAnimatedObject::FirstEntryValue(int first, int count, Read read) const
+{
+    for (int i = first; i < first + count; ++i)
+    {
+        const PoseEntry& entry = PoseOrder[i];
+        if (const AnimationTrack* track = entry.node->FindTrack(entry.node->GetCurrentAnimation()))
+            return read(*track);
+        const Value value = FirstEntryValue<Value>(entry.firstChild, entry.nodeChildren, read);
+        if (value != Value(-1))
+            return value;
+    }
+    return Value(-1);
+}
+
+float cAnimatedObject::GetAnimationTime() const
+{
+    const auto read = [](const AnimationTrack& track) { return track.Time; };
+    if (PoseOrder.Count() == 0)
+        return cBone::GetAnimationTime();
+    if (const AnimationTrack* track = FindTrack(GetCurrentAnimation()))
+        return read(*track);
+    return FirstEntryValue<float>(0, RootNodes, read);
+}
+
+int cAnimatedObject::GetLoopsDone() const
+{
+    const auto read = [](const AnimationTrack& track) { return int(track.LoopsDone); };
+    if (PoseOrder.Count() == 0)
+        return cBone::GetLoopsDone();
+    if (const AnimationTrack* track = FindTrack(GetCurrentAnimation()))
+        return read(*track);
+    return FirstEntryValue<int>(0, RootNodes, read);
 }
 
 void cAnimatedObject::Update(float step, float animationStep)
@@ -397,8 +459,20 @@ void cAnimatedObject::Update(float step, float animationStep)
         return;
     Animate(animationStep);
     UpdateOwn(step, animationStep, RootNodes);
-    for (const PoseEntry& entry : PoseOrder)
+    // The nodes lie apart in memory and each waits for its first read: ask for the next ones early.
+    const int count = PoseOrder.Count();
+    for (int i = 0; i < count; ++i)
     {
+        if (i + 2 < count)
+            PrefetchNode(*PoseOrder[i + 2].node);
+        if (i + 1 < count)
+        {
+            // The next node has arrived by now: its track is the read after it.
+            const cBone& next = *PoseOrder[i + 1].node;
+            if (const AnimationTrack* track = next.FindTrack(next.CurrentTrack))
+                __builtin_prefetch(track);
+        }
+        const PoseEntry& entry = PoseOrder[i];
         entry.node->Animate(animationStep);
         entry.node->UpdateOwn(step, animationStep, entry.nodeChildren);
     }
@@ -409,6 +483,8 @@ void cAnimatedObject::RenderNodes(bool queue)
     Hidden.SetCount(PoseOrder.Count());
     for (int i = 0; i < PoseOrder.Count(); ++i)
     {
+        if (i + 2 < PoseOrder.Count())
+            PrefetchNode(*PoseOrder[i + 2].node);
         const PoseEntry& entry = PoseOrder[i];
         cBone& node = *entry.node;
         Hidden[i] = (entry.parent >= 0 && Hidden[entry.parent]) || node.Killed || node.Suspended;

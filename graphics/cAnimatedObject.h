@@ -53,6 +53,12 @@ public:
     int GetNodeCount() const { return Nodes.Count(); }
     cBone* GetNode(int index) const { return Nodes[index]; }
     float GetModelScale() const { return ModelScale; }
+    // The speed and the queries of cBone over the loaded nodes in one flat pass (a tree put together by
+    // hand is walked as cBone walks it); the same results, without a cast at every child of every node.
+    void SetAnimationSpeed(int slot, float speed);
+    float GetAnimationTime() const;
+    int GetLoopsDone() const;
+
     // Gives every mesh of the model that material.
     void SetMeshMaterial(const cString& materialName);
     // Skinned meshes skin themselves only every n-th frame (n >= 2); their placement still follows
@@ -77,16 +83,23 @@ private:
     // The loaded tree in the order the flat pass takes it.
     void BuildPoseOrder();
     int AddPoseEntries(const cModule& owner, int parentEntry);
+    // The first value of the current animation's track among the entries [first, first + count) and
+    // their subtrees, each entry before its subtree (the order cBone's queries take); -1 when none has one.
+    template <typename Value, typename Read>
+    Value FirstEntryValue(int first, int count, Read read) const;
+    // Asks for the parts of a node the passes read first, ahead of the pass reaching it.
+    static void PrefetchNode(const cBone& node);
     // The flat render pass: every node placed, then every mesh drawn.
     void RenderNodes(bool queue);
 
-    // A node of the loaded tree: its parent's entry (-1: the object) and how many of its children are
-    // nodes.
+    // A node of the loaded tree: its parent's entry (-1: the object), how many of its children are
+    // nodes and the entry of the first of them (they follow one another).
     struct PoseEntry
     {
         cBone* node;
         int32_t parent;
         int32_t nodeChildren;
+        int32_t firstChild;
     };
 
     float ModelScale = 1.0f;

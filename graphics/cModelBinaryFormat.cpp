@@ -236,13 +236,14 @@ void CheckParents(ModelFileData& model, const cString& fileName, const cModule& 
 
 bool IndicesFit(const ModelMesh& mesh)
 {
+    // The largest index of a part, found without a branch at every index, decides for all of them.
     for (const ModelPart& part : mesh.parts)
     {
+        uint16_t largest = 0;
         for (uint16_t index : part.indices)
-        {
-            if (index >= mesh.vertices.size())
-                return false;
-        }
+            largest = index > largest ? index : largest;
+        if (!part.indices.empty() && largest >= mesh.vertices.size())
+            return false;
     }
     return true;
 }

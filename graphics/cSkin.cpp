@@ -11,6 +11,28 @@ namespace
 {
 // The movement of an influence whose bone is not in the list: none.
 const cMatrix kStill;
+
+// Four floats moved as one: a matrix row, or x, y and z of a vector with a spare lane. The sums keep the
+// order the per-component arithmetic takes, so the skinned vertices are the same to the last bit.
+typedef float Lanes __attribute__((vector_size(16)));
+
+Lanes Row(const float (&row)[4])
+{
+    Lanes lanes;
+    __builtin_memcpy(&lanes, row, sizeof lanes);
+    return lanes;
+}
+
+// The point moved by the matrix rows, and the direction turned by them.
+Lanes MovePoint(const cVector& p, const float (*m)[4])
+{
+    return Row(m[0]) * p.x + Row(m[1]) * p.y + Row(m[2]) * p.z + Row(m[3]);
+}
+
+Lanes TurnDirection(const cVector& n, const float (*m)[4])
+{
+    return Row(m[0]) * n.x + Row(m[1]) * n.y + Row(m[2]) * n.z;
+}
 } // namespace
 
 cSkin::cSkin()
@@ -99,15 +121,15 @@ void cSkin::SkinVertices()
     for (int v = 0; v < count; ++v)
     {
         const SkinVertex& skin = skinVertices[v];
-        // The records stream through memory, which is what skinning waits for: ask for those a few
-        // vertices on early.
-        __builtin_prefetch(&skinVertices[v + 8 < count ? v + 8 : v]);
-        __builtin_prefetch(&vertices[v + 8 < count ? v + 8 : v], 1);
+        // The records stream through memory, which is what skinning waits for: ask for those two
+        // dozen vertices on early.
+        __builtin_prefetch(&skinVertices[v + 24 < count ? v + 24 : v]);
+        __builtin_prefetch(&vertices[v + 24 < count ? v + 24 : v], 1);
         const cVector& p = skin.position;
         const cVector& n = skin.normal;
         float weightSum = 0.0f;
-        cVector position(0.0f, 0.0f, 0.0f);
-        cVector normal(0.0f, 0.0f, 0.0f);
+        Lanes moved = {0.0f, 0.0f, 0.0f, 0.0f};
+        Lanes turned = {0.0f, 0.0f, 0.0f, 0.0f};
         for (const Influence& influence : skin.influences)
         {
             const float w = influence.weight;
@@ -115,15 +137,13 @@ void cSkin::SkinVertices()
             if (w == 0.0f)
                 continue;
             weightSum += w;
-            const bool moved = influence.bone >= 0 && influence.bone < boneCount;
-            const float(*m)[4] = moved ? boneMoves[influence.bone].m : kStill.m;
-            position.x += w * (p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0]);
-            position.y += w * (p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1]);
-            position.z += w * (p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]);
-            normal.x += w * (n.x * m[0][0] + n.y * m[1][0] + n.z * m[2][0]);
-            normal.y += w * (n.x * m[0][1] + n.y * m[1][1] + n.z * m[2][1]);
-            normal.z += w * (n.x * m[0][2] + n.y * m[1][2] + n.z * m[2][2]);
+            const bool known = influence.bone >= 0 && influence.bone < boneCount;
+            const float(*m)[4] = known ? boneMoves[influence.bone].m : kStill.m;
+            moved += w * MovePoint(p, m);
+            turned += w * TurnDirection(n, m);
         }
+        cVector position(moved[0], moved[1], moved[2]);
+        cVector normal(turned[0], turned[1], turned[2]);
         LitVertex& vertex = vertices[v];
         // A vertex that follows nothing keeps its place and its normal.
         if (weightSum == 0.0f)

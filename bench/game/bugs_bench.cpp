@@ -11,7 +11,9 @@
 #include "script/cInterpreter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +174,29 @@ public:
         }
         world->Update(float(kFrame), float(kFrame));
     }
+    // A digest of every bug's place, heading and health: equal digests in two builds mean the same play.
+    uint64_t Digest() const
+    {
+        uint64_t digest = 1469598103934665603ull;
+        const auto mix = [&digest](float value)
+        {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            digest = (digest ^ bits) * 1099511628211ull;
+        };
+        for (int i = 0; i < world->children.Count(); ++i)
+        {
+            const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
+            if (!bug)
+                continue;
+            const cVector place = bug->GetPosition();
+            const cVector heading = bug->GetDirection();
+            for (float value : {place.x, place.y, place.z, heading.x, heading.y, heading.z})
+                mix(value);
+            mix(bug->GetCurrentHealth());
+        }
+        return digest;
+    }
     int CountBugs() const
     {
         int count = 0;
@@ -232,9 +257,27 @@ public:
 };
 } // namespace
 
-int main()
+// With "walk" or "battle" as its argument the program plays only that part, once, for a profiler.
+int main(int argc, char** argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
     cBench bench;
+    if (only == "walk" || only == "battle")
+    {
+        if (only == "walk")
+        {
+            bench.SendBugs();
+            bench.Play(kSimulated);
+        }
+        else
+        {
+            bench.SendArmies();
+            double processor = 0.0;
+            bench.PlayBattle(processor);
+        }
+        std::printf("digest: %016llx\n", (unsigned long long)bench.Digest());
+        return 0;
+    }
     double empty = 1e30;
     for (int round = 0; round < kRounds; ++round)
         empty = std::min(empty, bench.Play(kSimulated));
@@ -249,6 +292,8 @@ int main()
         "%d bugs (%d flying) for %.0f s of play: %.1f ms of processor time; the world without them %.1f ms; "
         "%d messages\n",
         bugs, kFliers, kSimulated, busy * 1e3, empty * 1e3, bench.messages);
+    // The walk's digest: the rounds played the same frames, so it changes only when the play does.
+    std::printf("digest of the walk: %016llx\n", (unsigned long long)bench.Digest());
     std::printf("goal realtime-factor-200-bugs: %.1f (want > 1000)\n", kSimulated / busy);
     std::printf("goal kib-per-bug: %.2f (want < 64)\n", double(perBug) / 1024.0);
 
@@ -260,6 +305,7 @@ int main()
     const double battleFactor = battle / std::max(processor, 1e-9);
     std::printf("%d fighters on %d lanes: a hive %s after %.1f s of play, %.1f ms of processor time\n",
                 fighters, kBattleLanes, bench.HiveFell() ? "fell" : "stood", battle, processor * 1e3);
+    std::printf("digest of the battle: %016llx\n", (unsigned long long)bench.Digest());
     std::printf("goal realtime-factor-battle-200: %.1f (want > 500)\n", battleFactor);
     std::printf("goal battle-vs-walk-slowdown: %.2f (want < 2)\n", walkFactor / battleFactor);
     return bugs == kBugs && bench.HiveFell() ? 0 : 1;

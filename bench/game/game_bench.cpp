@@ -219,7 +219,7 @@ int main(int argumentCount, char** arguments)
     }
     std::printf("world of %d physics markers: step %.1f us\n", bench.world->GetPhysicsSet().GetEntityCount(),
                 step * 1e6);
-    std::printf("goal world-load-vs-line-split: %.2f (want < 10)\n", load / split);
+    std::printf("goal world-load-vs-line-split: %.2f (want < 5)\n", load / split);
     std::printf("goal step-2000-frame-fraction: %.4f (want < 0.06)\n", step / kFrame);
     return 0;
 }

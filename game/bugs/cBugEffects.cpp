@@ -9,6 +9,7 @@
 #include "graphics/cBone.h"
 #include "graphics/cParticleSystem.h"
 #include "graphics/cSprite.h"
+#include "scene/BodyCast.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ void Shape(cpeSimplePointEmitter& emitter, uint32_t colour, float size, const cV
 
 bool IsWater(const cBody* point)
 {
-    const ceWayPoint* waypoint = dynamic_cast<const ceWayPoint*>(point);
+    const ceWayPoint* waypoint = CachedCast<const ceWayPoint>(point);
     return waypoint && waypoint->IsWater();
 }
 } // namespace

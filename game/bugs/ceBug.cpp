@@ -20,6 +20,7 @@
 #include "graphics/cAnimatedObject.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
+#include "scene/BodyCast.h"
 #include "script/cFS_File.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
@@ -62,7 +63,7 @@ bool EndsWith(const cString& text, const char* ending)
 
 bool IsWater(const cBody* point)
 {
-    const ceWayPoint* wayPoint = dynamic_cast<const ceWayPoint*>(point);
+    const ceWayPoint* wayPoint = CachedCast<const ceWayPoint>(point);
     return wayPoint && wayPoint->IsWater();
 }
 

@@ -7,17 +7,6 @@
 
 namespace
 {
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Format(const char* format, ...)
-{
-    char line[256];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(line, sizeof line, format, arguments);
-    va_end(arguments);
-    return line;
-}
 
 const char* SurfaceName(const cRenderSurface* surface)
 {
@@ -28,6 +17,19 @@ const char* SurfaceName(const cRenderSurface* surface)
     return surface->IsBackBuffer() ? "backbuffer" : "texture";
 }
 } // namespace
+
+// A log that lets its lines go (the engine's own device, benchmarks) is spared the formatting.
+void cNullRenderDevice::RecordFormat(const char* format, ...)
+{
+    if (!log->IsKeepingLines())
+        return;
+    char line[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    log->Add(line);
+}
 
 cNullRenderDevice::cNullRenderDevice(std::shared_ptr<cRenderCallLog> callLog,
                                      const PresentParameters& initial, uint32_t windowWidth,
@@ -82,8 +84,8 @@ RenderResult cNullRenderDevice::Reset(PresentParameters& newParameters)
         result = resetResults.front();
         resetResults.pop_front();
     }
-    Record(Format("Reset %ux%u -> %s", newParameters.backBufferWidth, newParameters.backBufferHeight,
-                  RenderResultName(result)));
+    RecordFormat("Reset %ux%u -> %s", newParameters.backBufferWidth, newParameters.backBufferHeight,
+                 RenderResultName(result));
     if (Failed(result))
     {
         return result;
@@ -117,7 +119,7 @@ RenderResult cNullRenderDevice::EndScene()
 
 RenderResult cNullRenderDevice::Clear(uint32_t flags, uint32_t colour, float z)
 {
-    Record(Format("Clear %u %08X %g", flags, colour, double(z)));
+    RecordFormat("Clear %u %08X %g", flags, colour, double(z));
     return RenderResult::Ok;
 }
 
@@ -133,7 +135,7 @@ RenderResult cNullRenderDevice::Present()
 
 RenderResult cNullRenderDevice::SetRenderTarget(cRenderSurface* surface)
 {
-    Record(Format("SetRenderTarget %s", SurfaceName(surface)));
+    RecordFormat("SetRenderTarget %s", SurfaceName(surface));
     if (!surface || (!surface->IsBackBuffer() && !surface->GetTexture()->IsRenderTarget()))
     {
         return RenderResult::InvalidCall;
@@ -148,7 +150,7 @@ RenderResult cNullRenderDevice::StretchRect(cRenderSurface* source, const Render
                                             cRenderSurface* destination, const RenderRect* destinationRect,
                                             TextureFilter filter)
 {
-    Record(Format("StretchRect %s %s %u", SurfaceName(source), SurfaceName(destination), uint32_t(filter)));
+    RecordFormat("StretchRect %s %s %u", SurfaceName(source), SurfaceName(destination), uint32_t(filter));
     if (!source || !destination || source == destination)
     {
         return RenderResult::InvalidCall;
@@ -162,7 +164,7 @@ RenderResult cNullRenderDevice::StretchRect(cRenderSurface* source, const Render
 
 RenderResult cNullRenderDevice::GetRenderTargetData(cRenderSurface* source, cRenderSurface* destination)
 {
-    Record(Format("GetRenderTargetData %s %s", SurfaceName(source), SurfaceName(destination)));
+    RecordFormat("GetRenderTargetData %s %s", SurfaceName(source), SurfaceName(destination));
     if (!source || !destination || destination->IsBackBuffer() ||
         destination->GetTexture()->GetPool() != MemoryPool::SystemMemory ||
         source->GetWidth() != destination->GetWidth() || source->GetHeight() != destination->GetHeight())
@@ -176,8 +178,8 @@ RenderResult cNullRenderDevice::CreateTexture(uint32_t width, uint32_t height, u
                                               uint32_t usage, RenderFormat format, MemoryPool pool,
                                               std::unique_ptr<cRenderTexture>& texture)
 {
-    Record(Format("CreateTexture %ux%u levels %u usage 0x%X format %s pool %u", width, height, levels, usage,
-                  RenderFormatName(format), uint32_t(pool)));
+    RecordFormat("CreateTexture %ux%u levels %u usage 0x%X format %s pool %u", width, height, levels, usage,
+                 RenderFormatName(format), uint32_t(pool));
     texture.reset();
     if (Failed(createTextureResult))
     {
@@ -197,74 +199,74 @@ RenderResult cNullRenderDevice::CreateTexture(uint32_t width, uint32_t height, u
 
 RenderResult cNullRenderDevice::SetTransform(TransformType type, const cMatrix& matrix)
 {
-    Record(Format("SetTransform %u", uint32_t(type)));
+    RecordFormat("SetTransform %u", uint32_t(type));
     return states.SetTransform(type, matrix) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cNullRenderDevice::SetMaterial(const RenderMaterial& material)
 {
-    Record(Format("SetMaterial diffuse %g %g %g %g emissive %g %g %g specular %g %g %g power %g",
-                  double(material.diffuse.r), double(material.diffuse.g), double(material.diffuse.b),
-                  double(material.diffuse.a), double(material.emissive.r), double(material.emissive.g),
-                  double(material.emissive.b), double(material.specular.r), double(material.specular.g),
-                  double(material.specular.b), double(material.power)));
+    RecordFormat("SetMaterial diffuse %g %g %g %g emissive %g %g %g specular %g %g %g power %g",
+                 double(material.diffuse.r), double(material.diffuse.g), double(material.diffuse.b),
+                 double(material.diffuse.a), double(material.emissive.r), double(material.emissive.g),
+                 double(material.emissive.b), double(material.specular.r), double(material.specular.g),
+                 double(material.specular.b), double(material.power));
     states.material = material;
     return RenderResult::Ok;
 }
 
 RenderResult cNullRenderDevice::SetLight(uint32_t index, const RenderLight& light)
 {
-    Record(Format("SetLight %u type %u", index, uint32_t(light.type)));
+    RecordFormat("SetLight %u type %u", index, uint32_t(light.type));
     return states.SetLight(index, light) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cNullRenderDevice::LightEnable(uint32_t index, bool enable)
 {
-    Record(Format("LightEnable %u %d", index, enable ? 1 : 0));
+    RecordFormat("LightEnable %u %d", index, enable ? 1 : 0);
     return states.EnableLight(index, enable) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cNullRenderDevice::SetRenderState(RenderState state, uint32_t value)
 {
-    Record(Format("SetRenderState %s %u", RenderStateName(state), value));
+    RecordFormat("SetRenderState %s %u", RenderStateName(state), value);
     return states.SetRenderState(state, value) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cNullRenderDevice::SetTexture(uint32_t stage, cRenderTexture* texture)
 {
-    Record(Format("SetTexture %u %s", stage, texture ? "texture" : "null"));
+    RecordFormat("SetTexture %u %s", stage, texture ? "texture" : "null");
     return states.SetTexture(stage, texture) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cNullRenderDevice::SetTextureStageState(uint32_t stage, StageState state, uint32_t value)
 {
-    Record(Format("SetTextureStageState %u %s %u", stage, StageStateName(state), value));
+    RecordFormat("SetTextureStageState %u %s %u", stage, StageStateName(state), value);
     return states.SetStageState(stage, state, value) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cNullRenderDevice::SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value)
 {
-    Record(Format("SetSamplerState %u %s %u", sampler, SamplerStateName(state), value));
+    RecordFormat("SetSamplerState %u %s %u", sampler, SamplerStateName(state), value);
     return states.SetSamplerState(sampler, state, value) ? RenderResult::Ok : RenderResult::InvalidCall;
 }
 
 RenderResult cNullRenderDevice::SetScissorRect(const RenderRect& rect)
 {
-    Record(Format("SetScissorRect %d %d %d %d", rect.left, rect.top, rect.right, rect.bottom));
+    RecordFormat("SetScissorRect %d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
     states.scissor = rect;
     return RenderResult::Ok;
 }
 
 RenderResult cNullRenderDevice::SetViewport(const RenderViewport& viewport)
 {
-    Record(Format("SetViewport %u %u %u %u", viewport.x, viewport.y, viewport.width, viewport.height));
+    RecordFormat("SetViewport %u %u %u %u", viewport.x, viewport.y, viewport.width, viewport.height);
     states.viewport = viewport;
     return RenderResult::Ok;
 }
 
 RenderResult cNullRenderDevice::SetFVF(uint32_t format)
 {
-    Record(Format("SetFVF 0x%X", format));
+    RecordFormat("SetFVF 0x%X", format);
     if (VertexStride(format) == 0)
     {
         return RenderResult::InvalidCall;
@@ -278,9 +280,9 @@ RenderResult cNullRenderDevice::DrawIndexedPrimitiveUP(PrimitiveType type, uint3
                                                        const void* indices, IndexFormat indexFormat,
                                                        const void* vertices, uint32_t stride)
 {
-    Record(Format("DrawIndexedPrimitiveUP %s %u %u %d 0x%X",
-                  type == PrimitiveType::LineList ? "LineList" : "TriangleList", vertexCount, primitiveCount,
-                  indexFormat == IndexFormat::Index32 ? 32 : 16, states.vertexFormat));
+    RecordFormat("DrawIndexedPrimitiveUP %s %u %u %d 0x%X",
+                 type == PrimitiveType::LineList ? "LineList" : "TriangleList", vertexCount, primitiveCount,
+                 indexFormat == IndexFormat::Index32 ? 32 : 16, states.vertexFormat);
     if (!indices || !vertices || primitiveCount == 0 || stride != VertexStride(states.vertexFormat))
     {
         return RenderResult::InvalidCall;

@@ -76,6 +76,7 @@ public:
 
 private:
     void Record(const std::string& line) { log->Add(line); }
+    void RecordFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void ApplyParameters(PresentParameters& newParameters);
 
     std::shared_ptr<cRenderCallLog> log;

@@ -1,6 +1,7 @@
 // cRenderCallLog: the readable record of the calls made on the null graphics system and its devices.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,9 +22,10 @@ public:
     // Off: lines are let go as they come (benchmarks, where keeping thousands a frame would be
     // measured instead of the calls). On by default.
     void SetKeepingLines(bool keep);
+    bool IsKeepingLines() const { return keepingLines.load(std::memory_order_relaxed); }
 
 private:
     mutable std::mutex mutex;
     std::vector<std::string> lines;
-    bool keepingLines = true;
+    std::atomic<bool> keepingLines{true};
 };

@@ -1,4 +1,5 @@
-// Tests of model and animation files: both forms read to the same model, the one-time conversion, the frame conversions, failures and damaged files.
+// Tests of model and animation files: both forms read to the same model, the one-time conversion, the frame
+// conversions, failures and damaged files.
 #include "ModelFileFixture.h"
 
 #include "graphics/EulerRotation.h"
@@ -292,6 +293,44 @@ TEST_F(ModelFileTest, ASkinnedVertexFollowsItsWeightedBones)
     EXPECT_NEAR(VertexOf(*skin, 1).x, 0.0f, 1e-5f);
     EXPECT_NEAR(VertexOf(*skin, 1).y, 2.5f, 1e-5f);
     EXPECT_NEAR(VertexOf(*skin, 1).z, 0.0f, 1e-5f);
+}
+
+// The loaded object answers its animation queries and sets speeds in one flat pass over its nodes; the
+// answers must be those of the walk down the tree, whichever nodes hold the tracks.
+TEST_F(ModelFileTest, TheFlatPassAnswersAsTheWalkDownTheTree)
+{
+    // "a" holds "b" (holding "d") and "c"; "e" is a second root. Slot 0 moves only "d" and "c", slot 1
+    // only "e", once.
+    WriteModelText("Test/tree",
+                   Lines({"*BONE a", "*PARENT Scene_Root", "*BONE b", "*PARENT a", "*BONE c", "*PARENT a",
+                          "*BONE d", "*PARENT b", "*BONE e", "*PARENT Scene_Root"}));
+    WriteFile(ModelPath("Test/deep", ".qant"), Lines({"*BONE c", "*LOCALPOS", "0 0 0 0", "60 0 1 0",
+                                                      "*BONE d", "*LOCALPOS", "0 0 0 0", "15 1 0 0"}));
+    WriteFile(ModelPath("Test/once", ".qant"), Lines({"*BONE e", "*LOCALPOS", "0 0 0 0", "30 0 0 1"}));
+    cAnimatedObject* object = Load("Test/tree");
+    ASSERT_TRUE(object->LoadAnimation("Test/deep", 0, true));
+    ASSERT_TRUE(object->LoadAnimation("Test/once", 1, false));
+    const cBone& walked = *object;
+    const auto expectSame = [&](const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(object->GetAnimationTime(), walked.GetAnimationTime());
+        EXPECT_EQ(object->GetLoopsDone(), walked.GetLoopsDone());
+    };
+    expectSame("nothing played");
+    object->SetAnimation(0);
+    object->Update(0.7f, 0.7f);
+    expectSame("slot 0, the first track deep in the tree");
+    object->SetAnimationSpeed(0, 3.0f);
+    for (const char* node : {"c", "d"})
+        EXPECT_EQ(object->FindNode(node)->FindTrack(0)->PlaybackSpeed, 3.0f) << node;
+    object->Update(0.5f, 0.5f);
+    expectSame("slot 0 looped at three times the speed");
+    object->PlayAnimation(1, 0.2f);
+    object->Update(0.1f, 0.1f);
+    expectSame("blending into slot 1");
+    object->Update(2.0f, 2.0f);
+    expectSame("slot 1 played out on the second root");
 }
 
 TEST_F(ModelFileTest, WhiteVerticesTakeTheTintAndKeepTheirAlpha)

@@ -110,6 +110,22 @@ TEST(NullRenderDevice, RecordsCallsAndKeepsStates)
     EXPECT_TRUE(log->Contains("DrawIndexedPrimitiveUP TriangleList 3 1 16 0x142"));
 }
 
+// A log that lets its lines go records nothing, while the device keeps its states all the same; once it
+// keeps them again the calls are written down as before.
+TEST(NullRenderDevice, ALogThatLetsItsLinesGoRecordsNothingAndTheStatesStay)
+{
+    auto log = std::make_shared<cRenderCallLog>();
+    cNullRenderDevice device(log, WindowedParameters(), 320, 200);
+    log->SetKeepingLines(false);
+    device.SetRenderState(RenderState::ZFunc, CompareLess);
+    device.Clear(ClearTarget, 0xFF000000, 1.0f);
+    EXPECT_TRUE(log->Lines().empty());
+    EXPECT_EQ(device.GetRenderState(RenderState::ZFunc), uint32_t(CompareLess));
+    log->SetKeepingLines(true);
+    device.SetRenderState(RenderState::ZFunc, CompareEqual);
+    EXPECT_EQ(log->Lines(), std::vector<std::string>{"SetRenderState ZFunc 3"});
+}
+
 TEST(NullRenderDevice, LostDeviceCycleEndsWithASuccessfulReset)
 {
     auto log = std::make_shared<cRenderCallLog>();

@@ -470,7 +470,7 @@ class cPlainModule : public cModule
 };
 } // namespace
 
-// The frame walks' cast gives what dynamic_cast gives, for classes met in any order and again.
+// The frame walks' casts give what dynamic_cast gives, for classes met in any order and again.
 TEST_F(SceneTest, TheBodyCastAgreesWithDynamicCast)
 {
     cModule plain;
@@ -483,7 +483,16 @@ TEST_F(SceneTest, TheBodyCastAgreesWithDynamicCast)
     for (int round = 0; round < 3; ++round)
     {
         for (cModule* module : modules)
+        {
             EXPECT_EQ(AsBody(module), dynamic_cast<cBody*>(module)) << typeid(*module).name();
+            // The same for another class, and from a body to a class below it through constant pointers.
+            EXPECT_EQ(CachedCast<cpSphere>(module), dynamic_cast<cpSphere*>(module))
+                << typeid(*module).name();
+            const cBody* asBody = dynamic_cast<const cBody*>(module);
+            EXPECT_EQ(CachedCast<const cpSphere>(asBody), dynamic_cast<const cpSphere*>(asBody))
+                << typeid(*module).name();
+        }
     }
     EXPECT_EQ(AsBody(nullptr), nullptr);
+    EXPECT_EQ(CachedCast<const cpSphere>(static_cast<const cBody*>(nullptr)), nullptr);
 }
