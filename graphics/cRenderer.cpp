@@ -1,4 +1,5 @@
-// cRenderer: capabilities, device creation and shutdown, the lost-device state machine, the layer list and the frame.
+// cRenderer: capabilities, device creation and shutdown, the lost-device state machine, the layer list and
+// the frame.
 #include "graphics/cRenderer.h"
 
 #include "base/FatalMessage.h"
@@ -338,6 +339,8 @@ void cRenderer::DrawLayer(cLayer& layer, float elapsed)
         cRenderDevice* device = GetDevice();
         SelectTarget(layer);
         states.SendStates(MaterialStates());
+        // Before the colours: the scale is part of the ambient light they send.
+        states.SetAmbientScale(layer.GetAmbientScale());
         states.SendColours(cStateCache::DefaultColours());
         SendFog(layer);
         device->SetTransform(TransformType::Projection, layer.Projection());
