@@ -64,6 +64,7 @@ struct Result
     int sent = 0;
     int essence = 0;
     float total = 0.0f;
+    float hive = 0.0f; // our hive's hit points at the end
     std::string reason;
 };
 } // namespace
@@ -99,7 +100,8 @@ protected:
         result.type = level->GetType().Text();
         // The in-game interface introduces the mission for 3.1 s before it plays.
         const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 5.0f : 600.0f;
-        cScriptedPlayer player = result.type == "gather" ? cScriptedPlayer(cScriptedPlayer::kGathering, 4)
+        // Gathering, a player still guards the lanes: a few bugs at a time, every third a gatherer.
+        cScriptedPlayer player = result.type == "gather" ? cScriptedPlayer(cScriptedPlayer::kFighting, 8)
                                                          : cScriptedPlayer(cScriptedPlayer::kFighting);
         if (result.type == "rescue")
             player.SetFavouredLane(TrappedLane());
@@ -116,6 +118,7 @@ protected:
         result.reason = display.GetReason().Text();
         result.sent = player.GetSentCount();
         result.essence = game->GetWorld()->GetPlayer(0)->GetEssenceCount();
+        result.hive = game->GetWorld()->GetPlayer(0)->GetHitPoints();
         // A decided mission stays decided: a later frame logs no second result and no fault.
         for (int tick = 0; tick < 20; ++tick)
         {
@@ -208,13 +211,13 @@ TEST_P(CampaignPlayTest, AThirdOfTheCampaignIsWonAndBringsAThousandEssence)
             profile->UnlockBug(kHeroes[hero]);
         results.push_back(result);
     }
-    std::printf("\n%-10s %-8s %-5s %5s %5s %7s %7s  %s\n", "mission", "type", "won", "secs", "bugs",
-                "essence", "total", "end");
+    std::printf("\n%-10s %-8s %-5s %5s %5s %5s %7s %7s  %s\n", "mission", "type", "won", "secs", "bugs",
+                "hive", "essence", "total", "end");
     for (const Result& r : results)
     {
-        std::printf("%-10s %-8s %-5s %5.0f %5d %7d %7.0f  %s%s\n", r.name.c_str(), r.type.c_str(),
-                    r.won ? "yes" : "no", double(r.seconds), r.sent, r.essence, double(r.total),
-                    r.reason.c_str(), r.tries > 1 ? " (second try)" : "");
+        std::printf("%-10s %-8s %-5s %5.0f %5d %5.0f %7d %7.0f  %s%s\n", r.name.c_str(), r.type.c_str(),
+                    r.won ? "yes" : "no", double(r.seconds), r.sent, double(r.hive), r.essence,
+                    double(r.total), r.reason.c_str(), r.tries > 1 ? " (second try)" : "");
     }
     // The record: what the scripted player could not win, and the essence against the campaign's aim.
     std::printf("third %d: %zu of %zu won; essence %.0f (aim %.0f); not won:", chapter + 1,
