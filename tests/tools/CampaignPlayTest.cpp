@@ -39,6 +39,9 @@ std::vector<std::string> CampaignOrder()
 // The heroes in the order the scripted player picks them when its essence passes each thousand.
 const char* const kHeroes[] = {"beetlehero", "toxichero", "wasphero"};
 constexpr int kChapters = 3;
+// Each third is played as two halves, so that no test program runs past ctest's time limit on a busy
+// machine; the second half starts from a profile with the essence and heroes of the third's start.
+constexpr int kHalves = 2;
 constexpr float kEssencePerChapter = 1000.0f;
 
 // The lane a bug stands on: the index of the side-1 start its way leads to.
@@ -160,7 +163,7 @@ protected:
     // rescue), and the heroes and essence of the chapters before.
     static cProfile* ProfileBefore(int chapter, const std::vector<std::string>& order, size_t first)
     {
-        cProfile* profile = game->CreateProfile(("Chapter" + std::to_string(chapter)).c_str());
+        cProfile* profile = game->CreateProfile(("Before" + order[first]).c_str());
         EXPECT_NE(profile, nullptr);
         for (size_t i = 0; i < first; ++i)
             profile->CompleteLevelAndUnlock(order[i].c_str(), game->GetLevels(),
@@ -174,19 +177,23 @@ protected:
     }
 };
 
-// A third of the campaign, as a player who wins each mission in the order they open: the scripted player
+// Half a third of the campaign, as a player who wins each mission in the order they open: the scripted player
 // sends the classes the profile owns (fighters down the trapped bug's lane in a rescue), each win is
 // booked with the profile's unlock rules (the rescued class joins at once), the essence earned is added
 // up, and passing each thousand brings the next hero. Every mission opens when its turn comes, ends
 // within its time with one result and no fault, and a rescue has its trapped bug; a lost mission is tried
 // once more and then recorded. The table of each mission's result and essence, what was not won and the
 // essence against the aim of 1000 per third are printed.
-TEST_P(CampaignPlayTest, AThirdOfTheCampaignIsWonAndBringsAThousandEssence)
+TEST_P(CampaignPlayTest, HalfAThirdOfTheCampaignIsPlayedAndItsEssenceCounted)
 {
-    const int chapter = GetParam();
+    const int chapter = GetParam() / kHalves;
+    const int half = GetParam() % kHalves;
     const std::vector<std::string> order = CampaignOrder();
-    const size_t first = order.size() * size_t(chapter) / kChapters;
-    const size_t last = order.size() * size_t(chapter + 1) / kChapters;
+    const size_t thirdFirst = order.size() * size_t(chapter) / kChapters;
+    const size_t thirdLast = order.size() * size_t(chapter + 1) / kChapters;
+    const size_t middle = (thirdFirst + thirdLast) / 2;
+    const size_t first = half == 0 ? thirdFirst : middle;
+    const size_t last = half == 0 ? middle : thirdLast;
     cProfile* profile = ProfileBefore(chapter, order, first);
     std::vector<Result> results;
     std::vector<std::string> lost;
@@ -220,8 +227,9 @@ TEST_P(CampaignPlayTest, AThirdOfTheCampaignIsWonAndBringsAThousandEssence)
                     double(r.total), r.reason.c_str(), r.tries > 1 ? " (second try)" : "");
     }
     // The record: what the scripted player could not win, and the essence against the campaign's aim.
-    std::printf("third %d: %zu of %zu won; essence %.0f (aim %.0f); not won:", chapter + 1,
-                results.size() - lost.size(), results.size(), double(profile->GetProperty("TotalEssence")),
+    std::printf("third %d, half %d: %zu of %zu won; essence %.0f (aim %.0f by the third's end); not won:",
+                chapter + 1, half + 1, results.size() - lost.size(), results.size(),
+                double(profile->GetProperty("TotalEssence")),
                 double(kEssencePerChapter * float(chapter + 1)));
     for (const std::string& name : lost)
         std::printf(" %s", name.c_str());
@@ -229,4 +237,4 @@ TEST_P(CampaignPlayTest, AThirdOfTheCampaignIsWonAndBringsAThousandEssence)
     EXPECT_EQ(results.size(), last - first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Thirds, CampaignPlayTest, ::testing::Range(0, kChapters));
+INSTANTIATE_TEST_SUITE_P(Halves, CampaignPlayTest, ::testing::Range(0, kChapters* kHalves));
