@@ -6,6 +6,8 @@
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
+#include "game/mission/cePlayer.h"
+#include "game/progress/MissionBooking.h"
 #include "game/progress/QuotableText.h"
 #include "game/ui/cGameInterface.h"
 #include "graphics/cMaterial.h"
@@ -416,7 +418,8 @@ void cGame::RequestQuit()
 // run or an earlier one) can still be continued.
 void cGame::SaveProgress()
 {
-    if (level && level->IsMissionInProgress())
+    // A mission already booked by its results is over: saving it would offer to continue it.
+    if (level && level->IsMissionInProgress() && !missionBooked)
     {
         SaveMission();
         return;
@@ -521,10 +524,10 @@ bool cGame::IsMissionPlaying() const
 
 void cGame::AwardMedal(int medal)
 {
-    if (medal < 0 || medal >= cProfile::kMedals || !level || !display || !display->AwardMedal(medal))
+    // The results book the medals earned once the mission is over.
+    if (medal < 0 || medal >= cProfile::kMedals || !level || !display)
         return;
-    if (cProfile* profile = activeProfiles[0])
-        profile->AddMedal(medal, 1);
+    display->AwardMedal(medal);
 }
 
 bool cGame::HasEarnedMedal(int medal) const
@@ -775,6 +778,7 @@ void cGame::ReadLevel(const cString& levelName)
     else
         level->Reset();
     missionEnd.Reset();
+    StartMissionRecord();
     // The level plays once the in-game interface has introduced the mission.
     level->SetInterfacePlaying(false);
     level->Load(levelName, false);
@@ -821,6 +825,7 @@ void cGame::LoadSavedMission()
     else
         level->Reset();
     missionEnd.Reset();
+    StartMissionRecord();
     level->SetInterfacePlaying(false);
     level->Load(profileName + "_level", true);
     levelAwaitsWorld = true;
@@ -837,6 +842,7 @@ bool cGame::SaveMission()
     if (!level || !level->IsMissionInProgress())
         return profile->SaveProfile(profile->IsMissionInProgress());
     BookPlayTime(*profile);
+    StoreMedalState();
     if (!SaveMissionFiles(profile->GetFileName()))
     {
         profile->SaveProfile(profile->IsMissionInProgress());
@@ -846,6 +852,59 @@ bool cGame::SaveMission()
         return false;
     Log("Game saved.");
     return true;
+}
+
+void cGame::StartMissionRecord()
+{
+    missionBooked = false;
+    challengePlace = -1;
+}
+
+void cGame::StoreMedalState()
+{
+    if (!display || !level)
+        return;
+    for (int medal = 0; medal < cProfile::kMedals; ++medal)
+        level->SetProperty("Save_MedalState", medal, float(display->GetMedalState(medal)));
+}
+
+bool cGame::BookMission()
+{
+    cProfile* first = activeProfiles[0];
+    if (missionBooked || !level || !first || level->GetType() == "menu")
+        return false;
+    MissionRecord record;
+    record.levelName = level->name;
+    record.type = level->GetType();
+    record.twoPlayer = twoPlayer;
+    record.won = display && display->IsWon();
+    record.draw = display && display->GetOutcome() == cGameInterface::kOutcomeDraw;
+    const cePlayer* player = world ? world->GetPlayer(0) : nullptr;
+    record.essence = player ? player->GetEssenceCount() : 0;
+    record.playTime = UnbookedPlayTime();
+    missionTimeBooked += record.playTime;
+    for (int medal = 0; medal < MissionRecord::kMedals && display && !twoPlayer; ++medal)
+        record.medals[size_t(medal)] = display->HasEarnedMedal(medal);
+    cProfile* second = twoPlayer ? activeProfiles[1] : nullptr;
+    MissionBooking::Book(record, *first, second, levels, level);
+    missionBooked = true;
+    // What the mission brought is kept at once, whatever the player does next.
+    first->SaveProfile(false);
+    if (second)
+        second->SaveProfile(false);
+    return true;
+}
+
+int cGame::RecordChallengeTime()
+{
+    if (challengePlace >= 0)
+        return challengePlace;
+    if (!level || level->GetType() != "challenge")
+        return cHighScores::kEntries;
+    challengePlace = AddHighScoreForProfile(level->GetProperty("DefenseTime"));
+    if (challengePlace < cHighScores::kEntries)
+        SaveConfig();
+    return challengePlace;
 }
 
 float cGame::UnbookedPlayTime() const

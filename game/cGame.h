@@ -169,6 +169,13 @@ public:
     // Seconds the running mission has been played (paused time does not count) and not yet booked into
     // the profile's "PlayTime".
     float UnbookedPlayTime() const;
+    // Books the finished mission into the profiles (MissionBooking) and saves them: once per mission; false
+    // when it was booked already, or there is no mission or profile to book.
+    bool BookMission();
+    bool IsMissionBooked() const { return missionBooked; }
+    // A finished challenge enters its time into the level's high scores once: the place 0..4, or 5 when
+    // it did not enter; the same place again when asked again for the same mission.
+    int RecordChallengeTime();
 
     // cWorldHost
     bool IsTwoPlayer() const override { return twoPlayer; }
@@ -236,6 +243,10 @@ private:
     void WriteConfigLines(cString& text);
     bool SaveMissionFiles(const cString& profileName);
     void BookPlayTime(cProfile& profile);
+    // A new mission begins: nothing of it is booked.
+    void StartMissionRecord();
+    // The in-game interface's medals of the mission go with its save.
+    void StoreMedalState();
     void OfferProfileSlots();
     void SetProfileFromCommand(float slot, const cString& profileName);
     void PutIntoSlot(int slot, cProfile* profile);
@@ -283,6 +294,9 @@ private:
     // The world's running time when the mission's world was loaded, and the part of it booked already.
     float missionTimeStart = 0.0f;
     float missionTimeBooked = 0.0f;
+    // The finished mission was booked; its challenge time entered at this place (-1: not yet).
+    bool missionBooked = false;
+    int challengePlace = -1;
     float frameTime = 0.0f;
     float frameCount = 0.0f;
     float framesPerSecond = 0.0f;

@@ -794,10 +794,10 @@ TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
     EXPECT_TRUE(Printed(game, "Game[GAME]: Game saved."));
 }
 
-// A medal earned in a one-player mission in play is booked into slot 0's profile once, however often the
-// mission earns it; the introduction, indices beyond the ten medals, two-player games and a new mission's
-// first award behave.
-TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
+// Medals earned in a one-player mission in play are booked into slot 0's profile once, when the finished
+// mission is booked: earning one again, booking again, the introduction, indices beyond the ten medals and
+// two-player games add nothing; the next mission is booked anew.
+TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceWithTheMission)
 {
     InstallWaves();
     cRecordingGame& game = Start();
@@ -805,29 +805,64 @@ TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
     cProfile* profile = game.GetProfile(0);
     ASSERT_NE(profile, nullptr);
     game.AwardMedal(3); // no level yet: no mission to earn it in
-    EXPECT_EQ(profile->GetMedalCount(3), 0);
+    EXPECT_FALSE(game.BookMission());
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
     ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
     game.AwardMedal(3); // the mission's introduction: not yet in play
-    EXPECT_EQ(profile->GetMedalCount(3), 0);
+    EXPECT_FALSE(game.HasEarnedMedal(3));
     PlayMission(game);
     for (int medal : {3, 3, 8, -1, 10})
         game.AwardMedal(medal);
-    EXPECT_EQ(profile->GetMedalCount(3), 1);
-    EXPECT_EQ(profile->GetMedalCount(8), 1);
-    EXPECT_TRUE(game.HasEarnedMedal(3));
-    EXPECT_FALSE(game.HasEarnedMedal(4));
     game.SetTwoPlayer(true);
     game.AwardMedal(4);
-    EXPECT_EQ(profile->GetMedalCount(4), 0);
     game.SetTwoPlayer(false);
+    EXPECT_TRUE(game.HasEarnedMedal(3));
+    EXPECT_FALSE(game.HasEarnedMedal(4));
+    EXPECT_EQ(profile->GetMedalCount(3), 0);
+    EXPECT_TRUE(game.BookMission());
+    EXPECT_FALSE(game.BookMission());
+    EXPECT_EQ(profile->GetMedalCount(3), 1);
+    EXPECT_EQ(profile->GetMedalCount(8), 1);
+    EXPECT_EQ(profile->GetMedalCount(4), 0);
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
     PlayMission(game);
     EXPECT_FALSE(game.HasEarnedMedal(3));
     game.AwardMedal(3);
+    EXPECT_TRUE(game.BookMission());
     EXPECT_EQ(profile->GetMedalCount(3), 2);
+    EXPECT_EQ(profile->GetMedalCount(8), 1);
+}
+
+// A medal earned before a save travels with the saved mission: continued, the mission knows it is earned
+// (and shown), earns it no second time, and books it once with the time played on both sides of the save.
+TEST_F(GameTest, AMedalEarnedBeforeASaveIsBookedOnceAfterTheMissionIsContinued)
+{
+    InstallWaves();
+    cRecordingGame& game = Start();
+    game.SetProfile(0, "profile0");
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    PlayMission(game);
+    game.AwardMedal(3);
+    Ticks(game, 200);
+    ASSERT_TRUE(game.SaveMission());
+    const float savedTime = game.GetProfile(0)->GetProperty("PlayTime");
+    EXPECT_GT(savedTime, 1.9f);
+
+    game.LoadSavedMission();
+    PlayMission(game);
+    EXPECT_TRUE(game.HasEarnedMedal(3));
+    EXPECT_EQ(game.GetGameInterface()->GetMedalState(3), 2);
+    game.AwardMedal(3);
+    Ticks(game, 100);
+    ASSERT_TRUE(game.BookMission());
+    EXPECT_FALSE(game.BookMission());
+    cProfile* profile = game.GetProfile(0);
+    EXPECT_EQ(profile->GetMedalCount(3), 1);
+    EXPECT_FALSE(profile->IsMissionInProgress());
+    EXPECT_GT(profile->GetProperty("PlayTime"), savedTime + 0.9f);
+    EXPECT_LT(profile->GetProperty("PlayTime"), savedTime + 5.0f);
 }
 
 // The campaign's last jump decides the mission and starts the credits.

@@ -14,6 +14,7 @@
 #include "base/TrackedAllocator.h"
 #include "game/cGame.h"
 #include "platform/cClock.h"
+#include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullWindowSystem.h"
 #include "tools/console/cPlayerInput.h"
 
@@ -28,6 +29,10 @@ namespace
 struct Options
 {
     double step = 0.01;
+    // The in-memory display's size in pixels (its desktop mode and the window's client area); 0 keeps
+    // the null display's own (1920 x 1200, a window of 1024 x 768).
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -38,6 +43,15 @@ bool ParseOptions(int argc, char** argv, Options& options)
         {
             options.step = std::atof(argv[++i]);
             if (options.step <= 0.0)
+                return false;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--screen") == 0 && i + 2 < argc)
+        {
+            options.screenWidth = std::atoi(argv[++i]);
+            options.screenHeight = std::atoi(argv[++i]);
+            if (options.screenWidth < 64 || options.screenHeight < 64 || options.screenWidth > 16384 ||
+                options.screenHeight > 16384)
                 return false;
             continue;
         }
@@ -89,14 +103,23 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: qorn-console [--step SECONDS] < script\n");
+        std::fprintf(stderr, "usage: qorn-console [--step SECONDS] [--screen WIDTH HEIGHT] < script\n");
         return 2;
     }
     cManualClock clock;
     cNullWindowSystem windows;
+    cNullGraphicsSystem graphics;
+    if (options.screenWidth > 0)
+    {
+        const uint32_t width = uint32_t(options.screenWidth);
+        const uint32_t height = uint32_t(options.screenHeight);
+        graphics.SetDisplayMode({width, height, 60, RenderFormat::X8R8G8B8});
+        graphics.SetWindowClientSize(width, height);
+    }
     cGame* game = QNEW cGame;
     game->SetClock(&clock);
     game->SetWindowSystem(&windows);
+    game->SetGraphicsSystem(&graphics);
     game->SetConsoleMirror(stdout);
     game->SetJobsInTurns(true);
     game->Initialise();
