@@ -2,7 +2,7 @@
 #include "game/cGame.h"
 
 #include "base/TrackedAllocator.h"
-#include "game/cEditor.h"
+#include "game/cEditorMode.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
@@ -102,7 +102,7 @@ void cGame::InitApplication()
     // Scripts may set up scenes of models to look at ("Renderer/ResourceManager/Spawn <name> SCENE").
     if (cRenderer* drawing = GetRenderer())
         drawing->GetResourceManager()->RegisterGenerator(cSceneLayer::CreateGenerator());
-    loadScreen = QNEW cLoadingScreen(GetRenderer());
+    loadScreen = QNEW cLoadingScreen(GetRenderer(), GetInterface());
     StartOpeningFade();
     CreateWorld();
     CreateMenu();
@@ -136,6 +136,7 @@ void cGame::CreateWorld()
     // The head-up display of the missions: the world handles the events on its surface.
     display = QNEW cGameInterface;
     display->SetGame(this);
+    display->SetRandomSeed(GetClock()->TickCount());
     display->SetHandler(world);
     world->SetGameInterface(display);
     if (cInterface* root = GetInterface())
@@ -159,11 +160,16 @@ void cGame::CreateMenu()
         root->AddChild(menu);
         root->AddElement(menu);
     }
+    // Inside the editor the game shows its world alone.
+    if (IsStartedWithEditor())
+        menu->SetHiddenMode(true);
 }
 
 void cGame::CreateEditor()
 {
-    editor = QNEW cEditor;
+    editor = editorMaker ? editorMaker() : nullptr;
+    if (!editor)
+        editor = QNEW cEditorMode;
     editor->SetWorld(world);
     AddChild(editor);
     if (cInterface* root = GetInterface())
@@ -218,7 +224,7 @@ void cGame::LoadLevelCatalogue()
 
 void cGame::RunStartupScript()
 {
-    const cString script = "scripts/init";
+    const cString script = IsStartedWithEditor() ? "scripts/initeditor" : "scripts/init";
     if (FileExists(script + ".qsc"))
         GetInterpreter()->RunFile(script, this);
 }
@@ -632,9 +638,25 @@ void cGame::WaitForPendingJobs()
     mainWaitsForJobs = false;
 }
 
+bool cGame::MayRunEditorLines() const
+{
+    if (!cQorn::MayRunEditorLines() || currentState == StateLoading)
+        return false;
+    // A quit fade loads nothing: a second "quit" from the editor ends the program at once.
+    const int requested = requestedState;
+    return requested == currentState || requested == StateQuitting;
+}
+
+void cGame::OnEntityRemoved(cBody* entity)
+{
+    if (editor)
+        editor->OnEntityRemoved(entity);
+}
+
 void cGame::DoJob(cJob& job)
 {
     LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
+    --worldLoadsPending;
 }
 
 // ---- Worlds ----
@@ -644,6 +666,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     cJobHandler* jobs = GetJobHandler();
     if (queue && !jobs->IsJobThread())
     {
+        ++worldLoadsPending;
         jobs->Queue(this, save ? kJobLoadWorldSave : kJobLoadWorld,
                     cString(save ? "LoadWorldSave " : "LoadWorld ") + worldName);
         return;
@@ -935,6 +958,8 @@ bool cGame::SaveMissionFiles(const cString& profileName)
         return false;
     }
     cString text;
+    if (display)
+        display->StoreMissionState(*level);
     level->Save(text, cString(), false);
     if (!GetFileSystem()->Replace(path, text.Text(), text.Length()))
     {

@@ -2,16 +2,18 @@
 #include "game/cGame.h"
 
 #include "game/bugs/ceBug.h"
-#include "game/cEditor.h"
+#include "game/cEditorMode.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "game/mission/cePlayer.h"
 #include "game/ui/cGameInterface.h"
 #include "graphics/cRenderer.h"
+#include "graphics/cScreen.h"
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
 #include "platform/cThread.h"
+#include "platform/ipc/cRecordingEditorChannel.h"
 #include "platform/video/cWindowSystem.h"
 #include "sound/cSoundManager.h"
 #include "ui/cFader.h"
@@ -95,10 +97,12 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // A started game on the simulated clock with the job thread in turns.
-    cRecordingGame& Start()
+    // A started game on the simulated clock with the job thread in turns; with a channel, linked to an
+    // external editor from start-up.
+    cRecordingGame& Start(cEditorChannel* editorLink = nullptr)
     {
         cRecordingGame* game = new cRecordingGame;
+        game->SetEditorChannel(editorLink);
         game->SetClock(&clock);
         game->SetJobsInTurns(true);
         game->Initialise();
@@ -910,6 +914,40 @@ TEST_F(GameTest, WithoutASoundDeviceTheProfileKeepsItsVolumes)
     const std::string profile = ReadFile(UserFolder() / "profile0.qsc");
     EXPECT_NE(profile.find("sp \"SFXVolume\" 0.3000000119\r\n"), std::string::npos) << profile;
     EXPECT_NE(profile.find("sp \"MusicVolume\" 0.6000000238\r\n"), std::string::npos) << profile;
+}
+
+TEST_F(GameTest, InsideTheEditorTheMenuHidesTheWindowIsWindowedAndTheEditorsScriptRuns)
+{
+    WriteFile(UserFolder() / "config.qsc", "screensize 1024 768\r\nfullscreen 1\r\n");
+    WriteFile(folder / "Data/scripts/init.qsc", "echo init\r\n");
+    WriteFile(folder / "Data/scripts/initeditor.qsc", "echo initeditor\r\n");
+    cRecordingEditorChannel editorLink;
+    cRecordingGame& game = Start(&editorLink);
+    EXPECT_TRUE(game.GetMenu()->IsHiddenMode());
+    EXPECT_FALSE(game.GetMenu()->IsVisible());
+    EXPECT_TRUE(game.GetScreen()->IsWindowed());
+    EXPECT_TRUE(Printed(game, "initeditor"));
+    EXPECT_FALSE(Printed(game, "init"));
+    EXPECT_EQ(editorLink.DataOf("start").size(), 1u);
+
+    // The editor's lines wait while the game loads and fades into play.
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    EXPECT_FALSE(game.MayRunEditorLines());
+    const int ticks = TicksUntil(game, [&] { return game.MayRunEditorLines(); });
+    EXPECT_GT(ticks, 100) << "the load's half second of rest and the fade into play";
+    EXPECT_EQ(game.GetCurrentState(), cGame::StatePlaying);
+    EXPECT_FALSE(game.GetJobHandler()->HasPendingJobs());
+}
+
+TEST_F(GameTest, OutsideTheEditorTheGameStartsWithItsMenuAndItsOwnScript)
+{
+    WriteFile(folder / "Data/scripts/init.qsc", "echo init\r\n");
+    WriteFile(folder / "Data/scripts/initeditor.qsc", "echo initeditor\r\n");
+    cRecordingEditorChannel noEditor(false);
+    cRecordingGame& game = Start(&noEditor);
+    EXPECT_FALSE(game.GetMenu()->IsHiddenMode());
+    EXPECT_TRUE(Printed(game, "init"));
+    EXPECT_FALSE(Printed(game, "initeditor"));
 }
 
 namespace

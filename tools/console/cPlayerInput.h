@@ -16,6 +16,7 @@ class cQorn;
 //   @key CODE    the key of that scan code is pressed for one tick and released on the next
 //   @type TEXT   the characters of TEXT (UTF-8) are typed; \r is return, \b backspace, \e escape, \\ a
 //                backslash
+//   @editor LINE the external editor sends the script line LINE (a copy-data message)
 //   @close       the player closes the window (the game saves what it would and fades out)
 //
 // Every line but @key ticks once; @key ticks twice.
@@ -43,6 +44,7 @@ private:
     bool Button(const std::string& arguments, bool down, bool up);
     bool Key(const std::string& arguments, bool& quit);
     void Type(const std::string& text);
+    void EditorLine(const std::string& line);
     bool Close();
     // Hands every waiting message to the window procedure, then ticks.
     bool PumpAndTick();
