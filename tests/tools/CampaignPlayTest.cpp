@@ -89,8 +89,9 @@ struct Result
 class CampaignPlayTest : public RunFolderGame, public ::testing::WithParamInterface<int>
 {
 protected:
-    static void SetUpTestSuite() { StartGame("qorn-campaign-", true); }
-    static void TearDownTestSuite() { StopGame(); }
+    // A game of its own for every part: nothing a part played before carries over into the next.
+    void SetUp() override { StartGame("qorn-campaign-", true); }
+    void TearDown() override { StopGame(); }
 
     // The level from a fixed start, its generators seeded by the try: a mission plays the same whatever
     // ran before it, and a second try differs from the first.
