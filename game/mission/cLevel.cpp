@@ -47,6 +47,7 @@ const PropertySpec kProperties[] = {
     {"NectarOnPaths", 13, false, 0.0f},
     {"AirDefenseLevel", 15, false, 1.0f},
     {"TravelDistance", 16, false, 15.0f},
+    {"EssenceReward", 52, false, 0.0f},
     {"ObjectiveHint", 17, true, 0.0f},
     {"Description", 18, true, 0.0f},
     {"WinText", 19, true, 0.0f},

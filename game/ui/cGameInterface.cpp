@@ -20,6 +20,7 @@
 #include "ui/cText.h"
 #include "ui/ciImagePanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -435,10 +436,29 @@ void cGameInterface::Victory(const cString& reason, const cString& winnerName)
     if (game && player && player->GetMaxHitPoints() != 0.0f &&
         player->GetHitPoints() >= kIntactHiveHitPoints && level && level->GetType() != "rescue")
         game->AwardMedal(kIntactHiveMedal);
+    PayEssenceReward();
     ShowResult((winnerName.IsEmpty() ? cString() : winnerName + " ") + Text(reason), true);
     if (level)
         level->SetMissionDecided(true);
     SetMode(kModeResult);
+}
+
+// A mission's first win in a one-player game pays the level's "EssenceReward" into player 0's essence at
+// once: the HUD counts it up and the results book it with the kills. A replay of a mission the profile of
+// slot 0 has completed pays only its kills.
+void cGameInterface::PayEssenceReward()
+{
+    cLevel* level = GetLevel();
+    cePlayer* player = GetPlayer(0);
+    const cProfile* profile = game ? game->GetProfile(0) : nullptr;
+    if (!level || !player || !profile || IsTwoPlayer() || IsMenuLevel())
+        return;
+    const float reward = level->GetProperty("EssenceReward");
+    if (!(reward >= 1.0f) || profile->GetCompletedLevels().Contains(level->name))
+        return;
+    const int32_t amount = int32_t(std::min(reward, kMaxEssenceReward));
+    player->AddEssence(amount);
+    ConsolePrint(cString::Format("Essence reward: %d for %s", int(amount), level->name.Text()));
 }
 
 void cGameInterface::Defeat(const cString& reason)

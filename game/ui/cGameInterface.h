@@ -66,6 +66,8 @@ public:
     };
     static constexpr int kSortKey = 10;
     static constexpr int kMaxBugs = 20;
+    // A level's "EssenceReward" pays at most this much: a modder's typo must not overflow the counters.
+    static constexpr float kMaxEssenceReward = 1000000.0f;
     // Sort keys of the display's own elements: what lies on top of what.
     enum eLayer
     {
@@ -174,6 +176,7 @@ private:
     void UpdateCarriedBug();
     void CheckEnd();
     void ShowResult(const cString& text, bool victory);
+    void PayEssenceReward();
     void FadeNames(bool in);
     void UpdateButtons();
     void OnKey(int character);

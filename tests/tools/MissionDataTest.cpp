@@ -343,6 +343,8 @@ TEST_F(MissionDataTest, TheCampaignHasEveryMissionChallengeAndTwoPlayerLevel)
         EXPECT_EQ(level->GetProperty("PlayerBaseSize"), 10.0f);
         const bool enemyHive = type == "battle" || type == "defense";
         EXPECT_EQ(level->GetProperty("EnemyBaseSize"), enemyHive ? 10.0f : 0.0f);
+        // Every mission pays for its first win; challenges and two-player levels are never won that way.
+        EXPECT_EQ(level->GetProperty("EssenceReward") > 0.0f, IsMission(type));
     }
     EXPECT_EQ(types["gather"] + types["battle"] + types["defense"] + types["rescue"], 39);
     EXPECT_EQ(types["rescue"], 14);

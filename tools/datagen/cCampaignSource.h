@@ -22,7 +22,8 @@
 //   caption KEY TEXT                 a text the level's script shows over a bug, id <LEVEL>_<KEY>
 //   music NAME                       the mission's music (data_src/audio/music/NAME.txt)
 //   rescue CLASS                     the trapped class of a rescue mission
-//   set PROPERTY VALUE ...           any other level property ("GoalNectar", "DefenseTime", ...)
+//   set PROPERTY VALUE ...           any other level property ("GoalNectar", "DefenseTime",
+//                                    "EssenceReward", ...)
 //   light S FOG AMBIENT LIGHT I A B C FOGSTART
 //                                    the mission's light instead of the world's
 //   hints ID ...                     the rotating hints; "hintfreq S" their period

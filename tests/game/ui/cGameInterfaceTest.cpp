@@ -474,3 +474,95 @@ TEST_F(HudTest, TheFirstBugThePlayerSendsEndsTheWaitForInteraction)
     Tick();
     EXPECT_EQ(Level().GetWaitMode(), cLevel::kRunning);
 }
+
+// A one-player mission's first win pays the level's "EssenceReward" into player 0's essence at once, with
+// a line, and the HUD counts it up; a loss, a two-player game, the menus' background and a mission the
+// profile of slot 0 has completed pay nothing (a replay brings only its kills).
+TEST_F(HudTest, AMissionsFirstWinPaysItsEssenceRewardAndNothingElseDoes)
+{
+    const std::string reward = "sp \"EssenceReward\" 30\n";
+    struct Case
+    {
+        const char* what;
+        std::string level;
+        bool twoPlayer;
+        bool completed;
+        std::function<void()> act;
+        int paid;
+    };
+    const Case cases[] = {
+        {"a first win", kBattle + reward, false, false, [this] { Level().SetEnemyHitPoints(0.0f); }, 30},
+        {"a loss", kBattle + reward, false, false, [this] { Player(0).DamageHive(100.0f); }, 0},
+        {"a replay of a completed mission", kBattle + reward, false, true,
+         [this] { Level().SetEnemyHitPoints(0.0f); }, 0},
+        {"two players", "sp \"Type\" \"multibattle\"\nsp \"PlayerBaseSize\" 20\n" + reward, true, false,
+         [this] { Player(1).DamageHive(100.0f); }, 0},
+        {"the menus' background", "sp \"Type\" \"menu\"\nsp \"PlayerBaseSize\" 20\nmenumode 1\n" + reward,
+         false, false, [this] { Display().Victory("GUI_SURVIVED"); }, 0},
+    };
+    Start();
+    game->SetProfile(1, "profile1");
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string levelName = "reward" + std::to_string(number++);
+        WriteLevel(levelName, c.level);
+        if (c.completed)
+            game->GetProfile(0)->CompleteLevel(levelName.c_str());
+        game->SetTwoPlayer(c.twoPlayer);
+        if (c.level.find("menumode") != std::string::npos)
+        {
+            game->GetInterpreter()->Execute(("LoadLevel " + levelName).c_str(), nullptr);
+            ASSERT_GE(TicksUntil(
+                          [&]
+                          { return game->GetCurrentState() == cGame::StatePlaying && !game->JobsPending(); }),
+                      0);
+        }
+        else
+        {
+            Play(levelName);
+        }
+        game->TakeLines({});
+        Player(0).AddEssence(2); // two kills
+        c.act();
+        Tick();
+        std::vector<std::string> lines = game->TakeLines({"Essence reward: ", "Victory: ", "Defeat: "});
+        ASSERT_FALSE(lines.empty());
+        lines.erase(lines.begin()); // the result's line, before the reward's
+        if (c.paid > 0)
+            EXPECT_EQ(lines, std::vector<std::string>{"Essence reward: 30 for " + levelName});
+        else
+            EXPECT_EQ(lines, std::vector<std::string>());
+        EXPECT_EQ(Player(0).GetEssenceCount(), 2 + c.paid);
+        if (c.twoPlayer || c.level.find("menumode") != std::string::npos)
+            continue;
+        // The HUD counts the essence up one drop at a time, as it does the kills'.
+        Seconds(4.0);
+        EXPECT_EQ(Shown("EssenceCounter0"), std::to_string(2 + c.paid));
+    }
+}
+
+// The reward belongs to the level: a saved mission keeps it, and the continued mission pays it when it
+// is won.
+TEST_F(HudTest, AContinuedMissionPaysItsRewardWhenItIsWon)
+{
+    WriteLevel("skirmish", std::string(kBattle) + "sp \"EssenceReward\" 45\n");
+    WriteLevel("other", kBattle);
+    Start();
+    Play("skirmish");
+    Player(0).AddEssence(3);
+    ASSERT_TRUE(game->SaveMission());
+    EXPECT_NE(ReadFile(UserFolder() / "profile0_level.qsc").find("sp \"EssenceReward\" 45.0000000000\r\n"),
+              std::string::npos);
+    Play("other"); // a level loaded in between leaves nothing behind
+    Load("LoadSavedMission");
+    ASSERT_GE(TicksUntil([&] { return Display().GetMode() == cGameInterface::kModePlaying; }), 0);
+    Tick();
+    game->TakeLines({});
+    Level().SetEnemyHitPoints(0.0f);
+    Tick();
+    EXPECT_EQ(game->TakeLines({"Essence reward: "}),
+              std::vector<std::string>{"Essence reward: 45 for skirmish"});
+    EXPECT_EQ(Player(0).GetEssenceCount(), 48);
+}
