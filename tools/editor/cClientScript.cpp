@@ -143,7 +143,11 @@ bool cClientScript::Wait(bool satisfied, double seconds, bool& done)
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - stepStarted).count();
     if (elapsed > seconds)
-        return Fail("not within " + std::to_string(seconds) + " seconds");
+    {
+        char text[48];
+        std::snprintf(text, sizeof text, "not within %g seconds", seconds);
+        return Fail(text);
+    }
     return true;
 }
 
@@ -190,6 +194,12 @@ bool cClientScript::RunStep(const Line& line, bool& done)
     }
     if (word == "expect-file" && count >= 3)
         return Wait(FileHolds(words[1], RestAfter(line.text, 2)), kExpectSeconds, done);
+    if (word == "sleep" && count == 2)
+    {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - stepStarted).count();
+        done = elapsed >= std::atof(words[1].c_str());
+        return true;
+    }
     if (word == "probe" && count == 5)
     {
         done = true;
@@ -242,6 +252,7 @@ bool cClientScript::Click(const std::string& key, int subPhase, bool& done)
             // frame does not count.
             bool ignored = false;
             --phase;
+            probe.RequestReveal(key);
             return Wait(false, kExpectSeconds, ignored) || Fail("no widget '" + key + "'");
         }
         PushMouse(widget->CentreX(), widget->CentreY(), false, false);

@@ -24,6 +24,7 @@ class cUiProbe;
 //   probe X Y RRGGBB TOLERANCE           a pixel of the frame
 //   probe-widget "LABEL" RRGGBB TOLERANCE  the pixel at the widget's centre
 //   screenshot FILE                      the frame as a PNG
+//   sleep SECONDS                        lets the window run on
 //   send LINE                            the rest of the line to the engine, as typed in the console
 //   kill-engine                          SIGKILL to the game the editor started
 //   expect-engine-exit CODE SECONDS      the game the editor started ended with CODE

@@ -78,6 +78,14 @@ cEditorWindow::cEditorWindow(cEditorSession& editorSession, cUiProbe& uiProbe)
 
 void cEditorWindow::Record(const std::string& key, const std::string& text)
 {
+    // A widget scrolled out of its panel cannot be clicked where it was laid out; the script may ask
+    // for it to be scrolled into view.
+    if (!ImGui::IsItemVisible())
+    {
+        if (probe.IsRevealWanted(key))
+            ImGui::SetScrollHereY(0.5f);
+        return;
+    }
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     probe.Record(key, min.x, min.y, max.x, max.y, text);
@@ -341,7 +349,7 @@ void cEditorWindow::DrawNumberProperty(const std::string& name, const ReportedPr
 void cEditorWindow::DrawMaterialProperty(const std::string& name, const std::string& value)
 {
     ImGui::SetNextItemWidth(-1.0f);
-    if (ImGui::BeginCombo("##material", value.c_str()))
+    if (ImGui::BeginCombo("##material", value.c_str(), ImGuiComboFlags_HeightLargest))
     {
         for (const std::string& material : session.Materials())
         {
@@ -404,7 +412,8 @@ void cEditorWindow::DrawWorld()
     if (chosenWorld.empty())
         chosenWorld = session.WorldName();
     ImGui::SetNextItemWidth(-1.0f);
-    if (ImGui::BeginCombo("##World", chosenWorld.empty() ? "(choose a world)" : chosenWorld.c_str()))
+    if (ImGui::BeginCombo("##World", chosenWorld.empty() ? "(choose a world)" : chosenWorld.c_str(),
+                          ImGuiComboFlags_HeightLargest))
     {
         for (const std::string& world : session.ListWorlds())
         {
@@ -437,7 +446,7 @@ void cEditorWindow::DrawCreate()
     SectionTitle("Create");
     ImGui::SetNextItemWidth(150.0f);
     const char* preview = chosenClass.empty() ? "(class)" : chosenClass.c_str();
-    if (ImGui::BeginCombo("Class", preview))
+    if (ImGui::BeginCombo("Class", preview, ImGuiComboFlags_HeightLargest))
     {
         if (session.EntityTypes().empty())
             ImGui::TextDisabled("Choose the Create tool to list the classes");

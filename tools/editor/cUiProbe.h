@@ -31,6 +31,9 @@ public:
     // The widget of the last whole frame, or null.
     const Widget* Find(const std::string& key) const;
     const std::map<std::string, Widget>& Widgets() const { return shown; }
+    // Asks the window to scroll the widget into view when it draws it out of view.
+    void RequestReveal(const std::string& key) { reveal = key; }
+    bool IsRevealWanted(const std::string& key) const { return !reveal.empty() && key == reveal; }
 
     // Reads the frame just drawn (before it is shown) from the current GL context.
     void CaptureFrame(int width, int height);
@@ -42,6 +45,7 @@ public:
 private:
     std::map<std::string, Widget> recording;
     std::map<std::string, Widget> shown;
+    std::string reveal;
     int frameWidth = 0;
     int frameHeight = 0;
     // RGBA rows, bottom row first as GL reads them.
