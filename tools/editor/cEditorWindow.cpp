@@ -539,7 +539,8 @@ void cEditorWindow::DrawWorldNamePopup(const char* title, bool saving)
     bool& request = saving ? openSaveAs : openNewWorld;
     if (request)
     {
-        popupName = saving ? session.WorldName() : std::string();
+        // A new name is asked for: the field starts empty, ready for it.
+        popupName.clear();
         ImGui::OpenPopup(title);
         request = false;
     }

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -23,8 +22,10 @@ bool cEngineProcess::Start(const std::string& program)
         return false;
     if (started == 0)
     {
+        // Only calls that are safe after forking a process with threads, until exec.
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        std::fprintf(stderr, "qorn-editor: cannot start '%s'\n", program.c_str());
+        const char message[] = "qorn-editor: cannot start the game\n";
+        [[maybe_unused]] const ssize_t written = write(2, message, sizeof message - 1);
         _exit(127);
     }
     child = started;
