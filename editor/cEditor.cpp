@@ -795,7 +795,8 @@ void cEditor::OnButtonDown(int button)
     pressedObject = nullptr;
     dragging = false;
     createdOnPress = false;
-    if (selectRay)
+    // Without a tool a press selects nothing, so it must not empty the selection unreported either.
+    if (selectRay && functionMode != kModeNone)
         pressedObject = PickMarker();
     if (pressedObject)
     {

@@ -560,6 +560,20 @@ TEST_F(EditorTest, TheRightButtonTurnsTheCameraWithoutRollAndLettingGoOfEditMode
     EXPECT_EQ(camera->GetYaw(), turned);
 }
 
+TEST_F(EditorTest, WithoutAToolAPressOnAnotherMarkerKeepsTheSelection)
+{
+    Edit();
+    Place("WP3", 60.0f, -20.0f, 0.0f);
+    Line("*/Editor/SelectEntity WP2");
+    Line("*/Editor/FunctionMode fm_none");
+    link.TakeRecords();
+    PointAt(cVector(60.0f, -20.0f, 0.0f));
+    Click(0);
+    EXPECT_EQ(editor->GetPrimary(), Marker("WP2"));
+    EXPECT_TRUE(editor->GetSelection().Contains(Marker("WP2")));
+    EXPECT_TRUE(ReportTags().empty());
+}
+
 TEST_F(EditorTest, AMarkerWhoseEntityLeavesDuringADragEndsTheDragQuietly)
 {
     Edit();
