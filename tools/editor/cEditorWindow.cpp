@@ -170,6 +170,7 @@ void cEditorWindow::Draw(float width, float height)
     DrawWorldNamePopup("Save world as", true);
     DrawWorldNamePopup("New world", false);
     DrawQuitPopup();
+    DrawDiscardPopup();
     ImGui::End();
 }
 
@@ -425,7 +426,7 @@ void cEditorWindow::DrawWorld()
     }
     Record("World", chosenWorld);
     if (Button("Load") && !chosenWorld.empty())
-        session.LoadWorld(chosenWorld);
+        LoadOrAsk(chosenWorld);
     ImGui::SameLine();
     if (Button("New..."))
         openNewWorld = true;
@@ -557,12 +558,49 @@ void cEditorWindow::DrawWorldNamePopup(const char* title, bool saving)
     const bool cancelled = Button("Cancel");
     if (confirmed && !popupName.empty())
     {
-        const bool sent = saving ? session.SaveWorld(popupName) : session.LoadWorld(popupName);
-        if (sent && !saving)
-            chosenWorld = popupName;
+        if (saving)
+            session.SaveWorld(popupName);
+        else
+            LoadOrAsk(popupName);
         ImGui::CloseCurrentPopup();
     }
     if (cancelled)
+        ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+}
+
+// Loading another world drops the changes not saved: the designer is asked first.
+void cEditorWindow::LoadOrAsk(const std::string& world)
+{
+    if (session.IsUnsaved())
+    {
+        worldToLoad = world;
+        openDiscardQuestion = true;
+        return;
+    }
+    if (session.LoadWorld(world))
+        chosenWorld = world;
+}
+
+void cEditorWindow::DrawDiscardPopup()
+{
+    if (openDiscardQuestion)
+    {
+        ImGui::OpenPopup("Discard changes?");
+        openDiscardQuestion = false;
+    }
+    if (!ImGui::BeginPopupModal("Discard changes?", nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+        return;
+    ImGui::Text("The world '%s' has changes that are not saved.", session.WorldName().c_str());
+    ImGui::Text("Load '%s' and lose them?", worldToLoad.c_str());
+    if (Button("Load and lose them"))
+    {
+        if (session.LoadWorld(worldToLoad))
+            chosenWorld = worldToLoad;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::SameLine();
+    if (Button("Keep editing"))
         ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
 }

@@ -49,6 +49,8 @@ private:
     void DrawConsole(float height);
     void DrawWorldNamePopup(const char* title, bool saving);
     void DrawQuitPopup();
+    void DrawDiscardPopup();
+    void LoadOrAsk(const std::string& world);
     void HandleToolKeys();
 
     // Records the last widget's rectangle under the key (and the text it shows).
@@ -75,6 +77,8 @@ private:
     bool openSaveAs = false;
     bool openNewWorld = false;
     bool openQuitQuestion = false;
+    bool openDiscardQuestion = false;
+    std::string worldToLoad;
     bool closeAfterSave = false;
     bool closeNow = false;
     size_t consoleLinesSeen = 0;
