@@ -410,8 +410,13 @@ void cEditorWindow::DrawTools()
 void cEditorWindow::DrawWorld()
 {
     SectionTitle("World");
-    if (chosenWorld.empty())
-        chosenWorld = session.WorldName();
+    // A world loaded or saved under a new name becomes the list's choice.
+    if (session.WorldName() != worldShown)
+    {
+        worldShown = session.WorldName();
+        if (!worldShown.empty())
+            chosenWorld = worldShown;
+    }
     ImGui::SetNextItemWidth(-1.0f);
     if (ImGui::BeginCombo("##World", chosenWorld.empty() ? "(choose a world)" : chosenWorld.c_str(),
                           ImGuiComboFlags_HeightLargest))

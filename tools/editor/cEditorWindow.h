@@ -68,6 +68,7 @@ private:
     std::map<std::string, float> floatBuffers;
     std::string treeFilter;
     std::string chosenWorld;
+    std::string worldShown;
     std::string chosenClass;
     std::string createName = "Unnamed";
     float createPosition[3] = {0.0f, 0.0f, 0.0f};
