@@ -37,6 +37,19 @@ bool IsModifyingTool(int tool)
     return tool == kToolMove || tool == kToolRotate || tool == kToolCreate || tool == kToolConnect;
 }
 
+bool SameProperties(const ReportedEntity& left, const ReportedEntity& right)
+{
+    if (left.properties.size() != right.properties.size())
+        return false;
+    for (size_t index = 0; index < left.properties.size(); ++index)
+    {
+        if (left.properties[index].name != right.properties[index].name ||
+            left.properties[index].values != right.properties[index].values)
+            return false;
+    }
+    return true;
+}
+
 // True when a game of this data folder holds its single-instance name.
 bool IsGameRunning()
 {
@@ -161,15 +174,46 @@ void cEditorSession::OnMessage(const std::string& tag, const std::string& data)
     else if (tag == "consoleoutput")
         OnConsoleLine(text);
     else if (tag == "treedata")
-        tree = ReportNames(text);
+        OnTree(ReportNames(text));
     else if (tag == "entityproperties")
-        blocks = ParseEntityProperties(text);
+        OnProperties(ParseEntityProperties(text));
     else if (tag == "entitytypelist")
         entityTypes = ReportNames(text);
     else if (tag == "materiallist")
         materials = ReportNames(text);
-    if ((tag == "treedata" || tag == "entityproperties") && IsModifyingTool(tool))
+}
+
+// The game window's mouse tools change the world without a line from the editor: a tree that changed
+// while creating or connecting, or an entity reported with other values than last time while moving or
+// turning, means the world has changes to save. (The connect tool's work shows in no report: any report
+// then counts.)
+void cEditorSession::OnTree(std::vector<std::string> newTree)
+{
+    // A load reports an empty tree, then the world's (never empty in edit mode: the grids are in it).
+    if (loadingTree)
+    {
+        loadingTree = newTree.empty();
+        tree = std::move(newTree);
+        return;
+    }
+    if (IsModifyingTool(tool) && (tool == kToolConnect || newTree != tree))
         unsaved = true;
+    tree = std::move(newTree);
+}
+
+void cEditorSession::OnProperties(std::vector<ReportedEntity> newBlocks)
+{
+    if (tool == kToolConnect)
+        unsaved = true;
+    for (const ReportedEntity& entity : newBlocks)
+    {
+        for (const ReportedEntity& before : blocks)
+        {
+            if (IsModifyingTool(tool) && before.path == entity.path && !SameProperties(before, entity))
+                unsaved = true;
+        }
+    }
+    blocks = std::move(newBlocks);
 }
 
 void cEditorSession::OnConsoleLine(const std::string& line)
@@ -447,6 +491,7 @@ bool cEditorSession::LoadWorld(const std::string& name)
         return false;
     worldName = name;
     unsaved = false;
+    loadingTree = true;
     blocks.clear();
     return true;
 }

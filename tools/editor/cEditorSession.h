@@ -119,6 +119,8 @@ private:
     bool Refused(const std::string& what);
     void OnMessage(const std::string& tag, const std::string& data);
     void OnConsoleLine(const std::string& line);
+    void OnTree(std::vector<std::string> newTree);
+    void OnProperties(std::vector<ReportedEntity> newBlocks);
     void OnStart();
     void OnEnded();
     void UpdateSave();
@@ -151,6 +153,8 @@ private:
     std::string createName;
     std::string worldName;
     bool unsaved = false;
+    // A world is loading: its tree is on its way and changes nothing to save.
+    bool loadingTree = false;
 
     // The save waiting for the file to change, or for the engine to say it could not.
     bool saving = false;

@@ -197,16 +197,38 @@ TEST_F(EditorSessionTest, EditsBecomeLinesAndMarkTheWorldUnsaved)
     session.DeleteSelected();
     EXPECT_EQ(engine->Heard().front(), "*/Editor/DeleteSelected");
 
-    // Reports that follow the mouse's work in the game window in a tool that changes the world.
-    ASSERT_TRUE(session.LoadWorld("editor_test"));
-    session.SetTool(kToolSelect);
-    engine->Say("treedata", "WP1\r\n");
-    ASSERT_TRUE(Pump([&] { return session.Tree().size() == 1; }));
-    EXPECT_FALSE(session.IsUnsaved());
-    session.SetTool(kToolMove);
-    engine->Say("entityproperties", "WP1\r\nWAYPOINT\r\n");
-    ASSERT_TRUE(Pump([&] { return session.SelectedPath() == "WP1"; }));
-    EXPECT_TRUE(session.IsUnsaved());
+    // The mouse's work in the game window shows only in the reports: an entity with other values, or a
+    // tree with other entities, while a tool that changes the world is chosen.
+    struct ReportCase
+    {
+        int tool;
+        const char* tag;
+        const char* before;
+        const char* after;
+        bool unsaved;
+    };
+    const char* const wp1At = "WP1\r\nWAYPOINT\r\nsp \"Position\" 1 2 0\r\n";
+    const char* const wp1Moved = "WP1\r\nWAYPOINT\r\nsp \"Position\" 4 2 0\r\n";
+    const ReportCase cases[] = {
+        {kToolSelect, "entityproperties", wp1At, wp1Moved, false},
+        {kToolMove, "entityproperties", wp1At, wp1At, false},
+        {kToolMove, "entityproperties", wp1At, wp1Moved, true},
+        {kToolRotate, "entityproperties", wp1At, wp1Moved, true},
+        {kToolCreate, "treedata", "WP1\r\n", "WP1\r\n", false},
+        {kToolCreate, "treedata", "WP1\r\n", "WP1\r\nFlower\r\n", true},
+        {kToolSelect, "treedata", "WP1\r\n", "WP2\r\n", false},
+        {kToolConnect, "treedata", "WP1\r\n", "WP1\r\n", true},
+    };
+    for (const ReportCase& test : cases)
+    {
+        ASSERT_TRUE(session.LoadWorld("editor_test"));
+        session.SetTool(test.tool);
+        const long before = session.NextMessageSerial();
+        engine->Say(test.tag, test.before);
+        engine->Say(test.tag, test.after);
+        ASSERT_TRUE(Pump([&] { return session.NextMessageSerial() == before + 2; }));
+        EXPECT_EQ(session.IsUnsaved(), test.unsaved) << ToolLabel(test.tool) << " " << test.after;
+    }
 }
 
 TEST_F(EditorSessionTest, ASaveIsConfirmedByTheFileOrRefusedByTheEngine)
