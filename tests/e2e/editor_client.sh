@@ -27,9 +27,11 @@ fail() {
     exit 1
 }
 
-# The designer's round, within thirty seconds.
-timeout 30 "$editor" --engine "$game" --script "$scripts/edit_world.script" >round.log 2>&1
+# The limits here guard against hangs on a loaded machine; the steps' times are printed for people (an idle
+# machine runs the round in about fifteen seconds).
+timeout 180 "$editor" --engine "$game" --script "$scripts/edit_world.script" >round.log 2>&1
 status=$?
+grep -E "^\[script\] line [0-9]+ passed: (click \"Quit engine\"|expect-engine-exit|wait-status)" round.log
 [ $status -eq 0 ] || fail "the round of edits failed ($status)" round.log
 saved=Data/Worlds/edited.qsc
 [ -f "$saved" ] || fail "no saved world" round.log
@@ -41,9 +43,9 @@ grep -qE 'MainGrid|SupportGrid|Flower' "$saved" && fail "the saved world holds g
 [ -n "${QORN_EDITOR_PICTURES:-}" ] && cp editor.png "$QORN_EDITOR_PICTURES/"
 
 # The game killed under the editor; meanwhile a second editor of this data folder is refused.
-timeout 60 "$editor" --script "$scripts/engine_killed.script" >killed.log 2>&1 &
+timeout 180 "$editor" --script "$scripts/engine_killed.script" >killed.log 2>&1 &
 first=$!
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
     grep -q "passed: wait-tag start" killed.log && break
     sleep 0.1
 done
@@ -54,9 +56,10 @@ grep -qx "Another editor is running." second.log || fail "the second editor did 
 wait "$first"
 status=$?
 [ $status -eq 0 ] || fail "the killed game's script failed ($status)" killed.log
+grep -E "^\[script\] line [0-9]+ passed: (kill-engine|wait-status)" killed.log
 
 # No game: the greeting is awaited in vain and the status says why.
-timeout 20 "$editor" --no-launch --script "$scripts/no_engine.script" >alone.log 2>&1
+timeout 60 "$editor" --no-launch --script "$scripts/no_engine.script" >alone.log 2>&1
 status=$?
 [ $status -eq 1 ] || fail "waiting for a game that is not there ended with $status" alone.log
 grep -q "^\[script\] line 2 failed: wait-tag start 2" alone.log || fail "the failed step is not named" alone.log

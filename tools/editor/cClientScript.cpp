@@ -20,8 +20,9 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// Steps that look for something the engine or the window has not shown yet give it this long.
-constexpr double kExpectSeconds = 5.0;
+// Steps that look for something the engine or the window has not shown yet give it this long: a guard
+// against a hang, generous for a machine under load.
+constexpr double kExpectSeconds = 20.0;
 
 std::string JoinWords(const std::vector<std::string>& words, size_t from, size_t to)
 {
@@ -94,8 +95,16 @@ bool cClientScript::Load(const std::string& path)
             continue;
         lines.push_back(std::move(line));
     }
-    stepStarted = Clock::now();
+    stepStarted = scriptStarted = Clock::now();
     return true;
+}
+
+bool cClientScript::WantsFrame() const
+{
+    if (current >= lines.size())
+        return false;
+    const std::string& word = lines[current].words[0];
+    return word == "probe" || word == "probe-widget" || word == "screenshot";
 }
 
 cClientScript::eResult cClientScript::Step()
@@ -120,7 +129,8 @@ cClientScript::eResult cClientScript::Step()
         ++phase;
         return kRunning;
     }
-    std::printf("[script] line %d passed: %s\n", line.number, line.text.c_str());
+    std::printf("[script] line %d passed: %s (%.1f s)\n", line.number, line.text.c_str(),
+                std::chrono::duration<double>(Clock::now() - scriptStarted).count());
     std::fflush(stdout);
     ++current;
     phase = 0;

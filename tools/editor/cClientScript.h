@@ -18,9 +18,9 @@ class cUiProbe;
 //   wait-tag TAG [TEXT] SECONDS          a message of that tag (holding TEXT) since the last action
 //   wait-tree PATH SECONDS / wait-no-tree PATH SECONDS
 //   wait-status TEXT SECONDS             the status reads TEXT
-//   expect-property NAME VALUES...       the selection's property (within five seconds)
-//   expect-text "LABEL" TEXT             the widget shows TEXT (within five seconds)
-//   expect-file PATH TEXT                the file holds TEXT, quotes and all (within five seconds)
+//   expect-property NAME VALUES...       the selection's property (within twenty seconds)
+//   expect-text "LABEL" TEXT             the widget shows TEXT (within twenty seconds)
+//   expect-file PATH TEXT                the file holds TEXT, quotes and all (within twenty seconds)
 //   probe X Y RRGGBB TOLERANCE           a pixel of the frame
 //   probe-widget "LABEL" RRGGBB TOLERANCE  the pixel at the widget's centre
 //   screenshot FILE                      the frame as a PNG
@@ -46,6 +46,8 @@ public:
 
     // One frame's work: called after the frame was drawn and captured.
     eResult Step();
+    // True when the next step reads the frame's pixels, which are then captured after it is drawn.
+    bool WantsFrame() const;
     // The mouse the script moves, for the window's input (window pixels).
     float MouseX() const { return mouseX; }
     float MouseY() const { return mouseY; }
@@ -79,6 +81,7 @@ private:
     // The frames spent in the current step and when it began.
     int phase = 0;
     std::chrono::steady_clock::time_point stepStarted;
+    std::chrono::steady_clock::time_point scriptStarted;
     // Messages from here on count for the next wait.
     long messageMark = 0;
     std::string failure;

@@ -192,7 +192,8 @@ int RunWindow(Display& display, cEditorSession& session, cEditorWindow& window, 
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         if (script)
         {
-            probe.CaptureFrame(width, height);
+            if (script->WantsFrame())
+                probe.CaptureFrame(width, height);
             const cClientScript::eResult result = script->Step();
             if (result != cClientScript::kRunning)
             {
