@@ -17,6 +17,7 @@
 #include "platform/ipc/cRecordingEditorChannel.h"
 #include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cSdlWindowSystem.h"
+#include "tests/graphics/GLProbeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -181,22 +182,12 @@ protected:
     cEditor* editor = nullptr;
 };
 
-#define START_OR_SKIP()                                                                                      \
-    do                                                                                                       \
-    {                                                                                                        \
-        if (!Start())                                                                                        \
-        {                                                                                                    \
-            const char* required = std::getenv("QORN_REQUIRE_GL");                                           \
-            if (required && required[0] && std::strcmp(required, "0") != 0)                                  \
-                FAIL() << "No OpenGL 3.3 device: " << gl.GetError();                                         \
-            GTEST_SKIP() << "No OpenGL 3.3 device: " << gl.GetError();                                       \
-        }                                                                                                    \
-    } while (false)
 } // namespace
 
 TEST_F(GLEditorScreenTest, TheMarkersAndTheGridShowInTheImageTheEditorIsSent)
 {
-    START_OR_SKIP();
+    if (!Start())
+        FAIL_OR_SKIP_WITHOUT_OPENGL("No OpenGL 3.3 device: " + gl.GetError());
     EditFromAbove();
     EXPECT_TRUE(Screen().empty()) << "no render target of the test's making yet";
     MakeRenderTarget();
