@@ -20,11 +20,14 @@
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "graphics/cTexture.h"
+#include "platform/video/cRenderDevice.h"
+#include "platform/video/cRenderTexture.h"
 #include "script/cCommand.h"
 #include "ui/cText.h"
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -1054,6 +1057,55 @@ void cEditor::SendEntityProperties()
     Send("entityproperties", text);
 }
 
+namespace
+{
+// The texture's rows, width x bytes per pixel each, one after the other. A render target (a layer's
+// copy target) cannot be locked: its pixels are fetched from the device into a copy first.
+bool ReadTexturePixels(cTexture& texture, std::vector<uint8_t>& pixels)
+{
+    const int width = texture.GetWidth();
+    const int height = texture.GetHeight();
+    const int rowBytes = width * cRenderer::FormatBytesPerPixel(texture.GetFormat());
+    if (width <= 0 || height <= 0 || rowBytes <= 0)
+        return false;
+    const uint8_t* bits = nullptr;
+    int64_t pitch = 0;
+    std::unique_ptr<cRenderTexture> copy;
+    LockedRect locked;
+    if (texture.IsRenderTarget())
+    {
+        cRenderTexture* source = texture.GetRenderTexture();
+        cRenderDevice* device = cRenderer::Get() ? cRenderer::Get()->GetDevice() : nullptr;
+        if (!source || !device ||
+            device->CreateTexture(uint32_t(width), uint32_t(height), 1, 0, source->GetFormat(),
+                                  MemoryPool::SystemMemory, copy) != RenderResult::Ok ||
+            device->GetRenderTargetData(source->GetSurfaceLevel(0), copy->GetSurfaceLevel(0)) !=
+                RenderResult::Ok ||
+            copy->LockRect(0, locked, LockReadOnly) != RenderResult::Ok)
+            return false;
+        bits = static_cast<const uint8_t*>(locked.bits);
+        pitch = locked.pitch;
+    }
+    else
+    {
+        if (!texture.Lock(true))
+            return false;
+        bits = texture.GetLockBits();
+        pitch = texture.GetLockPitch();
+    }
+    pixels.assign(size_t(rowBytes) * size_t(height), 0);
+    // Rows one by one: a texture's rows need not follow each other without a gap.
+    for (int row = 0; row < height && bits; ++row)
+        std::memcpy(pixels.data() + size_t(row) * size_t(rowBytes), bits + int64_t(row) * pitch,
+                    size_t(rowBytes));
+    if (copy)
+        copy->UnlockRect(0);
+    else
+        texture.Unlock();
+    return bits != nullptr;
+}
+} // namespace
+
 // The pixels of the texture "input" of the material "SYSTEM/RenderTarget", which a script makes: the
 // engine itself makes none, so normally nothing is sent.
 void cEditor::SendScreen()
@@ -1064,19 +1116,10 @@ void cEditor::SendScreen()
         return;
     cMaterial* material = renderer->GetResourceManager()->GetMaterial("SYSTEM/RenderTarget", false);
     cTexture* texture = material ? material->FindLocalTexture("input") : nullptr;
-    if (!texture || !texture->Lock(true))
+    std::vector<uint8_t> pixels;
+    if (!texture || !ReadTexturePixels(*texture, pixels))
         return;
-    const int width = texture->GetWidth();
-    const int height = texture->GetHeight();
-    const int rowBytes = width * cRenderer::FormatBytesPerPixel(texture->GetFormat());
-    const uint8_t* bits = texture->GetLockBits();
-    std::vector<uint8_t> pixels(size_t(rowBytes) * size_t(height > 0 ? height : 0));
-    // Rows one by one: a texture's rows need not follow each other without a gap.
-    for (int row = 0; row < height && bits && rowBytes > 0; ++row)
-        std::memcpy(pixels.data() + size_t(row) * size_t(rowBytes),
-                    bits + int64_t(row) * texture->GetLockPitch(), size_t(rowBytes));
-    texture->Unlock();
     if (link)
-        link->SendToEditor(cString::Format("image %d %d", width, height).Text(), pixels.data(),
-                           int(pixels.size()));
+        link->SendToEditor(cString::Format("image %d %d", texture->GetWidth(), texture->GetHeight()).Text(),
+                           pixels.data(), int(pixels.size()));
 }

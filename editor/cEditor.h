@@ -33,7 +33,12 @@ class ceMouseRayCast;
 // - The selection is a name-sorted list of markers; "primary" is the one the property commands address
 //   first (no primary: the world itself).
 // - While editing, the editor is the handler of the in-game display's events instead of the world, so
-//   that the world's own clicks (sending bugs) stay out of the designer's way.
+//   that the world's own clicks (sending bugs) stay out of the designer's way. The tool (FunctionMode)
+//   decides what the mouse does: a click selects, shift-click toggles, a drag from a marker moves or
+//   turns the selection over the support grid, a press on the ground creates, a right press connects,
+//   buttons held on the ground fly the camera (the update moves it), the wheel steps it. Presses find
+//   their marker afresh at the mouse, not from the pick ray's last step. Delete and Backspace act on the
+//   selection; every key pressed is printed on the console.
 // - Main thread, except Reset and OnEntityRemoved, which a world load runs on the job thread while the
 //   game loads (and so does not update the editor).
 class cEditor : public cEditorMode, public cEventHandler
