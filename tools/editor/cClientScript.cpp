@@ -183,33 +183,10 @@ bool cClientScript::RunStep(const Line& line, bool& done)
     }
     if (word == "type" && count >= 3)
         return Type(line, done);
-    if (word == "wait-tag" && count >= 3)
-        return Wait(HasMessage(words[1], JoinWords(words, 2, count - 1)), std::atof(words.back().c_str()),
-                    done);
-    if ((word == "wait-tree" || word == "wait-no-tree") && count == 3)
-    {
-        const std::vector<std::string>& tree = session.Tree();
-        const bool present = std::find(tree.begin(), tree.end(), words[1]) != tree.end();
-        return Wait(present == (word == "wait-tree"), std::atof(words[2].c_str()), done);
-    }
-    if (word == "wait-status" && count >= 3)
-        return Wait(JoinWords(words, 1, count - 1) == session.StatusText(), std::atof(words.back().c_str()),
-                    done);
-    if (word == "expect-property" && count >= 3)
-        return Wait(PropertyMatches(words), kExpectSeconds, done);
-    if (word == "expect-text" && count >= 3)
-    {
-        const cUiProbe::Widget* widget = probe.Find(words[1]);
-        return Wait(widget && widget->text == JoinWords(words, 2, count), kExpectSeconds, done);
-    }
-    if (word == "expect-file" && count >= 3)
-        return Wait(FileHolds(words[1], RestAfter(line.text, 2)), kExpectSeconds, done);
-    if (word == "sleep" && count == 2)
-    {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - stepStarted).count();
-        done = elapsed >= std::atof(words[1].c_str());
-        return true;
-    }
+    bool handled = false;
+    const bool fine = RunWaitStep(line, done, handled);
+    if (handled)
+        return fine;
     if (word == "probe" && count == 5)
     {
         done = true;
@@ -248,6 +225,44 @@ bool cClientScript::RunStep(const Line& line, bool& done)
         return Wait(ended, std::atof(words[2].c_str()), done);
     }
     return Fail("not a step");
+}
+
+// The steps that wait for the engine or the window to show something.
+bool cClientScript::RunWaitStep(const Line& line, bool& done, bool& handled)
+{
+    const std::vector<std::string>& words = line.words;
+    const std::string& word = words[0];
+    const size_t count = words.size();
+    handled = true;
+    if (word == "wait-tag" && count >= 3)
+        return Wait(HasMessage(words[1], JoinWords(words, 2, count - 1)), std::atof(words.back().c_str()),
+                    done);
+    if ((word == "wait-tree" || word == "wait-no-tree") && count == 3)
+    {
+        const std::vector<std::string>& tree = session.Tree();
+        const bool present = std::find(tree.begin(), tree.end(), words[1]) != tree.end();
+        return Wait(present == (word == "wait-tree"), std::atof(words[2].c_str()), done);
+    }
+    if (word == "wait-status" && count >= 3)
+        return Wait(JoinWords(words, 1, count - 1) == session.StatusText(), std::atof(words.back().c_str()),
+                    done);
+    if (word == "expect-property" && count >= 3)
+        return Wait(PropertyMatches(words), kExpectSeconds, done);
+    if (word == "expect-text" && count >= 3)
+    {
+        const cUiProbe::Widget* widget = probe.Find(words[1]);
+        return Wait(widget && widget->text == JoinWords(words, 2, count), kExpectSeconds, done);
+    }
+    if (word == "expect-file" && count >= 3)
+        return Wait(FileHolds(words[1], RestAfter(line.text, 2)), kExpectSeconds, done);
+    if (word == "sleep" && count == 2)
+    {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - stepStarted).count();
+        done = elapsed >= std::atof(words[1].c_str());
+        return true;
+    }
+    handled = false;
+    return true;
 }
 
 // Frames of a click: move there, press, release, and one frame for the window to act on it.

@@ -62,6 +62,7 @@ private:
     };
 
     bool RunStep(const Line& line, bool& done);
+    bool RunWaitStep(const Line& line, bool& done, bool& handled);
     bool Click(const std::string& key, int subPhase, bool& done);
     bool Type(const Line& line, bool& done);
     bool Wait(bool satisfied, double seconds, bool& done);
