@@ -1,4 +1,4 @@
-// cEditor: construction, the commands, the refresh of markers and grids, the update and the reports.
+// cEditor: the commands, the refresh of markers and grids, the update, the mouse and keys, the reports.
 #include "editor/cEditor.h"
 
 #include "base/NumberFormat.h"
