@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Vexmoor and its data, then plays it (./run.sh) or runs every test (./run.sh test).
+# Sets up a fresh machine, builds Vexmoor and its data, then plays it (./run.sh), opens the level editor
+# (./run.sh editor) or runs every test (./run.sh test).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
@@ -25,6 +26,13 @@ play)
     cd build/release/run
     exec ./vexmoor
     ;;
+editor)
+    # The editor starts the game beside it; worlds it saves are copied into the sources as well.
+    build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    sources=$(pwd)/data_src
+    cd build/release/run
+    exec ./qorn-editor --sources "$sources"
+    ;;
 test)
     # CI installs Mesa: tests that would skip without OpenGL fail here instead.
     export QORN_REQUIRE_GL=1
@@ -39,7 +47,7 @@ test)
     tests/fuzz/fuzz_all.sh -j "$jobs" 20
     ;;
 *)
-    echo "usage: $0 [play|test]" >&2
+    echo "usage: $0 [play|editor|test]" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,7 @@ packages=(
     libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
     libvorbis-dev libogg-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core libpng-dev librsvg2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev tcl xvfb xauth x11-utils x11-apps xdotool
+    libimgui-dev
 )
 
 missing=()

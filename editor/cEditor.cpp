@@ -1,12 +1,17 @@
-// cEditor: construction, the commands, the refresh of markers and grids, the update and the reports.
+// cEditor: the commands, the refresh of markers and grids, the update, the mouse and keys, the reports.
 #include "editor/cEditor.h"
 
+#include "base/NumberFormat.h"
 #include "base/TrackedAllocator.h"
+#include "base/cConsole.h"
+#include "editor/EditorGestures.h"
 #include "editor/cEditorObject.h"
 #include "editor/ceGrid.h"
 #include "engine/cQorn.h"
 #include "game/cGameWorld.h"
 #include "game/cWorldHost.h"
+#include "game/entities/ceCamera.h"
+#include "game/entities/ceLight.h"
 #include "game/entities/ceMouseRayCast.h"
 #include "game/ui/cGameInterface.h"
 #include "graphics/cEditorLink.h"
@@ -15,10 +20,14 @@
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "graphics/cTexture.h"
+#include "platform/video/cRenderDevice.h"
+#include "platform/video/cRenderTexture.h"
 #include "script/cCommand.h"
 #include "ui/cText.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -30,8 +39,8 @@ struct CommandTemplate
     const char* text;
 };
 
-// "sep" is the short word of "SetEntityProperty"; "SendTree" is the editor's own, after those the
-// editor program was first given.
+// "sep" is the short word of "SetEntityProperty"; "SendTree", "CreateAt" and "DeleteSelected" are the
+// editor's own, after those the editor program was first given.
 const CommandTemplate kCommands[] = {
     {cEditor::kCommandGetScreen, "GetScreen"},
     {cEditor::kCommandEditMode, "EditMode 1"},
@@ -43,6 +52,8 @@ const CommandTemplate kCommands[] = {
     {cEditor::kCommandSetCreateParams, "SetCreateParams WAYPOINT Unnamed"},
     {cEditor::kCommandDisconnectSelected, "DisconnectSelected"},
     {cEditor::kCommandSendTree, "SendTree"},
+    {cEditor::kCommandCreateAt, "CreateAt 0 0 0"},
+    {cEditor::kCommandDeleteSelected, "DeleteSelected"},
 };
 
 // The tools by value.
@@ -167,6 +178,7 @@ void cEditor::CommitProperty(cProperty& property)
 
 void cEditor::OnCommand(cCommand& call)
 {
+    RefreshIfChanged();
     switch (call.id)
     {
     case kCommandGetScreen:
@@ -199,6 +211,12 @@ void cEditor::OnCommand(cCommand& call)
         return;
     case kCommandSendTree:
         SendTree();
+        return;
+    case kCommandCreateAt:
+        CreateAt(cVector(call.Argument(0).value, call.Argument(1).value, call.Argument(2).value));
+        return;
+    case kCommandDeleteSelected:
+        DeleteSelected();
         return;
     default:
         cEditorMode::OnCommand(call);
@@ -270,6 +288,9 @@ void cEditor::Refresh()
     {
         ShowGrids(false);
         Reset();
+        // Buttons and keys let go outside edit mode are never heard of: nothing may stay held.
+        ForgetPress();
+        shiftHeld = false;
         treeDirty = true;
     }
     else if (world->HasEntityClasses())
@@ -284,6 +305,13 @@ void cEditor::Refresh()
         seenChanges = world->GetEntityChangeCount();
     if (treeDirty)
         SendTree();
+}
+
+// Entities spawned since the last refresh get their markers before a command or an event needs them.
+void cEditor::RefreshIfChanged()
+{
+    if (world && IsEditing() && world->GetEntityChangeCount() != seenChanges)
+        Refresh();
 }
 
 void cEditor::SpawnHelpers()
@@ -414,6 +442,8 @@ void cEditor::RemoveEditorObject(cEditorObject* marker)
     selection.Remove(marker);
     if (primary == marker)
         primary = nullptr;
+    if (pressedObject == marker)
+        pressedObject = nullptr;
     if (selectRay && selectRay->GetPicked() == marker)
         selectRay->ForgetPicked();
     delete marker;
@@ -441,6 +471,10 @@ void cEditor::Update(float seconds)
         UpdateMarker(*marker, seconds);
     if (!world || !world->HasEntityClasses())
         return;
+    if (IsEditing() && functionMode >= kModeCamera && functionMode <= kModeConnect)
+        FlyCamera(seconds);
+    if (IsEditing() && functionMode >= kModeMove && functionMode <= kModeConnect)
+        Manipulate();
     // Nothing is drawn in the overlay; it looks through the world's camera all the same.
     if (cLayer* worldLayer = world->GetLayer())
     {
@@ -601,6 +635,350 @@ void cEditor::DisconnectSelected()
     }
 }
 
+// ---- Creating and deleting ----
+
+cBody* cEditor::CreateAt(const cVector& point)
+{
+    if (!world || !world->HasEntityClasses())
+        return nullptr;
+    cBody* entity = world->SpawnEntity(createName, createClass);
+    if (!entity)
+        return nullptr;
+    entity->SetPosition(point);
+    cEditorObject* marker = AddEditorObject(entity);
+    pressedObject = marker;
+    if (!shiftHeld)
+        selection.Clear();
+    else if (marker && !selection.Contains(marker))
+        selection.Insert(marker);
+    primary = marker;
+    // The new entity's world matrix is current before its marker or a report reads it.
+    entity->Render(world->GetWorldMatrix(), false);
+    SendTree();
+    SendEntityProperties();
+    MoveSupportGridTo(primary);
+    return entity;
+}
+
+// The world makes its cameras, players and effect lights once, at set-up; helpers are the editor's or
+// the world's own; a part below an entity goes only with its entity.
+bool cEditor::IsDeletable(const cBody& entity) const
+{
+    return entity.GetParent() == world && !entity.IsInGroup("Helpers") && entity.className != "CAMERA" &&
+           entity.className != "PLAYER" && &entity != world->GetExplosionLight() &&
+           &entity != world->GetProjectileLight();
+}
+
+void cEditor::DeleteSelected()
+{
+    if (!world)
+        return;
+    std::vector<cEditorObject*> chosen;
+    for (int index = 0; index < selection.Count(); ++index)
+        chosen.push_back(selection.At(index));
+    for (cEditorObject* marker : chosen)
+    {
+        // An earlier despawn may have taken this marker with its entity (a part of it).
+        if (objects.Find(marker) < 0 || !marker->GetEntity() || !IsDeletable(*marker->GetEntity()))
+            continue;
+        cBody* entity = marker->GetEntity();
+        RemoveEditorObject(marker);
+        world->Despawn(entity);
+    }
+    selection.Clear();
+    primary = nullptr;
+    // The despawns are the editor's own: they need no refresh of their own.
+    seenChanges = world->GetEntityChangeCount();
+    markersLeft = false;
+    SendTree();
+}
+
+// ---- Input ----
+
+void cEditor::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
+                               cInterfaceObject* other)
+{
+    (void)element;
+    (void)other;
+    if (!world || id != 0)
+        return;
+    RefreshIfChanged();
+    switch (event)
+    {
+    case kEventMouseMove:
+        world->SetMouse(a, b);
+        return;
+    case kEventMouseDown:
+        OnButtonDown(int(a));
+        return;
+    case kEventMouseUp:
+        OnButtonUp(int(a));
+        return;
+    case kEventWheel:
+        OnWheel(a);
+        return;
+    case kEventKeyDown:
+        OnKeyDown(int(a));
+        return;
+    case kEventKeyUp:
+        if (int(a) == kScanLeftShift || int(a) == kScanRightShift)
+            shiftHeld = false;
+        return;
+    default:
+        return;
+    }
+}
+
+void cEditor::ForgetPress()
+{
+    for (bool& held : buttonHeld)
+        held = false;
+    pressedObject = nullptr;
+    dragging = false;
+    createdOnPress = false;
+}
+
+bool cEditor::PointOnSupportGrid(cVector& point)
+{
+    cLayer* layer = world ? world->GetLayer() : nullptr;
+    if (!selectRay || !supportGrid || !layer)
+        return false;
+    const cVector mouse = world->GetMouse();
+    selectRay->SetMouse(mouse.x, mouse.y, world->GetVirtualWidth());
+    selectRay->AimThrough(layer->View().Inverse());
+    // The grid may have been moved since the world last drew it.
+    supportGrid->Render(world->GetWorldMatrix(), false);
+    Contact contact;
+    supportGrid->TestContact(contact, selectRay, false);
+    if (!contact.Hit)
+        return false;
+    point = contact.Point;
+    return true;
+}
+
+// The ray's own pick runs in the world's update, a tick behind the events: a press right after a move
+// must find what lies under the mouse now, so the editor asks the markers itself.
+cEditorObject* cEditor::PickMarker()
+{
+    cLayer* layer = world ? world->GetLayer() : nullptr;
+    if (!selectRay || !layer)
+        return nullptr;
+    const cVector mouse = world->GetMouse();
+    selectRay->SetMouse(mouse.x, mouse.y, world->GetVirtualWidth());
+    selectRay->AimThrough(layer->View().Inverse());
+    const cVector start = selectRay->GetPhysicsPosition();
+    cEditorObject* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (cEditorObject* marker : objects)
+    {
+        if (!marker->IsVisible() || !marker->IsCollidable())
+            continue;
+        Contact contact;
+        selectRay->TestContact(contact, marker, false);
+        if (!contact.Hit)
+            continue;
+        float distance = (contact.Point - start).LengthSquared();
+        if (!std::isfinite(distance))
+            distance = (marker->GetPhysicsPosition() - start).LengthSquared();
+        if (!nearest || distance < nearestDistance)
+        {
+            nearest = marker;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+void cEditor::OnButtonDown(int button)
+{
+    if (button < 0 || button >= kButtonCount)
+        return;
+    buttonHeld[button] = true;
+    pressMouse = world->GetMouse();
+    pressedObject = nullptr;
+    dragging = false;
+    createdOnPress = false;
+    // Without a tool a press selects nothing, so it must not empty the selection unreported either.
+    if (selectRay && functionMode != kModeNone)
+        pressedObject = PickMarker();
+    if (pressedObject)
+    {
+        cBody* entity = pressedObject->GetEntity();
+        if (functionMode == kModeConnect && button == 2 && primary && primary != pressedObject &&
+            primary->GetEntity() && entity)
+            cBody::Connect(primary->GetEntity(), entity);
+        if (!selection.Contains(pressedObject) && !shiftHeld)
+            ClearSelection();
+        if (entity)
+        {
+            pressPosition = entity->GetPosition();
+            pressDirection = entity->GetDirection();
+        }
+    }
+    if (functionMode == kModeCreate && button == 0 && !pressedObject && selectRay)
+    {
+        cVector point;
+        createdOnPress = PointOnSupportGrid(point) && CreateAt(point);
+    }
+}
+
+void cEditor::OnButtonUp(int button)
+{
+    if (button < 0 || button >= kButtonCount)
+        return;
+    buttonHeld[button] = false;
+    if (functionMode == kModeNone)
+        return;
+    ClickSelect(button);
+    SendEntityProperties();
+    dragging = false;
+}
+
+// A release on the marker that was pressed, without a drag, selects it alone; with shift it toggles it
+// (the right button with shift selects nothing: it connects). The release of a press that created an
+// entity leaves it the primary outside the selection, however long the button was held.
+void cEditor::ClickSelect(int button)
+{
+    if (!selectRay || dragging || createdOnPress || !pressedObject || (button == 2 && shiftHeld))
+        return;
+    if (PickMarker() != pressedObject)
+        return;
+    if (!shiftHeld)
+        ClearSelection();
+    ToggleSelected(pressedObject);
+    MoveSupportGridTo(primary);
+}
+
+void cEditor::MoveSupportGridTo(const cEditorObject* marker)
+{
+    if (supportGrid && marker && marker->GetEntity())
+        supportGrid->SetPosition(marker->GetEntity()->GetPosition());
+}
+
+void cEditor::OnWheel(float delta)
+{
+    ceCamera* camera = world->GetCamera();
+    if (!camera || functionMode < kModeCamera || functionMode > kModeConnect)
+        return;
+    const cVector step =
+        EditorGestures::CameraToWorld(camera->GetLocalMatrix(), EditorGestures::WheelStepInCameraAxes(delta));
+    camera->SetPosition(camera->GetPosition() + step);
+}
+
+void cEditor::OnKeyDown(int code)
+{
+    if (!IsShown(kEnableKeys))
+        return;
+    ConsolePrint(FloatToString(float(code), 1, 2));
+    if (code == kScanLeftShift || code == kScanRightShift)
+    {
+        shiftHeld = true;
+    }
+    else if (code == kScanBackspace)
+    {
+        ClearSelection();
+        SendEntityProperties();
+    }
+    else if (code == kScanDelete)
+    {
+        DeleteSelected();
+    }
+}
+
+// ---- The update's flight and drags ----
+
+// The speed follows the mouse's distance from the press point, so a still mouse keeps the camera going.
+void cEditor::FlyCamera(float seconds)
+{
+    ceCamera* camera = world->GetCamera();
+    if (!camera)
+        return;
+    const cVector mouse = world->GetMouse();
+    for (int button = 0; button < 2; ++button)
+    {
+        if (!buttonHeld[button] || pressedObject)
+            continue;
+        const cVector own = EditorGestures::FlightInCameraAxes(button, mouse, pressMouse);
+        const cVector flight = EditorGestures::CameraToWorld(camera->GetLocalMatrix(), own);
+        camera->SetPosition(camera->GetPosition() + flight * (seconds * EditorGestures::kFlightSpeed));
+        return;
+    }
+    if (!buttonHeld[2])
+        return;
+    float pitchRate = 0.0f;
+    float yawRate = 0.0f;
+    EditorGestures::TurnRates(mouse, pressMouse, pitchRate, yawRate);
+    camera->SetAngles(camera->GetPitch() + seconds * pitchRate, camera->GetYaw() + seconds * yawRate,
+                      camera->GetRoll());
+}
+
+bool cEditor::StartDrag()
+{
+    if (dragging)
+        return true;
+    if (!(buttonHeld[0] || buttonHeld[1]) || !pressedObject ||
+        !EditorGestures::IsDrag(world->GetMouse(), pressMouse))
+        return false;
+    dragging = true;
+    if (!selection.Contains(pressedObject))
+        selection.Insert(pressedObject);
+    primary = pressedObject;
+    MoveSupportGridTo(pressedObject);
+    return true;
+}
+
+void cEditor::Manipulate()
+{
+    if (!StartDrag())
+        return;
+    cBody* pressed = pressedObject ? pressedObject->GetEntity() : nullptr;
+    if (!pressed)
+        return;
+    if (buttonHeld[0] && selectRay)
+    {
+        cVector point;
+        if (!PointOnSupportGrid(point))
+            return;
+        cVector direction;
+        if (functionMode == kModeMove)
+            MoveSelection(point);
+        else if (functionMode == kModeRotate &&
+                 EditorGestures::TurnedDirection(pressDirection, point - pressed->GetPosition(), direction))
+            TurnSelection(direction);
+        return;
+    }
+    if (!buttonHeld[1])
+        return;
+    const float dy = world->GetMouse().y - pressMouse.y;
+    if (functionMode == kModeMove)
+        MoveSelection(EditorGestures::LiftedPosition(pressPosition, dy));
+    else if (functionMode == kModeRotate)
+        TurnSelection(EditorGestures::TiltedDirection(pressDirection, dy));
+}
+
+// Every selected entity moves as far as the pressed one goes to the target.
+void cEditor::MoveSelection(const cVector& pressedTarget)
+{
+    cBody* pressed = pressedObject->GetEntity();
+    const cVector offset = pressedTarget - pressed->GetPosition();
+    for (int index = 0; index < selection.Count(); ++index)
+    {
+        cBody* entity = selection.At(index)->GetEntity();
+        if (entity && entity != pressed)
+            entity->SetPosition(entity->GetPosition() + offset);
+    }
+    pressed->SetPosition(pressedTarget);
+}
+
+void cEditor::TurnSelection(const cVector& direction)
+{
+    for (int index = 0; index < selection.Count(); ++index)
+    {
+        if (cBody* entity = selection.At(index)->GetEntity())
+            entity->SetDirection(direction);
+    }
+}
+
 // ---- Reports ----
 
 void cEditor::Send(const char* tag, const cString& text) const
@@ -679,6 +1057,55 @@ void cEditor::SendEntityProperties()
     Send("entityproperties", text);
 }
 
+namespace
+{
+// The texture's rows, width x bytes per pixel each, one after the other. A render target (a layer's
+// copy target) cannot be locked: its pixels are fetched from the device into a copy first.
+bool ReadTexturePixels(cTexture& texture, std::vector<uint8_t>& pixels)
+{
+    const int width = texture.GetWidth();
+    const int height = texture.GetHeight();
+    const int rowBytes = width * cRenderer::FormatBytesPerPixel(texture.GetFormat());
+    if (width <= 0 || height <= 0 || rowBytes <= 0)
+        return false;
+    const uint8_t* bits = nullptr;
+    int64_t pitch = 0;
+    std::unique_ptr<cRenderTexture> copy;
+    LockedRect locked;
+    if (texture.IsRenderTarget())
+    {
+        cRenderTexture* source = texture.GetRenderTexture();
+        cRenderDevice* device = cRenderer::Get() ? cRenderer::Get()->GetDevice() : nullptr;
+        if (!source || !device ||
+            device->CreateTexture(uint32_t(width), uint32_t(height), 1, 0, source->GetFormat(),
+                                  MemoryPool::SystemMemory, copy) != RenderResult::Ok ||
+            device->GetRenderTargetData(source->GetSurfaceLevel(0), copy->GetSurfaceLevel(0)) !=
+                RenderResult::Ok ||
+            copy->LockRect(0, locked, LockReadOnly) != RenderResult::Ok)
+            return false;
+        bits = static_cast<const uint8_t*>(locked.bits);
+        pitch = locked.pitch;
+    }
+    else
+    {
+        if (!texture.Lock(true))
+            return false;
+        bits = texture.GetLockBits();
+        pitch = texture.GetLockPitch();
+    }
+    pixels.assign(size_t(rowBytes) * size_t(height), 0);
+    // Rows one by one: a texture's rows need not follow each other without a gap.
+    for (int row = 0; row < height && bits; ++row)
+        std::memcpy(pixels.data() + size_t(row) * size_t(rowBytes), bits + int64_t(row) * pitch,
+                    size_t(rowBytes));
+    if (copy)
+        copy->UnlockRect(0);
+    else
+        texture.Unlock();
+    return bits != nullptr;
+}
+} // namespace
+
 // The pixels of the texture "input" of the material "SYSTEM/RenderTarget", which a script makes: the
 // engine itself makes none, so normally nothing is sent.
 void cEditor::SendScreen()
@@ -689,19 +1116,10 @@ void cEditor::SendScreen()
         return;
     cMaterial* material = renderer->GetResourceManager()->GetMaterial("SYSTEM/RenderTarget", false);
     cTexture* texture = material ? material->FindLocalTexture("input") : nullptr;
-    if (!texture || !texture->Lock(true))
+    std::vector<uint8_t> pixels;
+    if (!texture || !ReadTexturePixels(*texture, pixels))
         return;
-    const int width = texture->GetWidth();
-    const int height = texture->GetHeight();
-    const int rowBytes = width * cRenderer::FormatBytesPerPixel(texture->GetFormat());
-    const uint8_t* bits = texture->GetLockBits();
-    std::vector<uint8_t> pixels(size_t(rowBytes) * size_t(height > 0 ? height : 0));
-    // Rows one by one: a texture's rows need not follow each other without a gap.
-    for (int row = 0; row < height && bits && rowBytes > 0; ++row)
-        std::memcpy(pixels.data() + size_t(row) * size_t(rowBytes),
-                    bits + int64_t(row) * texture->GetLockPitch(), size_t(rowBytes));
-    texture->Unlock();
     if (link)
-        link->SendToEditor(cString::Format("image %d %d", width, height).Text(), pixels.data(),
-                           int(pixels.size()));
+        link->SendToEditor(cString::Format("image %d %d", texture->GetWidth(), texture->GetHeight()).Text(),
+                           pixels.data(), int(pixels.size()));
 }

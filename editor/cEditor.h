@@ -3,6 +3,7 @@
 
 #include "base/cArray.h"
 #include "base/cSearchableList.h"
+#include "base/cVector.h"
 #include "game/cEditorMode.h"
 #include "ui/cEventHandler.h"
 
@@ -32,7 +33,12 @@ class ceMouseRayCast;
 // - The selection is a name-sorted list of markers; "primary" is the one the property commands address
 //   first (no primary: the world itself).
 // - While editing, the editor is the handler of the in-game display's events instead of the world, so
-//   that the world's own clicks (sending bugs) stay out of the designer's way.
+//   that the world's own clicks (sending bugs) stay out of the designer's way. The tool (FunctionMode)
+//   decides what the mouse does: a click selects, shift-click toggles, a drag from a marker moves or
+//   turns the selection over the support grid, a press on the ground creates, a right press connects,
+//   buttons held on the ground fly the camera (the update moves it), the wheel steps it. Presses find
+//   their marker afresh at the mouse, not from the pick ray's last step. Delete and Backspace act on the
+//   selection; every key pressed is printed on the console.
 // - Main thread, except Reset and OnEntityRemoved, which a world load runs on the job thread while the
 //   game loads (and so does not update the editor).
 class cEditor : public cEditorMode, public cEventHandler
@@ -50,6 +56,8 @@ public:
         kCommandSetCreateParams = 6,
         kCommandDisconnectSelected = 7,
         kCommandSendTree = 8,
+        kCommandCreateAt = 9,
+        kCommandDeleteSelected = 10,
     };
     // The tools ("fm_none" ... "fm_connect").
     enum eFunctionMode
@@ -84,6 +92,12 @@ public:
         kViewSwitchCount = 16,
     };
     static constexpr int kOverlaySortKey = 192;
+    // The mouse buttons (0 left, 1 middle, 2 right) and the scan codes the editor acts on.
+    static constexpr int kButtonCount = 3;
+    static constexpr int kScanBackspace = 14;
+    static constexpr int kScanLeftShift = 42;
+    static constexpr int kScanRightShift = 54;
+    static constexpr int kScanDelete = 211;
 
     cEditor();
     ~cEditor() override;
@@ -104,12 +118,11 @@ public:
     bool IsEditing() const override { return editMode != 0; }
     void OnEntityRemoved(cBody* entity) override;
 
-    // cEventHandler: the events on the edited world's surface. The mouse and keyboard tools act on them;
-    // until they do, nothing happens.
+    // cEventHandler: the events on the in-game display's own surface (Id 0) while editing: the mouse's
+    // moves, presses, releases and wheel, and the keys. Markers are brought in line with the world
+    // first when its entities changed. Nothing is passed on.
     void OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
-                          cInterfaceObject* other) override
-    {
-    }
+                          cInterfaceObject* other) override;
 
     // Brings markers, grids and the pick ray in line with the world and the view switches.
     void Refresh();
@@ -129,10 +142,24 @@ public:
     void SelectEntity(const cString& path);
     void SetCreateParams(const cString& entityClass, const cString& entityName);
     void DisconnectSelected();
+    // Spawns an entity of the create class and name at the point, marks it, makes it the primary (with
+    // shift held it joins the selection, else the selection empties), reports tree and properties and
+    // moves the support grid there. Null when the class cannot be spawned.
+    cBody* CreateAt(const cVector& point);
+    // Despawns every selected entity a designer may delete (not the helpers, the cameras, the players,
+    // the world's two effect lights, nor parts below an entity), empties the selection and reports the
+    // tree. A primary outside the selection (just created without shift) stays.
+    void DeleteSelected();
     // A selected marker leaves the selection (the last by name becomes primary), another one joins it
     // as the primary: what a shift-click does.
     void ToggleSelected(cEditorObject* marker);
     void ClearSelection();
+
+    // The marker under the mouse: the nearest visible marker the pick ray meets, aimed afresh through the
+    // world's camera at the world's mouse position. Null without a pick ray.
+    cEditorObject* PickMarker();
+    // Where the pick ray, aimed afresh, meets the support grid's plane; false without either.
+    bool PointOnSupportGrid(cVector& point);
 
     // Where the reports go (by default the engine; none in tests without one).
     void SetLink(cEditorLink* newLink) { link = newLink; }
@@ -150,6 +177,9 @@ public:
     ceGrid* GetSupportGrid() const { return supportGrid; }
     ceMouseRayCast* GetSelectRay() const { return selectRay; }
     cLayer* GetOverlayLayer() const { return overlayLayer; }
+    cEditorObject* GetPressedObject() const { return pressedObject; }
+    bool IsDragging() const { return dragging; }
+    bool IsShiftHeld() const { return shiftHeld; }
     const cString& GetCreateClass() const { return createClass; }
     const cString& GetCreateName() const { return createName; }
 
@@ -168,6 +198,22 @@ private:
     void RenameMarker(cEditorObject& marker);
     void AppendBlock(cString& text, cBody& entity) const;
     void Send(const char* tag, const cString& text) const;
+    void RefreshIfChanged();
+    // The input.
+    void OnButtonDown(int button);
+    void OnButtonUp(int button);
+    void OnWheel(float delta);
+    void OnKeyDown(int code);
+    void ClickSelect(int button);
+    void ForgetPress();
+    void MoveSupportGridTo(const cEditorObject* marker);
+    // The update's camera flight and the drags of the move and rotate tools.
+    void FlyCamera(float seconds);
+    void Manipulate();
+    bool StartDrag();
+    void MoveSelection(const cVector& pressedTarget);
+    void TurnSelection(const cVector& direction);
+    bool IsDeletable(const cBody& entity) const;
     static void Assign(cModule& target, const cCommand& call);
 
     cLayer* overlayLayer = nullptr;
@@ -179,6 +225,17 @@ private:
     ceMouseRayCast* selectRay = nullptr;
     cSearchableListOf<cEditorObject> selection;
     cEditorObject* primary = nullptr;
+    cEditorObject* pressedObject = nullptr;
+    // Where the mouse was (interface units) when the last button went down, and the pressed entity's
+    // position and direction then.
+    cVector pressMouse;
+    cVector pressPosition;
+    cVector pressDirection;
+    bool buttonHeld[kButtonCount] = {};
+    bool shiftHeld = false;
+    bool dragging = false;
+    // The last press created an entity (its release selects nothing).
+    bool createdOnPress = false;
     cString createName = "Unnamed";
     cString createClass = "WAYPOINT";
     bool treeDirty = false;

@@ -38,6 +38,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -1354,8 +1355,34 @@ void cGameWorld::OnKeyboardPlayer(int character)
     SendSelectedBug(start);
 }
 
+// Where the point projects on screen: drawn while it lies in front of the camera and on screen.
+bool cGameWorld::LocatePoint(const cVector& point, ElementPlace& place) const
+{
+    const float width = GetVirtualWidth();
+    const bool inFront = SetUp && Layer && Layer->IsVisible() &&
+                         ceMouseRayCast::ProjectToScreen(Layer->View(), point, width, place.x, place.y);
+    place.width = place.height = 0.0f;
+    place.visible =
+        inFront && place.x >= 0.0f && place.x <= width && place.y >= 0.0f && place.y <= cInterface::kHeight;
+    place.checked = false;
+    return inFront;
+}
+
 bool cGameWorld::Locate(const cString& placeName, ElementPlace& place)
 {
+    static const char kEntityPrefix[] = "Entity:";
+    if (std::strncmp(placeName.Text(), kEntityPrefix, sizeof kEntityPrefix - 1) == 0)
+    {
+        const cBody* entity =
+            dynamic_cast<const cBody*>(FindChild(placeName.Text() + sizeof kEntityPrefix - 1));
+        if (!entity)
+            return false;
+        LocatePoint(entity->GetWorldPosition(), place);
+        place.enabled = true;
+        place.className = entity->className;
+        place.text = entity->name;
+        return true;
+    }
     int side = 0;
     int index = 0;
     char end = 0;
@@ -1368,15 +1395,8 @@ bool cGameWorld::Locate(const cString& placeName, ElementPlace& place)
         const ceStart* start = arrow ? arrow->GetStart() : nullptr;
         if (!start || start->GetSide() != side || start->GetIndex() != index)
             continue;
-        const float width = GetVirtualWidth();
-        const bool inFront =
-            SetUp && Layer && Layer->IsVisible() &&
-            ceMouseRayCast::ProjectToScreen(Layer->View(), arrow->GetPosition(), width, place.x, place.y);
-        place.width = place.height = 0.0f;
-        place.visible = inFront && place.x >= 0.0f && place.x <= width && place.y >= 0.0f &&
-                        place.y <= cInterface::kHeight;
+        LocatePoint(arrow->GetPosition(), place);
         place.enabled = !start->IsGlowing() && !start->IsBurning();
-        place.checked = false;
         place.className = arrow->className;
         place.text = arrow->IsLabelShown() ? arrow->GetLabel() : cString();
         return true;

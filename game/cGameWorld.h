@@ -93,7 +93,8 @@ public:
                           cInterfaceObject* other) override;
     // "StartArrow:<side>:<index>": the projected point of that start's arrow; enabled while the start is
     // ready, drawn while the point lies in front of the camera and on screen, its text the lane letter
-    // when the arrow shows it.
+    // when the arrow shows it. "Entity:<name>": the projected point of that child of the world, its
+    // text the name.
     bool Locate(const cString& placeName, ElementPlace& place) override;
 
     // The load sequence in one call: Clear, the entity classes the first time, ResetFog,
@@ -233,6 +234,7 @@ private:
     bool HasFallenHive(int side) const;
     void RefreshStartArrows();
     void RefreshHoverText();
+    bool LocatePoint(const cVector& point, ElementPlace& place) const;
     void OnKeyboardPlayer(int character);
     void SteerCamera(float frameTime);
     void EndFinishedFollow();

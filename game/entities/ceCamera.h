@@ -42,6 +42,7 @@ public:
     void SetDistance(float distance) { Distance = distance; }
     float GetPitch() const { return Pitch; }
     float GetYaw() const { return Yaw; }
+    float GetRoll() const { return Roll; }
     bool IsShaking() const { return ShakeTimer > 0.0f; }
     uint32_t& RandomSeed() { return Seed; }
     // The viewing direction of the current rotation.

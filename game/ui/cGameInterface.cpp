@@ -206,7 +206,9 @@ void cGameInterface::Update(float step, float animationStep)
         SetSize(width, kHeight);
     if (!FollowGame())
     {
-        Suspended = true;
+        // A world being edited needs the display's surface for the editor's mouse, level or not.
+        const cGameWorld* world = GetWorld();
+        Suspended = !(world && world->IsEditing() && game && game->GetCurrentState() == cGame::StatePlaying);
         return;
     }
     Suspended = false;

@@ -3,7 +3,8 @@
 #   run_console_case.sh <qorn-console> <case>   (case.in, case.out; optional case.config and case.data/)
 # Optional: case.user/ holds files put into the user folder first; case.in2 and case.out2 are a second
 # run in the same folder (the game starts again on what the first left); case.saved/ holds the files the
-# user folder must hold at the end; case.args holds options for qorn-console (such as --editor).
+# user folder must hold at the end; case.written/ the files the Data folder must hold at the end (worlds
+# an editor saved); case.args holds options for qorn-console (such as --editor).
 set -u
 console=$(realpath "$1")
 case=$(realpath -m "$2")
@@ -52,5 +53,10 @@ if [ -d "$case.saved" ]; then
     for file in "$case.saved"/*; do
         sed 's/$/\r/' "$file" | diff -u - "$user/$(basename "$file")" || exit 1
     done
+fi
+if [ -d "$case.written" ]; then
+    (cd "$case.written" && find . -type f) | while read -r file; do
+        sed 's/$/\r/' "$case.written/$file" | diff -u - "$scratch/Data/$file" || exit 1
+    done || exit 1
 fi
 exit 0

@@ -6,6 +6,7 @@
 #include "editor/ceGrid.h"
 #include "game/cGame.h"
 #include "game/cGameWorld.h"
+#include "game/entities/ceCamera.h"
 #include "game/entities/ceMouseRayCast.h"
 #include "game/ui/cGameInterface.h"
 #include "graphics/cGrid.h"
@@ -17,11 +18,13 @@
 #include "platform/cClock.h"
 #include "platform/ipc/cRecordingEditorChannel.h"
 #include "platform/video/cNullGraphicsSystem.h"
+#include "ui/cInterface.h"
 #include "ui/cText.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -124,6 +127,43 @@ protected:
     {
         const std::vector<std::string> reports = Reports(tag);
         return reports.empty() ? std::string("<none>") : reports.back();
+    }
+
+    // The interface events of the in-game display's own surface, as the interface hands them on.
+    void Event(int event, float a = 0.0f, float b = 0.0f)
+    {
+        editor->OnInterfaceEvent(World().GetGameInterface(), event, 0, a, b, nullptr);
+    }
+    // Moves the mouse to where the entity's point projects on screen.
+    void PointAt(const cVector& point)
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_TRUE(ceMouseRayCast::ProjectToScreen(World().GetLayer()->View(), point,
+                                                    World().GetVirtualWidth(), x, y));
+        MouseTo(x, y);
+    }
+    // The window's pointer goes to the nearest pixel (the world takes its mouse from it every tick), then
+    // the display hears of the move.
+    void MouseTo(float x, float y)
+    {
+        cInterface* ui = game->GetInterface();
+        ui->SetRawMouse(10000, 10000);
+        const cVector scale = ui->GetMousePosition() * (1.0f / 10000.0f);
+        ui->SetRawMouse(int16_t(std::lround(x / scale.x)), int16_t(std::lround(y / scale.y)));
+        const cVector at = ui->GetMousePosition();
+        Event(kEventMouseMove, at.x, at.y);
+    }
+    void Click(int button)
+    {
+        Event(kEventMouseDown, float(button));
+        Event(kEventMouseUp, float(button));
+    }
+    void Place(const char* entityName, float x, float y, float z)
+    {
+        Entity(entityName)->SetPosition(x, y, z);
+        // The world's frame brings the entity's world matrix up to date, the next the marker's place.
+        Tick(2);
     }
 
     std::filesystem::path previousFolder;
@@ -388,4 +428,168 @@ TEST_F(EditorTest, TheScreenGoesAsAnImageOnlyFromATestMadeRenderTarget)
     const std::vector<std::string> images = Reports("image 4 2");
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0], std::string(16, '\x10') + std::string(16, '\x20'));
+}
+
+// Two markers one behind the other under the mouse: the nearer one is picked; a hidden kind cannot be.
+TEST_F(EditorTest, ThePickFindsTheNearestVisibleMarkerUnderTheMouseAtOnce)
+{
+    Edit();
+    const cVector eye = World().GetLayer()->View().Inverse().GetRow(3);
+    const cVector ahead = World().GetCamera()->GetViewDirection();
+    const cVector nearPoint = eye + ahead * 100.0f;
+    const cVector farPoint = eye + ahead * 140.0f;
+    Place("Flower1", farPoint.x, farPoint.y, farPoint.z);
+    Place("WP1", nearPoint.x, nearPoint.y, nearPoint.z);
+    Place("WP3", 200.0f, 200.0f, 0.0f);
+    PointAt(nearPoint);
+    EXPECT_EQ(editor->PickMarker(), Marker("WP1"));
+    Line("*/Editor/sp View_Nulls 0");
+    Tick();
+    EXPECT_EQ(editor->PickMarker(), Marker("Flower1")) << "hidden way points are looked through";
+    // The pick follows the mouse in the same tick, before the ray's own pick has seen it.
+    Line("*/Editor/sp View_Nulls 1");
+    Tick();
+    PointAt(cVector(200.0f, 200.0f, 0.0f));
+    EXPECT_EQ(editor->PickMarker(), Marker("WP3"));
+    PointAt(cVector(200.0f, 230.0f, 0.0f));
+    EXPECT_EQ(editor->PickMarker(), nullptr);
+}
+
+TEST_F(EditorTest, DeletingKeepsNoConnectionToTheDeletedAndSparesWhatTheWorldOwns)
+{
+    Edit();
+    cBody::Connect(Entity("WP3"), Entity("WP2"));
+    Line("*/Editor/SelectEntity WP2");
+    for (const char* other : {"MainGrid", "Player0", "ExplosionLight", "ProjectileLight", "GameRayCast"})
+        editor->ToggleSelected(Marker(other));
+    cBody* const firstWayPoint = Entity("WP1");
+    link.TakeRecords();
+    Event(kEventKeyDown, float(cEditor::kScanDelete));
+    EXPECT_EQ(Entity("WP2"), nullptr);
+    for (const char* kept : {"MainGrid", "Player0", "ExplosionLight", "ProjectileLight", "GameRayCast"})
+        EXPECT_NE(Entity(kept), nullptr) << kept;
+    EXPECT_EQ(editor->GetSelection().Count(), 0);
+    EXPECT_EQ(editor->GetPrimary(), nullptr);
+    ASSERT_EQ(firstWayPoint->GetConnections().Count(), 1);
+    EXPECT_EQ(firstWayPoint->GetConnections()[0], Entity("WP3"));
+    EXPECT_EQ(Entity("WP3")->GetConnections().Count(), 0);
+    EXPECT_EQ(LastReport("treedata").find("WP2"), std::string::npos);
+    Tick();
+    EXPECT_EQ(Marker("WP1")->GetConnectionArrowCount(), 1);
+    cString saved;
+    World().SaveWorldText(saved, true);
+    EXPECT_EQ(std::string(saved.Text()).find("WP2"), std::string::npos);
+
+    // A part below an entity goes only with its entity; an entity and its part chosen together go at once.
+    cBody* knot = QNEW cBody;
+    knot->name = "Knot";
+    Entity("WP1")->AddChild(knot);
+    Line("*/Editor/sp View_SubObjects 1");
+    Line("*/Editor/SelectEntity WP1|Knot");
+    Line("*/Editor/DeleteSelected");
+    EXPECT_NE(editor->FindObject(knot), nullptr);
+    Line("*/Editor/SelectEntity WP1");
+    editor->ToggleSelected(editor->FindObject(knot));
+    Line("*/Editor/DeleteSelected");
+    EXPECT_EQ(Entity("WP1"), nullptr);
+    EXPECT_EQ(Entity("WP3")->GetConnectedFrom().Count(), 0);
+}
+
+TEST_F(EditorTest, APressThatCreatedSelectsNothingOnReleaseHoweverLongItIsHeld)
+{
+    Edit();
+    Line("*/Editor/SetCreateParams WAYPOINT Gate");
+    Line("*/Editor/FunctionMode fm_create");
+    PointAt(cVector(-120.0f, -60.0f, 0.0f));
+    Event(kEventMouseDown, 0.0f);
+    cBody* gate = Entity("Gate");
+    ASSERT_NE(gate, nullptr);
+    // Where the pointer's pixel points.
+    EXPECT_NEAR(gate->GetPosition().x, -120.0f, 0.1f);
+    EXPECT_NEAR(gate->GetPosition().y, -60.0f, 0.1f);
+    Tick(5);
+    EXPECT_EQ(editor->PickMarker(), Marker("Gate")) << "its marker is under the mouse by now";
+    Event(kEventMouseUp, 0.0f);
+    EXPECT_EQ(editor->GetPrimary(), Marker("Gate"));
+    EXPECT_EQ(editor->GetSelection().Count(), 0);
+    Line("*/Editor/DeleteSelected");
+    EXPECT_EQ(Entity("Gate"), gate);
+
+    // With shift held the new entity joins the selection; an unknown class makes nothing.
+    Event(kEventKeyDown, float(cEditor::kScanLeftShift));
+    Line("*/Editor/CreateAt 10 20 0");
+    Event(kEventKeyUp, float(cEditor::kScanLeftShift));
+    EXPECT_TRUE(editor->GetSelection().Contains(Marker("Gate1")));
+    Line("*/Editor/SetCreateParams NOSUCHCLASS Nothing");
+    const int children = World().children.Count();
+    Line("*/Editor/CreateAt 10 20 0");
+    EXPECT_EQ(World().children.Count(), children);
+    EXPECT_EQ(editor->GetPrimary(), Marker("Gate1"));
+
+    // An entity a script spawned is marked before the next command needs it, not a tick later.
+    Line("GameWorld/SpawnEntity Fresh WAYPOINT");
+    Line("*/Editor/SelectEntity Fresh");
+    ASSERT_NE(editor->GetPrimary(), nullptr);
+    EXPECT_EQ(editor->GetPrimary()->GetEntity(), Entity("Fresh"));
+}
+
+TEST_F(EditorTest, TheRightButtonTurnsTheCameraWithoutRollAndLettingGoOfEditModeLetsGoOfTheButtons)
+{
+    Edit();
+    Line("*/Editor/FunctionMode fm_camera");
+    ceCamera* camera = World().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const float pitch = camera->GetPitch();
+    const float yaw = camera->GetYaw();
+    MouseTo(500.0f, 500.0f);
+    Event(kEventMouseDown, 2.0f);
+    MouseTo(600.0f, 450.0f);
+    Tick(10);
+    EXPECT_NEAR(camera->GetPitch(), pitch + 0.1f * 0.1f, 1e-3f);
+    EXPECT_NEAR(camera->GetYaw(), yaw - 0.2f * 0.1f, 1e-3f);
+    EXPECT_EQ(camera->GetRoll(), 0.0f);
+    EXPECT_NEAR(camera->GetLocalMatrix().GetRow(0).z, 0.0f, 1e-6f) << "the side axis stays level";
+
+    // The release is never heard of outside edit mode: coming back, nothing turns by itself.
+    Line("*/Editor/EditMode 0");
+    Tick();
+    Line("*/Editor/EditMode 1");
+    Tick();
+    const float turned = camera->GetYaw();
+    Tick(10);
+    EXPECT_EQ(camera->GetYaw(), turned);
+}
+
+TEST_F(EditorTest, WithoutAToolAPressOnAnotherMarkerKeepsTheSelection)
+{
+    Edit();
+    Place("WP3", 60.0f, -20.0f, 0.0f);
+    Line("*/Editor/SelectEntity WP2");
+    Line("*/Editor/FunctionMode fm_none");
+    link.TakeRecords();
+    PointAt(cVector(60.0f, -20.0f, 0.0f));
+    Click(0);
+    EXPECT_EQ(editor->GetPrimary(), Marker("WP2"));
+    EXPECT_TRUE(editor->GetSelection().Contains(Marker("WP2")));
+    EXPECT_TRUE(ReportTags().empty());
+}
+
+TEST_F(EditorTest, AMarkerWhoseEntityLeavesDuringADragEndsTheDragQuietly)
+{
+    Edit();
+    Line("*/Editor/FunctionMode fm_move");
+    Place("WP3", 60.0f, -20.0f, 0.0f);
+    PointAt(cVector(60.0f, -20.0f, 0.0f));
+    Event(kEventMouseDown, 0.0f);
+    ASSERT_EQ(editor->GetPressedObject(), Marker("WP3"));
+    MouseTo(World().GetMouse().x + 40.0f, World().GetMouse().y);
+    Tick();
+    EXPECT_TRUE(editor->IsDragging());
+    EXPECT_GT(Entity("WP3")->GetPosition().x, 60.0f);
+    Line("GameWorld/DespawnEntity WP3");
+    EXPECT_EQ(editor->GetPressedObject(), nullptr);
+    MouseTo(World().GetMouse().x + 40.0f, World().GetMouse().y);
+    Tick();
+    Event(kEventMouseUp, 0.0f);
+    EXPECT_FALSE(editor->IsDragging());
 }

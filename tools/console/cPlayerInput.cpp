@@ -76,6 +76,8 @@ cPlayerInput::eResult cPlayerInput::Handle(const std::string& line, bool& quit)
         read = Button(arguments, word != "@up", word != "@down");
     else if (word == "@key")
         return Key(arguments, quit) ? kHandled : kUnreadable;
+    else if (word == "@keydown" || word == "@keyup")
+        read = HoldKey(arguments, word == "@keydown");
     else if (word == "@type")
         Type(arguments);
     else if (word == "@editor")
@@ -131,6 +133,15 @@ bool cPlayerInput::Key(const std::string& arguments, bool& quit)
     windows.SetKey(code, false);
     if (!quit)
         quit = PumpAndTick();
+    return true;
+}
+
+bool cPlayerInput::HoldKey(const std::string& arguments, bool down)
+{
+    int code = 0;
+    if (!ReadExactly(arguments, &code, 1) || code < 0 || code > 255)
+        return false;
+    windows.SetKey(code, down);
     return true;
 }
 

@@ -14,6 +14,8 @@ class cQorn;
 //   @mouse X Y   the pointer moves to (X, Y) in interface units (rounded to the window's nearest pixel)
 //   @down B      button B (0 left, 1 middle, 2 right) goes down; @up B releases it; @click B does both
 //   @key CODE    the key of that scan code is pressed for one tick and released on the next
+//   @keydown CODE, @keyup CODE   the key is pressed, or released, and stays so across other lines (shift
+//                held through a click)
 //   @type TEXT   the characters of TEXT (UTF-8) are typed; \r is return, \b backspace, \e escape, \\ a
 //                backslash
 //   @editor LINE the external editor sends the script line LINE (a copy-data message)
@@ -43,6 +45,7 @@ private:
     bool Mouse(const std::string& arguments);
     bool Button(const std::string& arguments, bool down, bool up);
     bool Key(const std::string& arguments, bool& quit);
+    bool HoldKey(const std::string& arguments, bool down);
     void Type(const std::string& text);
     void EditorLine(const std::string& line);
     bool Close();
