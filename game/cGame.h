@@ -4,6 +4,7 @@
 #include "base/cSearchableList.h"
 #include "engine/cQorn.h"
 #include "game/bugs/ceBugInfo.h"
+#include "game/cReplaySession.h"
 #include "game/cWorldHost.h"
 #include "game/mission/cLevel.h"
 #include "game/mission/cMissionEnd.h"
@@ -218,6 +219,26 @@ public:
     bool IsLoading() const override { return currentState == StateLoading; }
     void OnEntityRemoved(cBody* entity) override;
 
+    // ---- Replays ----
+    // Every one- and two-player mission started from its level records a replay, written into the user
+    // folder's "Replays" when the mission is decided or left. A mission's frames are whole world steps.
+    double BeginFrame(double measured) override;
+    // Plays the replay from its start: headless at once, or watched at the wall clock's pace with the
+    // HUD. False with the reason when it cannot (its level no longer exists); nothing is played then.
+    bool PlayReplay(const cReplay& replay, bool watching, cString& reason);
+    // Watches a replay file of the user folder; false (and logged) when it cannot be read or played.
+    bool WatchReplay(const cString& path);
+    // The logical path of the replay the last recorded mission wrote; empty when none was written.
+    const cString& GetLastReplayPath() const { return lastReplayPath; }
+    cReplaySession& GetReplaySession() { return replays; }
+    const cReplaySession& GetReplaySession() const { return replays; }
+    // The player's action goes into the recording (kind: cReplay::eAction).
+    void RecordPlayerAction(int kind, int side, int start, const cString& actionName);
+    // The menu pauses and resumes the mission: the world stops, or a watched replay holds.
+    void SetMissionPaused(bool paused);
+    bool TakesPlayerInput() const override;
+    void OnPlayerSentBug(int side, int start, const cString& bugClassName) override;
+
     // The rules of the running mission's end, which the in-game interface applies while it plays.
     const cMissionEnd& GetMissionEnd() const { return missionEnd; }
 
@@ -249,6 +270,13 @@ private:
     bool FileExists(const cString& path) const;
     // The tick count the generators are seeded from reads this now (and moves on with the clock).
     void SetSeedTickCount(uint32_t tickCount);
+    // A fixed start of the level: its tick count and seed, and whether its mission records a replay.
+    void BeginFixedLevel(const cString& levelName, uint32_t tickCount, uint32_t seed, bool record);
+    bool IsRecordable(const cString& levelName) const;
+    void StartRecording(const cString& levelName, uint32_t tickCount, uint32_t seed);
+    // Ends the session: a recording is written (outcome: cReplay::eOutcome), a replay stops playing.
+    void StopReplaySession(int outcome);
+    void FinishReplayFrame();
     void ApplyFixedStart();
     void ReadLevel(const cString& levelName);
     cLevel* CreateLevel();
@@ -313,6 +341,11 @@ private:
     // The finished mission was booked; its challenge time entered at this place (-1: not yet).
     bool missionBooked = false;
     int challengePlace = -1;
+    cReplaySession replays;
+    cString lastReplayPath;
+    // The frame began with the state's update (BeginFrame), and whether it runs the simulation.
+    bool stateUpdated = false;
+    bool frameSimulates = true;
     float frameTime = 0.0f;
     float frameCount = 0.0f;
     float framesPerSecond = 0.0f;
