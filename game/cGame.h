@@ -238,6 +238,8 @@ public:
     void SetMissionPaused(bool paused);
     bool TakesPlayerInput() const override;
     void OnPlayerSentBug(int side, int start, const cString& bugClassName) override;
+    // Ends the replay session now: a recording is written (outcome: cReplay::eOutcome), a replay stops.
+    void StopReplaySession(int outcome);
 
     // The rules of the running mission's end, which the in-game interface applies while it plays.
     const cMissionEnd& GetMissionEnd() const { return missionEnd; }
@@ -274,8 +276,6 @@ private:
     void BeginFixedLevel(const cString& levelName, uint32_t tickCount, uint32_t seed, bool record);
     bool IsRecordable(const cString& levelName) const;
     void StartRecording(const cString& levelName, uint32_t tickCount, uint32_t seed);
-    // Ends the session: a recording is written (outcome: cReplay::eOutcome), a replay stops playing.
-    void StopReplaySession(int outcome);
     void FinishReplayFrame();
     void ApplyFixedStart();
     void ReadLevel(const cString& levelName);
