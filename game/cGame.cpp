@@ -296,6 +296,7 @@ void cGame::Update(float seconds)
             fixedStart.active = false;
             SetSeedTickCount(fixedStart.tickCount);
         }
+        StartReplayMission();
         editor->Update(seconds);
         // A level waiting for its world must not play against the world before it, which the cover
         // still shows while it fades in.
@@ -492,8 +493,14 @@ float cGame::NextFlowerRandom()
 uint32_t cGame::TickCount() const
 {
     // A mission that records or plays a replay runs on its own time, never on the wall clock's.
-    if (replays.GetMode() != cReplaySession::kIdle)
-        return replays.SeedTickCount();
+    uint32_t tickCount = 0;
+    if (replays.SeedTickCount(tickCount))
+        return tickCount;
+    return ClockTickCount();
+}
+
+uint32_t cGame::ClockTickCount() const
+{
     return GetClock()->TickCount() + seedTickOffset.load();
 }
 
@@ -693,6 +700,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
         return;
     }
     ApplyFixedStart();
+    StartReplayLoad();
     editor->Reset();
     world->Load([&] { FillWorld(path, exists); });
     world->SetFileName(worldName);
@@ -800,13 +808,8 @@ bool cGame::FileExists(const cString& path) const
 void cGame::LoadLevel(const cString& levelName)
 {
     StopReplaySession(cReplay::kUndecided);
-    // A mission starts from a fixed start made of the clock and the generators as they are, so that its
-    // replay can start from the same.
     if (IsRecordable(levelName))
-    {
-        BeginFixedLevel(levelName, TickCount(), randomSeed, true);
-        return;
-    }
+        StartRecording(levelName);
     fixedStart.active = false;
     ReadLevel(levelName);
     LoadWorld(level->GetStringProperty("World"), true, false);
@@ -833,16 +836,11 @@ void cGame::ReadLevel(const cString& levelName)
 void cGame::LoadLevelFixed(const cString& levelName, uint32_t tickCount, uint32_t seed)
 {
     StopReplaySession(cReplay::kUndecided);
-    BeginFixedLevel(levelName, tickCount, seed, IsRecordable(levelName));
-}
-
-void cGame::BeginFixedLevel(const cString& levelName, uint32_t tickCount, uint32_t seed, bool record)
-{
-    if (record)
-        StartRecording(levelName, tickCount, seed);
     fixedStart.tickCount = tickCount;
     fixedStart.seed = seed;
     SetSeedTickCount(tickCount);
+    if (IsRecordable(levelName))
+        StartRecording(levelName);
     ReadLevel(levelName);
     fixedStart.levelSeed = level->RandomSeed();
     fixedStart.active = true;
@@ -1304,14 +1302,12 @@ bool cGame::IsRecordable(const cString& levelName) const
     return known && known->GetType() != "menu";
 }
 
-void cGame::StartRecording(const cString& levelName, uint32_t tickCount, uint32_t seed)
+void cGame::StartRecording(const cString& levelName)
 {
     cReplay start;
     start.level = levelName.Text();
     start.twoPlayer = twoPlayer;
-    start.tickCount = tickCount;
-    start.seed = seed;
-    start.slotSeed = display ? display->RandomSeed() : 0u;
+    start.levelTick = ClockTickCount();
     for (int slot = 0; slot < (twoPlayer ? 2 : 1); ++slot)
     {
         const cProfile* profile = activeProfiles[slot];
@@ -1369,11 +1365,48 @@ bool cGame::PlayReplay(const cReplay& replay, bool watching, cString& reason)
     }
     StopReplaySession(cReplay::kUndecided);
     twoPlayer = replay.twoPlayer;
-    if (display)
-        display->RandomSeed() = replay.slotSeed;
     replays.StartPlaying(replay, watching);
-    BeginFixedLevel(levelName, replay.tickCount, replay.seed, false);
+    fixedStart.active = false;
+    ReadLevel(levelName);
+    LoadWorld(level->GetStringProperty("World"), true, false);
     return true;
+}
+
+// On the job thread as the mission's world begins to load: a recording keeps the generators as they are,
+// a replay sets them as they were. The tick count holds still while the world loads.
+void cGame::StartReplayLoad()
+{
+    if (replays.GetMode() == cReplaySession::kIdle || replays.GetPhase() != cReplaySession::kLevelRead)
+        return;
+    cReplay& start = replays.GetStart();
+    if (replays.IsRecording())
+    {
+        start.loadTick = ClockTickCount();
+        start.worldSeed = world->RandomSeed();
+        start.flowerSeed = randomSeed;
+        start.levelSeed = level ? level->RandomSeed() : 0u;
+        start.slotSeed = display ? display->RandomSeed() : 0u;
+    }
+    else
+    {
+        world->RandomSeed() = start.worldSeed;
+        randomSeed = start.flowerSeed;
+        if (level)
+            level->RandomSeed() = start.levelSeed;
+        if (display)
+            display->RandomSeed() = start.slotSeed;
+    }
+    replays.SetPhase(cReplaySession::kWorldLoading);
+}
+
+// As the mission's first frame begins: a recording keeps the tick count of that moment.
+void cGame::StartReplayMission()
+{
+    if (replays.GetPhase() != cReplaySession::kWorldLoading || !replays.HasBegun())
+        return;
+    if (replays.IsRecording())
+        replays.GetStart().playTick = ClockTickCount();
+    replays.SetPhase(cReplaySession::kInMission);
 }
 
 bool cGame::WatchReplay(const cString& path)

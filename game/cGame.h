@@ -272,10 +272,12 @@ private:
     bool FileExists(const cString& path) const;
     // The tick count the generators are seeded from reads this now (and moves on with the clock).
     void SetSeedTickCount(uint32_t tickCount);
-    // A fixed start of the level: its tick count and seed, and whether its mission records a replay.
-    void BeginFixedLevel(const cString& levelName, uint32_t tickCount, uint32_t seed, bool record);
+    // The clock's tick count as the generators are seeded from it outside a replay's mission.
+    uint32_t ClockTickCount() const;
     bool IsRecordable(const cString& levelName) const;
-    void StartRecording(const cString& levelName, uint32_t tickCount, uint32_t seed);
+    void StartRecording(const cString& levelName);
+    void StartReplayLoad();
+    void StartReplayMission();
     void FinishReplayFrame();
     void ApplyFixedStart();
     void ReadLevel(const cString& levelName);

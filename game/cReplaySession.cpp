@@ -85,9 +85,17 @@ cReplay cReplaySession::Stop(const cGameWorld* world, const cLevel* level)
     return replay;
 }
 
-uint32_t cReplaySession::SeedTickCount() const
+bool cReplaySession::SeedTickCount(uint32_t& tickCount) const
 {
-    return Replay.tickCount + uint32_t(Steps * kStepMilliseconds);
+    if (Mode == kIdle || IsFinished() || (Mode == kRecording && Phase == kLevelRead))
+        return false;
+    if (Phase == kLevelRead)
+        tickCount = Replay.levelTick;
+    else if (Phase == kWorldLoading)
+        tickCount = Replay.loadTick;
+    else
+        tickCount = Replay.playTick + uint32_t(Steps * kStepMilliseconds);
+    return true;
 }
 
 // ---- Frames ----

@@ -15,8 +15,9 @@ class cLevel;
 // frame has run (EndFrame). A mission's frame is always a whole number of the world's steps: recording,
 // the measured time is cut to whole steps and the rest carried to the next frame; playing, the recorded
 // steps are used whatever the clock says, so a replay runs the same under any frame length. The mission's
-// first frame is the first one in which its level plays; the tick count that seeds the generators is the
-// start's, moved on by the mission's own time, so that the wall clock never reaches the simulation.
+// first frame is the first one in which its level plays. The tick count that seeds the generators is the
+// one recorded as the level was read, held while its world loads, and from the first frame on the one
+// recorded then, moved on by the mission's own time: the wall clock never reaches the simulation.
 //
 // Playing, the actions of a tick are applied before its frame (IsApplying is true meanwhile, so that the
 // game lets them through while it ignores the player's own input), and at every checked tick the world's
@@ -63,8 +64,20 @@ public:
     // The player's action, into the recording at the current tick.
     void RecordAction(cReplay::eAction kind, int side, int start, const std::string& name);
 
-    // The tick count the generators are seeded from, while a session runs a mission.
-    uint32_t SeedTickCount() const;
+    // Where the mission is: its level read, its world loading, or its frames running.
+    enum ePhase
+    {
+        kLevelRead = 0,
+        kWorldLoading = 1,
+        kInMission = 2,
+    };
+    ePhase GetPhase() const { return Phase; }
+    void SetPhase(ePhase phase) { Phase = phase; }
+    // The start the game records into or plays from (its tick counts and seeds).
+    cReplay& GetStart() { return Replay; }
+    // The tick count the generators are seeded from; false where the session does not decide it (a
+    // recording before its world loads, or a replay played to its end).
+    bool SeedTickCount(uint32_t& tickCount) const;
 
     // Watching: 1, 2 or 4 times the wall clock; held: no frame is spent.
     void SetSpeed(int speed) { Speed = speed; }
@@ -80,6 +93,7 @@ private:
     bool IsCheckedTick(int tick) const;
 
     eMode Mode = kIdle;
+    ePhase Phase = kLevelRead;
     cReplay Replay;
     int Tick = 0;
     size_t NextAction = 0;

@@ -122,7 +122,8 @@ std::string cReplay::Write() const
     text += line;
     text += "Level " + Quoted(level) + "\n";
     text += twoPlayer ? "TwoPlayer 1\n" : "TwoPlayer 0\n";
-    std::snprintf(line, sizeof line, "Start %u %u %u\n", tickCount, seed, slotSeed);
+    std::snprintf(line, sizeof line, "Start %u %u %u %u %u %u %u\n", levelTick, loadTick, playTick, worldSeed,
+                  flowerSeed, levelSeed, slotSeed);
     text += line;
     for (int slot = 0; slot < 2; ++slot)
     {
@@ -241,9 +242,8 @@ bool cReplay::ReadLine(const std::vector<std::string>& words, std::string& error
         level = words[1];
     else if (word == "TwoPlayer" && count == 2 && ReadInt(words[1], 0, 1, number))
         twoPlayer = number == 1;
-    else if (word == "Start" && count == 4 && ReadUnsigned(words[1], 10, tickCount) &&
-             ReadUnsigned(words[2], 10, seed) && ReadUnsigned(words[3], 10, slotSeed))
-        ;
+    else if (word == "Start" && count == 8)
+        ReadStart(words, error);
     else if (word == "Profile" && count >= 3 && ReadInt(words[1], 0, 1, number))
     {
         Profile& profile = profiles[number];
@@ -268,6 +268,20 @@ bool cReplay::ReadLine(const std::vector<std::string>& words, std::string& error
     else
         error = "'" + word + "' is not understood here";
     return error.empty();
+}
+
+bool cReplay::ReadStart(const std::vector<std::string>& words, std::string& error)
+{
+    uint32_t* const fields[] = {&levelTick, &loadTick, &playTick, &worldSeed, &flowerSeed, &levelSeed, &slotSeed};
+    for (size_t i = 0; i < std::size(fields); ++i)
+    {
+        if (!ReadUnsigned(words[i + 1], 10, *fields[i]))
+        {
+            error = "a Start line that cannot be read";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool cReplay::ReadFrames(const std::string& digits, std::string& error)

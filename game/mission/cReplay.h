@@ -10,7 +10,7 @@
 //   Replay 1
 //   Level "level_03"
 //   TwoPlayer 0
-//   Start 81234 2917 5531   the tick count and the seed the mission starts from, the slots' seed
+//   Start 81234 81250 82490 7 2917 90 5531   the start: tick counts and seeds (see below)
 //   Profile 0 "Anna" "ant" "wildbee"
 //   Frames "1111111111...": the simulation steps of each frame, one base-36 digit a frame, 100 a line
 //   Select 120 0 "wildbee"        a class chosen: tick, side, class
@@ -75,9 +75,15 @@ public:
 
     std::string level;
     bool twoPlayer = false;
-    uint32_t tickCount = 0;
-    uint32_t seed = 0;
-    // The seed of the random bug sets of two-player missions.
+    // The tick counts the generators were seeded from as the level was read, while its world loaded and as
+    // its first frame began, and the generators as the world began to load: the world's, the flowers',
+    // the level's, and that of the random bug sets of two-player missions.
+    uint32_t levelTick = 0;
+    uint32_t loadTick = 0;
+    uint32_t playTick = 0;
+    uint32_t worldSeed = 0;
+    uint32_t flowerSeed = 0;
+    uint32_t levelSeed = 0;
     uint32_t slotSeed = 0;
     Profile profiles[2];
     // The simulation steps of each frame, one entry per tick.
@@ -103,6 +109,7 @@ private:
     bool ReadLine(const std::vector<std::string>& words, std::string& error);
     bool ReadAction(const std::vector<std::string>& words, std::string& error);
     bool ReadChecksum(const std::vector<std::string>& words, std::string& error);
+    bool ReadStart(const std::vector<std::string>& words, std::string& error);
     bool ReadFrames(const std::string& digits, std::string& error);
     bool CheckOrder(std::string& error) const;
     void Clear();

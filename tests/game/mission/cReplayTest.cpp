@@ -19,8 +19,12 @@ cReplay SmallReplay()
 {
     cReplay replay;
     replay.level = "level_02";
-    replay.tickCount = 1500;
-    replay.seed = 77;
+    replay.levelTick = 1500;
+    replay.loadTick = 1510;
+    replay.playTick = 2500;
+    replay.worldSeed = 77;
+    replay.flowerSeed = 78;
+    replay.levelSeed = 4000000000u;
     replay.slotSeed = 9;
     replay.profiles[0] = {true, "Anna Lee", {"ant", "wildbee"}};
     replay.frames.assign(205, 1);
@@ -54,7 +58,8 @@ TEST(ReplayTest, ATextReadsBackToTheSameReplay)
     std::string error;
     ASSERT_TRUE(read.Read(text.data(), text.size(), error)) << error;
     EXPECT_EQ(read.level, "level_02");
-    EXPECT_EQ(read.tickCount, 1500u);
+    EXPECT_EQ(read.playTick, 2500u);
+    EXPECT_EQ(read.levelSeed, 4000000000u);
     EXPECT_EQ(read.slotSeed, 9u);
     EXPECT_EQ(read.profiles[0].playerName, "Anna Lee");
     EXPECT_FALSE(read.profiles[1].present);
