@@ -73,7 +73,8 @@ cGame::cGame()
     RegisterProperty("State", kPropertyState, 0.0f);
     RegisterStringProperty("CurrentLevel", kPropertyCurrentLevel, "");
     RegisterStringProperty("CurrentWorld", kPropertyCurrentWorld, "");
-    for (const char* readOnly : {"State", "CurrentLevel", "CurrentWorld"})
+    RegisterProperty("ReplayTick", kPropertyReplayTick, -1.0f);
+    for (const char* readOnly : {"State", "CurrentLevel", "CurrentWorld", "ReplayTick"})
         LockProperty(readOnly);
 }
 
@@ -89,6 +90,9 @@ void cGame::UpdateProperty(cProperty& property)
         return;
     case kPropertyCurrentWorld:
         property.text = world ? world->GetFileName() : cString();
+        return;
+    case kPropertyReplayTick:
+        property.Set(0, replays.IsPlaying() ? float(replays.GetTick()) : -1.0f);
         return;
     default:
         cQorn::UpdateProperty(property);
@@ -808,6 +812,8 @@ bool cGame::FileExists(const cString& path) const
 void cGame::LoadLevel(const cString& levelName)
 {
     StopReplaySession(cReplay::kUndecided);
+    // The results offer the replay of this mission, not of the one before.
+    lastReplayPath.Clear();
     if (IsRecordable(levelName))
         StartRecording(levelName);
     fixedStart.active = false;
@@ -836,6 +842,7 @@ void cGame::ReadLevel(const cString& levelName)
 void cGame::LoadLevelFixed(const cString& levelName, uint32_t tickCount, uint32_t seed)
 {
     StopReplaySession(cReplay::kUndecided);
+    lastReplayPath.Clear();
     fixedStart.tickCount = tickCount;
     fixedStart.seed = seed;
     SetSeedTickCount(tickCount);
@@ -868,6 +875,7 @@ void cGame::LoadSavedMission()
         return;
     const cString& profileName = activeProfiles[0]->GetFileName();
     StopReplaySession(cReplay::kUndecided);
+    lastReplayPath.Clear();
     fixedStart.active = false;
     if (!level)
         level = CreateLevel();
@@ -1409,9 +1417,10 @@ void cGame::StartReplayMission()
     replays.SetPhase(cReplaySession::kInMission);
 }
 
-bool cGame::WatchReplay(const cString& path)
+bool cGame::WatchReplay(const cString& replayPath)
 {
-    // The mission just left is written first: it may be the one to watch.
+    // A copy: the path may be the last replay's, which writing the mission just left replaces.
+    const cString path = replayPath;
     StopReplaySession(cReplay::kUndecided);
     cReplay replay;
     std::string error;

@@ -58,12 +58,14 @@ public:
         kMenuHidden = 10,
         kLoadLevelFixed = 11,
     };
-    // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld"); never saved.
+    // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld", "ReplayTick": the
+    // tick a replay being played has reached, -1 without one); never saved.
     enum eGameProperty
     {
         kPropertyState = 1,
         kPropertyCurrentLevel = 2,
         kPropertyCurrentWorld = 3,
+        kPropertyReplayTick = 4,
     };
     // Job ids of the game's worker.
     enum eJob
@@ -227,7 +229,7 @@ public:
     // HUD. False with the reason when it cannot (its level no longer exists); nothing is played then.
     bool PlayReplay(const cReplay& replay, bool watching, cString& reason);
     // Watches a replay file of the user folder; false (and logged) when it cannot be read or played.
-    bool WatchReplay(const cString& path);
+    bool WatchReplay(const cString& replayPath);
     // The logical path of the replay the last recorded mission wrote; empty when none was written.
     const cString& GetLastReplayPath() const { return lastReplayPath; }
     cReplaySession& GetReplaySession() { return replays; }

@@ -778,6 +778,8 @@ void cMenuInterface::OnYes()
     {
     case kScreenAbort:
         game->SaveConfig();
+        // The mission given up is over: its replay is written, to be watched from the results.
+        game->StopReplaySession(cReplay::kUndecided);
         StatusFromMainMenu = false;
         SetScreen(kScreenResults);
         if (cGameInterface* display = GetDisplay())
