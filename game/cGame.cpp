@@ -1352,7 +1352,8 @@ void cGame::StopReplaySession(int outcome)
     cReplayFiles files(*GetFileSystem(), UserFolder());
     lastReplayPath = files.Save(replay, challenge && outcome == cReplay::kWon, UtcStamp());
     if (lastReplayPath.IsEmpty())
-        Log("Cannot write the replay of '" + cString(replay.level.c_str()) + "'. The other replays are kept.", 2);
+        Log("Cannot write the replay of '" + cString(replay.level.c_str()) + "'. The other replays are kept.",
+            2);
 }
 
 // After each frame: the session checks or records the frame; a recorded mission that is decided is written.

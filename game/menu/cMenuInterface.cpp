@@ -657,7 +657,8 @@ void cMenuInterface::OnChar(int character)
 
 void cMenuInterface::OnMissionKey(int scanCode)
 {
-    cReplaySession* replay = game && game->GetReplaySession().IsPlaying() ? &game->GetReplaySession() : nullptr;
+    cReplaySession* replay =
+        game && game->GetReplaySession().IsPlaying() ? &game->GetReplaySession() : nullptr;
     // Watching a replay, "1", "2" and "4" choose its speed.
     for (const auto& [key, speed] : kReplaySpeedKeys)
     {

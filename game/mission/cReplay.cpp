@@ -272,7 +272,8 @@ bool cReplay::ReadLine(const std::vector<std::string>& words, std::string& error
 
 bool cReplay::ReadStart(const std::vector<std::string>& words, std::string& error)
 {
-    uint32_t* const fields[] = {&levelTick, &loadTick, &playTick, &worldSeed, &flowerSeed, &levelSeed, &slotSeed};
+    uint32_t* const fields[] = {&levelTick,  &loadTick,  &playTick, &worldSeed,
+                                &flowerSeed, &levelSeed, &slotSeed};
     for (size_t i = 0; i < std::size(fields); ++i)
     {
         if (!ReadUnsigned(words[i + 1], 10, *fields[i]))

@@ -94,6 +94,8 @@ TEST(ReplayTest, ADamagedOrTruncatedTextIsRefusedWithItsReason)
         {"", "it is not a replay"},
         {"SaveWorld x\n", "line 1: it is not a replay"},
         {"Replay 7\n", "line 1: replay version 7 is not known"},
+        {text.substr(0, text.find("Start")) + "Start 1 2 x 4 5 6 7\n" + text.substr(text.find("Profile")),
+         "line 5: a Start line that cannot be read"},
         {text.substr(0, end), "it is truncated (no End line)"},
         {text.substr(0, frames + 20), "line 7: an unreadable line"},
         {text.substr(0, frames) + "Frames \"11!1\"\n" + text.substr(frames),
