@@ -443,7 +443,11 @@ bool cQorn::Tick()
     {
         RunWaitingEditorLines();
         if (IsDeviceUsable())
+        {
+            elapsed = BeginFrame(elapsed);
+            lastElapsed = float(elapsed);
             Update(float(elapsed));
+        }
         if (renderer)
             renderer->RenderFrame(float(elapsed));
         // The in-memory device records every call; nobody reads the record of the engine's own.

@@ -66,6 +66,9 @@ public:
     virtual void InitApplication() {}
     // Called before a reset and at shutdown.
     virtual void ShutdownApplication() {}
+    // Once per tick while the device is usable, before Update: the frame's length in seconds, which Update,
+    // the frame's drawing and the sound then take. The application may hold its frames to a fixed grid.
+    virtual double BeginFrame(double measured) { return measured; }
     // Once per tick while the device is usable.
     virtual void Update(float seconds) {}
     virtual void RequestQuit() { quitRequested = true; }

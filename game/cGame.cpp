@@ -9,6 +9,7 @@
 #include "game/mission/cePlayer.h"
 #include "game/progress/MissionBooking.h"
 #include "game/progress/QuotableText.h"
+#include "game/progress/cReplayFiles.h"
 #include "game/ui/cGameInterface.h"
 #include "graphics/cMaterial.h"
 #include "graphics/cRenderer.h"
@@ -72,7 +73,8 @@ cGame::cGame()
     RegisterProperty("State", kPropertyState, 0.0f);
     RegisterStringProperty("CurrentLevel", kPropertyCurrentLevel, "");
     RegisterStringProperty("CurrentWorld", kPropertyCurrentWorld, "");
-    for (const char* readOnly : {"State", "CurrentLevel", "CurrentWorld"})
+    RegisterProperty("ReplayTick", kPropertyReplayTick, -1.0f);
+    for (const char* readOnly : {"State", "CurrentLevel", "CurrentWorld", "ReplayTick"})
         LockProperty(readOnly);
 }
 
@@ -88,6 +90,9 @@ void cGame::UpdateProperty(cProperty& property)
         return;
     case kPropertyCurrentWorld:
         property.text = world ? world->GetFileName() : cString();
+        return;
+    case kPropertyReplayTick:
+        property.Set(0, replays.IsPlaying() ? float(replays.GetTick()) : -1.0f);
         return;
     default:
         cQorn::UpdateProperty(property);
@@ -231,6 +236,7 @@ void cGame::RunStartupScript()
 
 void cGame::ShutdownApplication()
 {
+    StopReplaySession(cReplay::kUndecided);
     highScores.ClearAndDelete();
     bugInfos.ClearAndDelete();
     levels.ClearAndDelete();
@@ -281,7 +287,11 @@ void cGame::ShutdownApplication()
 void cGame::Update(float seconds)
 {
     inUpdate = true;
-    UpdateState();
+    if (!stateUpdated)
+        UpdateState();
+    stateUpdated = false;
+    const bool simulate = frameSimulates;
+    frameSimulates = true;
     if (currentState == StatePlaying && world)
     {
         if (fixedStart.atPlay && !levelAwaitsWorld)
@@ -290,14 +300,17 @@ void cGame::Update(float seconds)
             fixedStart.active = false;
             SetSeedTickCount(fixedStart.tickCount);
         }
+        StartReplayMission();
         editor->Update(seconds);
         // A level waiting for its world must not play against the world before it, which the cover
         // still shows while it fades in.
         const bool levelPlays = level && !levelAwaitsWorld && !world->IsPaused();
-        if (levelPlays)
+        if (levelPlays && simulate)
             level->Update(seconds);
-        world->Update(seconds, seconds);
+        if (simulate)
+            world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);
+        FinishReplayFrame();
     }
     inUpdate = false;
     CountFrame(seconds);
@@ -482,6 +495,15 @@ float cGame::NextFlowerRandom()
 }
 
 uint32_t cGame::TickCount() const
+{
+    // A mission that records or plays a replay runs on its own time, never on the wall clock's.
+    uint32_t tickCount = 0;
+    if (replays.SeedTickCount(tickCount))
+        return tickCount;
+    return ClockTickCount();
+}
+
+uint32_t cGame::ClockTickCount() const
 {
     return GetClock()->TickCount() + seedTickOffset.load();
 }
@@ -682,6 +704,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
         return;
     }
     ApplyFixedStart();
+    StartReplayLoad();
     editor->Reset();
     world->Load([&] { FillWorld(path, exists); });
     world->SetFileName(worldName);
@@ -788,6 +811,11 @@ bool cGame::FileExists(const cString& path) const
 
 void cGame::LoadLevel(const cString& levelName)
 {
+    StopReplaySession(cReplay::kUndecided);
+    // The results offer the replay of this mission, not of the one before.
+    lastReplayPath.Clear();
+    if (IsRecordable(levelName))
+        StartRecording(levelName);
     fixedStart.active = false;
     ReadLevel(levelName);
     LoadWorld(level->GetStringProperty("World"), true, false);
@@ -813,9 +841,13 @@ void cGame::ReadLevel(const cString& levelName)
 // game was doing.
 void cGame::LoadLevelFixed(const cString& levelName, uint32_t tickCount, uint32_t seed)
 {
+    StopReplaySession(cReplay::kUndecided);
+    lastReplayPath.Clear();
     fixedStart.tickCount = tickCount;
     fixedStart.seed = seed;
     SetSeedTickCount(tickCount);
+    if (IsRecordable(levelName))
+        StartRecording(levelName);
     ReadLevel(levelName);
     fixedStart.levelSeed = level->RandomSeed();
     fixedStart.active = true;
@@ -842,6 +874,8 @@ void cGame::LoadSavedMission()
     if (!activeProfiles[0])
         return;
     const cString& profileName = activeProfiles[0]->GetFileName();
+    StopReplaySession(cReplay::kUndecided);
+    lastReplayPath.Clear();
     fixedStart.active = false;
     if (!level)
         level = CreateLevel();
@@ -862,7 +896,8 @@ bool cGame::SaveMission()
     cProfile* profile = activeProfiles[0];
     if (!profile)
         return false;
-    if (!level || !level->IsMissionInProgress())
+    // A watched replay is no mission of the player's: the profile keeps the one it had.
+    if (!level || !level->IsMissionInProgress() || replays.IsPlaying())
         return profile->SaveProfile(profile->IsMissionInProgress());
     BookPlayTime(*profile);
     StoreMedalState();
@@ -894,7 +929,7 @@ void cGame::StoreMedalState()
 bool cGame::BookMission()
 {
     cProfile* first = activeProfiles[0];
-    if (missionBooked || !level || !first || level->GetType() == "menu")
+    if (missionBooked || !level || !first || level->GetType() == "menu" || replays.IsPlaying())
         return false;
     MissionRecord record;
     record.levelName = level->name;
@@ -922,7 +957,7 @@ int cGame::RecordChallengeTime()
 {
     if (challengePlace >= 0)
         return challengePlace;
-    if (!level || level->GetType() != "challenge")
+    if (!level || level->GetType() != "challenge" || replays.IsPlaying())
         return cHighScores::kEntries;
     challengePlace = AddHighScoreForProfile(level->GetProperty("DefenseTime"));
     if (challengePlace < cHighScores::kEntries)
@@ -1139,6 +1174,13 @@ void cGame::StoreSettings(cProfile& profile)
 
 void cGame::ListProfileBugClasses(int slot, std::vector<cString>& classNames) const
 {
+    // A replay's players own the classes they owned when it was recorded.
+    if (replays.IsPlaying())
+    {
+        for (const std::string& bugClassName : replays.GetReplay().profiles[slot & 1].classes)
+            classNames.push_back(bugClassName.c_str());
+        return;
+    }
     const cProfile* profile = activeProfiles[slot & 1];
     if (!profile)
         return;
@@ -1249,4 +1291,174 @@ int cGame::AddHighScoreForProfile(float score)
     if (!level || !activeProfiles[0])
         return cHighScores::kEntries;
     return AddHighScore(level->name, activeProfiles[0]->GetStringProperty("PlayerName"), score);
+}
+
+// ---- Replays ----
+
+double cGame::BeginFrame(double measured)
+{
+    UpdateState();
+    stateUpdated = true;
+    const bool atPlay =
+        currentState == StatePlaying && world && level && !levelAwaitsWorld && !IsWorldLoadPending();
+    return replays.BeginFrame(measured, atPlay, frameSimulates, world, display);
+}
+
+bool cGame::IsRecordable(const cString& levelName) const
+{
+    cLevel* known = FindLevel(levelName);
+    return known && known->GetType() != "menu";
+}
+
+void cGame::StartRecording(const cString& levelName)
+{
+    cReplay start;
+    start.level = levelName.Text();
+    start.twoPlayer = twoPlayer;
+    start.levelTick = ClockTickCount();
+    for (int slot = 0; slot < (twoPlayer ? 2 : 1); ++slot)
+    {
+        const cProfile* profile = activeProfiles[slot];
+        if (!profile)
+            continue;
+        cReplay::Profile& kept = start.profiles[slot];
+        kept.present = true;
+        kept.playerName = const_cast<cProfile*>(profile)->GetStringProperty("PlayerName").Text();
+        for (const cString& bugClassName : profile->GetUnlockedBugs())
+            kept.classes.push_back(bugClassName.Text());
+    }
+    replays.StartRecording(start);
+}
+
+void cGame::StopReplaySession(int outcome)
+{
+    if (!replays.IsRecording())
+    {
+        replays.Stop(nullptr, nullptr);
+        return;
+    }
+    const bool begun = replays.HasBegun();
+    const bool challenge = level && level->GetType() == "challenge";
+    cReplay replay = replays.Stop(world, level);
+    if (!begun || !GetFileSystem())
+        return;
+    replay.outcome = outcome;
+    replay.score = challenge ? level->GetProperty("DefenseTime") : 0.0f;
+    if (!challenge)
+    {
+        for (uint8_t steps : replay.frames)
+            replay.score += float(steps) * cGameWorld::kStep;
+    }
+    cReplayFiles files(*GetFileSystem(), UserFolder());
+    lastReplayPath = files.Save(replay, challenge && outcome == cReplay::kWon, UtcStamp());
+    if (lastReplayPath.IsEmpty())
+        Log("Cannot write the replay of '" + cString(replay.level.c_str()) + "'. The other replays are kept.",
+            2);
+}
+
+// After each frame: the session checks or records the frame; a recorded mission that is decided is written.
+void cGame::FinishReplayFrame()
+{
+    replays.EndFrame(*world, level);
+    if (replays.IsRecording() && replays.HasBegun() && level && level->IsMissionDecided())
+        StopReplaySession(display && display->IsWon() ? cReplay::kWon : cReplay::kLost);
+}
+
+bool cGame::PlayReplay(const cReplay& replay, bool watching, cString& reason)
+{
+    const cString levelName = replay.level.c_str();
+    if (!FindLevel(levelName))
+    {
+        reason = "the level '" + levelName + "' no longer exists";
+        return false;
+    }
+    StopReplaySession(cReplay::kUndecided);
+    twoPlayer = replay.twoPlayer;
+    replays.StartPlaying(replay, watching);
+    fixedStart.active = false;
+    ReadLevel(levelName);
+    LoadWorld(level->GetStringProperty("World"), true, false);
+    return true;
+}
+
+// On the job thread as the mission's world begins to load: a recording keeps the generators as they are,
+// a replay sets them as they were. The tick count holds still while the world loads.
+void cGame::StartReplayLoad()
+{
+    if (replays.GetMode() == cReplaySession::kIdle || replays.GetPhase() != cReplaySession::kLevelRead)
+        return;
+    cReplay& start = replays.GetStart();
+    if (replays.IsRecording())
+    {
+        start.loadTick = ClockTickCount();
+        start.worldSeed = world->RandomSeed();
+        start.flowerSeed = randomSeed;
+        start.levelSeed = level ? level->RandomSeed() : 0u;
+        start.slotSeed = display ? display->RandomSeed() : 0u;
+    }
+    else
+    {
+        world->RandomSeed() = start.worldSeed;
+        randomSeed = start.flowerSeed;
+        if (level)
+            level->RandomSeed() = start.levelSeed;
+        if (display)
+            display->RandomSeed() = start.slotSeed;
+    }
+    replays.SetPhase(cReplaySession::kWorldLoading);
+}
+
+// As the mission's first frame begins: a recording keeps the tick count of that moment.
+void cGame::StartReplayMission()
+{
+    if (replays.GetPhase() != cReplaySession::kWorldLoading || !replays.HasBegun())
+        return;
+    if (replays.IsRecording())
+        replays.GetStart().playTick = ClockTickCount();
+    replays.SetPhase(cReplaySession::kInMission);
+}
+
+bool cGame::WatchReplay(const cString& replayPath)
+{
+    // A copy: the path may be the last replay's, which writing the mission just left replaces.
+    const cString path = replayPath;
+    StopReplaySession(cReplay::kUndecided);
+    cReplay replay;
+    std::string error;
+    cReplayFiles files(*GetFileSystem(), UserFolder());
+    cString reason;
+    if (!files.Load(path, replay, error))
+        reason = error.c_str();
+    else if (PlayReplay(replay, true, reason))
+        return true;
+    Log("Cannot play replay '" + path + "': " + reason + ".", 2);
+    return false;
+}
+
+void cGame::RecordPlayerAction(int kind, int side, int start, const cString& actionName)
+{
+    replays.RecordAction(cReplay::eAction(kind), side, start, actionName.Text());
+}
+
+void cGame::OnPlayerSentBug(int side, int start, const cString& bugClassName)
+{
+    RecordPlayerAction(cReplay::kSend, side, start, bugClassName);
+}
+
+bool cGame::TakesPlayerInput() const
+{
+    return !replays.IsPlaying() || replays.IsApplying();
+}
+
+void cGame::SetMissionPaused(bool paused)
+{
+    if (replays.IsPlaying())
+    {
+        replays.SetHeld(paused);
+        return;
+    }
+    if (!world || world->IsPaused() == paused)
+        return;
+    RecordPlayerAction(paused ? cReplay::kPause : cReplay::kResume, 0, 0, cString());
+    world->SetPaused(paused);
 }

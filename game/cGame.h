@@ -4,6 +4,7 @@
 #include "base/cSearchableList.h"
 #include "engine/cQorn.h"
 #include "game/bugs/ceBugInfo.h"
+#include "game/cReplaySession.h"
 #include "game/cWorldHost.h"
 #include "game/mission/cLevel.h"
 #include "game/mission/cMissionEnd.h"
@@ -57,12 +58,14 @@ public:
         kMenuHidden = 10,
         kLoadLevelFixed = 11,
     };
-    // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld"); never saved.
+    // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld", "ReplayTick": the
+    // tick a replay being played has reached, -1 without one); never saved.
     enum eGameProperty
     {
         kPropertyState = 1,
         kPropertyCurrentLevel = 2,
         kPropertyCurrentWorld = 3,
+        kPropertyReplayTick = 4,
     };
     // Job ids of the game's worker.
     enum eJob
@@ -218,6 +221,28 @@ public:
     bool IsLoading() const override { return currentState == StateLoading; }
     void OnEntityRemoved(cBody* entity) override;
 
+    // ---- Replays ----
+    // Every one- and two-player mission started from its level records a replay, written into the user
+    // folder's "Replays" when the mission is decided or left. A mission's frames are whole world steps.
+    double BeginFrame(double measured) override;
+    // Plays the replay from its start: headless at once, or watched at the wall clock's pace with the
+    // HUD. False with the reason when it cannot (its level no longer exists); nothing is played then.
+    bool PlayReplay(const cReplay& replay, bool watching, cString& reason);
+    // Watches a replay file of the user folder; false (and logged) when it cannot be read or played.
+    bool WatchReplay(const cString& replayPath);
+    // The logical path of the replay the last recorded mission wrote; empty when none was written.
+    const cString& GetLastReplayPath() const { return lastReplayPath; }
+    cReplaySession& GetReplaySession() { return replays; }
+    const cReplaySession& GetReplaySession() const { return replays; }
+    // The player's action goes into the recording (kind: cReplay::eAction).
+    void RecordPlayerAction(int kind, int side, int start, const cString& actionName);
+    // The menu pauses and resumes the mission: the world stops, or a watched replay holds.
+    void SetMissionPaused(bool paused);
+    bool TakesPlayerInput() const override;
+    void OnPlayerSentBug(int side, int start, const cString& bugClassName) override;
+    // Ends the replay session now: a recording is written (outcome: cReplay::eOutcome), a replay stops.
+    void StopReplaySession(int outcome);
+
     // The rules of the running mission's end, which the in-game interface applies while it plays.
     const cMissionEnd& GetMissionEnd() const { return missionEnd; }
 
@@ -249,6 +274,13 @@ private:
     bool FileExists(const cString& path) const;
     // The tick count the generators are seeded from reads this now (and moves on with the clock).
     void SetSeedTickCount(uint32_t tickCount);
+    // The clock's tick count as the generators are seeded from it outside a replay's mission.
+    uint32_t ClockTickCount() const;
+    bool IsRecordable(const cString& levelName) const;
+    void StartRecording(const cString& levelName);
+    void StartReplayLoad();
+    void StartReplayMission();
+    void FinishReplayFrame();
     void ApplyFixedStart();
     void ReadLevel(const cString& levelName);
     cLevel* CreateLevel();
@@ -313,6 +345,11 @@ private:
     // The finished mission was booked; its challenge time entered at this place (-1: not yet).
     bool missionBooked = false;
     int challengePlace = -1;
+    cReplaySession replays;
+    cString lastReplayPath;
+    // The frame began with the state's update (BeginFrame), and whether it runs the simulation.
+    bool stateUpdated = false;
+    bool frameSimulates = true;
     float frameTime = 0.0f;
     float frameCount = 0.0f;
     float framesPerSecond = 0.0f;

@@ -616,6 +616,8 @@ ceBug* cGameWorld::SendSelectedBug(ceStart* start)
     player->Spend(info->GetPrice());
     // One click sends one bug: the class is chosen again for the next.
     player->SetSelectedBugClass(nullptr);
+    if (Host)
+        Host->OnPlayerSentBug(start->GetSide(), start->GetIndex(), info->GetBugClassName());
     if (Display)
         Display->PlayerSentBug(start->GetSide());
     return bug;
@@ -1300,15 +1302,17 @@ void cGameWorld::CountBugs()
 // ---- Events ----
 
 // The left button on one of the local player's start arrows sends the selected class; the camera is
-// held with the right button. Every event goes on to the in-game interface.
+// held with the right button. Every event goes on to the in-game interface. While a replay plays the
+// player only looks: the camera still moves, nothing is chosen or sent.
 void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                                   cInterfaceObject* other)
 {
     cePlayer* local = GetPlayer(LocalSide());
+    const bool acts = !Host || Host->TakesPlayerInput();
     if (event == kEventMouseDown && int(a) == 0)
     {
         const ceGameGizmo* arrow = dynamic_cast<const ceGameGizmo*>(Hovered);
-        if (arrow && arrow->GetStart() && arrow->GetStart()->GetSide() == LocalSide())
+        if (acts && arrow && arrow->GetStart() && arrow->GetStart()->GetSide() == LocalSide())
             SendSelectedBug(arrow->GetStart());
     }
     else if (event == kEventMouseDown && int(a) == 2)
@@ -1318,11 +1322,11 @@ void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t 
     else if (event == kEventMouseUp && int(a) == 2)
     {
         // The right button lets go of the selected class, and of the camera.
-        if (local)
+        if (local && acts)
             local->SetSelectedBugClass(nullptr);
         CameraHeld = false;
     }
-    else if (event == kEventCharacter)
+    else if (event == kEventCharacter && acts)
     {
         OnKeyboardPlayer(int(a));
     }

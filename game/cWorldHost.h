@@ -65,4 +65,8 @@ public:
     virtual bool IsLoading() const { return false; }
     // The entity is about to leave the world (it still exists): the editor forgets its markers.
     virtual void OnEntityRemoved(cBody* /*entity*/) {}
+    // The player's own input acts: false while a replay plays (its own actions still act).
+    virtual bool TakesPlayerInput() const { return true; }
+    // A player sent a bug of the class from the side's start (recorded into the mission's replay).
+    virtual void OnPlayerSentBug(int /*side*/, int /*start*/, const cString& /*bugClassName*/) {}
 };

@@ -69,6 +69,7 @@ enum eMenuElement : int32_t
     // Results and status.
     kIdResultsOk = 70,
     kIdTryAgain = 71,
+    kIdWatchReplay = 72,
     // Sliders: 4 sliders (pause music, pause effects, options music, options effects), 2 bars each.
     kIdSliderFirst = 100,
     kIdSliderLast = 107,

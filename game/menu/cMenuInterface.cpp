@@ -17,11 +17,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace
 {
 constexpr int kScanEscape = 1;
 constexpr int kScanSpace = 57;
+// The keys "1", "2" and "4" and the replay speeds they choose.
+constexpr std::pair<int, int> kReplaySpeedKeys[] = {{2, 1}, {3, 2}, {5, 4}};
 constexpr float kInGameButtonWidth = 256.0f;
 constexpr float kInGameButtonHeight = 64.0f;
 // The buttons shown during a mission come in a while after it starts; at once when the player comes back
@@ -395,8 +398,8 @@ void cMenuInterface::Leave()
 
 void cMenuInterface::SetWorldPaused(bool paused)
 {
-    if (cGameWorld* world = game ? game->GetWorld() : nullptr)
-        world->SetPaused(paused);
+    if (game)
+        game->SetMissionPaused(paused);
 }
 
 void cMenuInterface::EnterBrandLogo(int previous)
@@ -654,7 +657,18 @@ void cMenuInterface::OnChar(int character)
 
 void cMenuInterface::OnMissionKey(int scanCode)
 {
-    const bool pauseKey = scanCode == kScanEscape || (scanCode == kScanSpace && !IsTwoPlayer());
+    cReplaySession* replay =
+        game && game->GetReplaySession().IsPlaying() ? &game->GetReplaySession() : nullptr;
+    // Watching a replay, "1", "2" and "4" choose its speed.
+    for (const auto& [key, speed] : kReplaySpeedKeys)
+    {
+        if (replay && scanCode == key)
+        {
+            replay->SetSpeed(speed);
+            return;
+        }
+    }
+    const bool pauseKey = scanCode == kScanEscape || (scanCode == kScanSpace && (!IsTwoPlayer() || replay));
     if (!pauseKey)
         return;
     // A mission that has ended is left to the results.
@@ -755,6 +769,8 @@ void cMenuInterface::OnYes()
     {
     case kScreenAbort:
         game->SaveConfig();
+        // The mission given up is over: its replay is written, to be watched from the results.
+        game->StopReplaySession(cReplay::kUndecided);
         StatusFromMainMenu = false;
         SetScreen(kScreenResults);
         if (cGameInterface* display = GetDisplay())

@@ -106,6 +106,8 @@ void cMissionResults::BuildPanel(cMenuInterface& menu)
                               880.0f, 256.0f, 64.0f);
     playAgain = menu.AddButton(*panel, "GUI_PLAYAGAIN", kIdTryAgain, kPopupButton, "GUI_PLAYAGAIN", 128.0f,
                                880.0f, 256.0f, 64.0f);
+    watchReplay = menu.AddButton(*panel, "GUI_WATCHREPLAY", kIdWatchReplay, kPopupButton, "GUI_WATCHREPLAY",
+                                 384.0f, 880.0f, 256.0f, 64.0f);
     for (int index = 0; index < kCatalogue; ++index)
     {
         cCatalogueButton* entry = QNEW cCatalogueButton;
@@ -248,6 +250,10 @@ void cMissionResults::SetButtons(cMenuInterface& menu, int screen)
     playAgain->SetSuspended(!(results && twoPlayers));
     tryAgain->SetEnabled(!tryAgain->IsSuspended());
     playAgain->SetEnabled(!playAgain->IsSuspended());
+    // The mission just played can be watched again once its replay is written.
+    cGame* game = menu.GetGame();
+    watchReplay->SetSuspended(!(results && game && !game->GetLastReplayPath().IsEmpty()));
+    watchReplay->SetEnabled(!watchReplay->IsSuspended());
     goToMap->SetSuspended(!results);
     okButton->SetSuspended(results);
     goToMap->SetEnabled(true);
@@ -744,6 +750,15 @@ bool cMissionResults::OnClick(cMenuInterface& menu, int32_t id)
             }
         }
         menu.SetScreen(menu.IsStatusFromMainMenu() ? kScreenReturn : kScreenMap);
+        return true;
+    }
+    if (id == kIdWatchReplay)
+    {
+        if (menu.GetScreen() != kScreenResults || game->GetLastReplayPath().IsEmpty())
+            return true;
+        Book(menu);
+        if (game->WatchReplay(game->GetLastReplayPath()))
+            menu.SetScreen(kScreenMission);
         return true;
     }
     if (id == kIdTryAgain)

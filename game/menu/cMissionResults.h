@@ -88,6 +88,7 @@ private:
     cButton* goToMap = nullptr;
     cButton* okButton = nullptr;
     cButton* tryAgain = nullptr;
+    cButton* watchReplay = nullptr;
     cButton* playAgain = nullptr;
     std::array<cCatalogueButton*, kCatalogue> catalogue{};
     std::array<ciImagePanel*, kMedals> medals{};

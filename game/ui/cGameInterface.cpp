@@ -525,10 +525,18 @@ void cGameInterface::OnInterfaceEvent(cInterfaceObject* element, int event, int3
     (void)id;
     (void)b;
     (void)other;
+    // While a replay plays the player's keys and presses do nothing; the replay presses for itself.
+    if (game && !game->TakesPlayerInput())
+        return;
     if (element == this && event == kEventCharacter)
         OnKey(int(a));
     else if (event == kEventClick && (element == slots.GetStart(0) || element == slots.GetStart(1)))
+    {
+        if (game)
+            game->RecordPlayerAction(cReplay::kChoose, element == slots.GetStart(1) ? 1 : 0, 0,
+                                     element->GetName());
         OnStart(element);
+    }
 }
 
 // The keyboard player of a two-player game, while a mission plays or its bugs are chosen: "1" to "8"

@@ -255,6 +255,18 @@ void ciBugButton::OnClick(int button)
 {
     cBugSlots* slots = Display ? &Display->GetSlots() : nullptr;
     const bool inWorld = Display ? Display->GetWorld() != nullptr : Game != nullptr;
+    cGame* game = Display && Display->GetGame() ? Display->GetGame() : Game;
+    // A mission's buttons do nothing while a replay plays; what they do goes into the mission's replay.
+    const bool inMission = Role == kRoleBuy || Role == kRoleChoice || Role == kRoleSlot;
+    if (inMission && game && !game->TakesPlayerInput())
+        return;
+    if (BugClass && inWorld && inMission && game)
+    {
+        if (Role == kRoleBuy)
+            game->RecordPlayerAction(cReplay::kSelect, Side, 0, BugClass->GetBugClassName());
+        else
+            game->RecordPlayerAction(cReplay::kChoose, Side, 0, GetName());
+    }
     if (BugClass && inWorld)
     {
         switch (Role)

@@ -12,12 +12,19 @@
 // the queued jobs are done, as a player waits for a world to load before typing. After "quit" it ticks
 // until the game's fade to black has ended.
 //
+// "--replay FILE" plays a replay headless as fast as it can before the script: each checked tick prints
+// "Replay tick N: checksum XXXXXXXX", then "Replay matches." or, at the first checksum that differs, the
+// tick, both checksums and the entities that differ (the exit status is then 1). A replay that cannot be
+// read, or whose level no longer exists, plays nothing and says why. The replay's frames keep their own
+// lengths whatever "--step" says; "--step" only paces the loading before them.
+//
 // "--editor" runs the game as if the external editor had been listening at start-up: every message the
 // engine sends it is printed as "[editor] TAG (N bytes)" and "[editor] | LINE" lines (the console's own
 // "consoleoutput" messages excepted), and "@editor LINE" lines send it script lines.
 #include "base/TrackedAllocator.h"
 #include "editor/cEditor.h"
 #include "game/cGame.h"
+#include "game/mission/cReplay.h"
 #include "platform/cClock.h"
 #include "platform/ipc/cRecordingEditorChannel.h"
 #include "platform/video/cNullGraphicsSystem.h"
@@ -27,7 +34,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -40,6 +49,7 @@ struct Options
     int screenWidth = 0;
     int screenHeight = 0;
     bool editor = false;
+    const char* replay = nullptr;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -60,6 +70,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
             if (options.screenWidth < 64 || options.screenHeight < 64 || options.screenWidth > 16384 ||
                 options.screenHeight > 16384)
                 return false;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--replay") == 0 && i + 1 < argc)
+        {
+            options.replay = argv[++i];
             continue;
         }
         if (std::strcmp(argv[i], "--editor") == 0)
@@ -100,6 +115,63 @@ bool TickWhile(cGame& game, cManualClock& clock, double step, Condition conditio
     return false;
 }
 
+bool ReadReplay(const char* path, cReplay& replay)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string error = "it cannot be read";
+    if (file && replay.Read(text.str().data(), text.str().size(), error))
+        return true;
+    std::printf("Cannot play replay '%s': %s.\n", path, error.c_str());
+    return false;
+}
+
+// Plays the replay to its end or to its first checksum that differs: 0 when it matches, 1 otherwise.
+int PlayReplay(cGame& game, cManualClock& clock, double step, const cReplay& replay, const char* path)
+{
+    cReplaySession& session = game.GetReplaySession();
+    std::string differing;
+    session.SetCheckListener(
+        [&](const cReplay::Checksum& played, const cReplay::Checksum* recorded)
+        {
+            std::printf("Replay tick %d: checksum %08x\n", played.tick, played.total);
+            if (!recorded || recorded->total == played.total || !differing.empty())
+                return;
+            differing = "Replay differs at tick " + std::to_string(played.tick) + ": checksum ";
+            char sums[64];
+            std::snprintf(sums, sizeof sums, "%08x, recorded %08x", played.total, recorded->total);
+            differing += sums;
+            for (const std::string& entity : cReplay::DifferingEntities(*recorded, played))
+                differing += "\n  differs: " + entity;
+        });
+    cString reason;
+    if (!game.PlayReplay(replay, false, reason))
+    {
+        std::printf("Cannot play replay '%s': %s.\n", path, reason.Text());
+        return 1;
+    }
+    // The loading before the first frame, then every frame; a run that gets nowhere is reported.
+    const long limit = long(replay.GetTickCount()) + 100000;
+    bool quit = false;
+    for (long tick = 0; !quit && !session.IsFinished() && !session.HasDiverged() && tick < limit; ++tick)
+        quit = TickOnce(game, clock, step);
+    session.SetCheckListener(nullptr);
+    std::fflush(stdout);
+    if (!differing.empty())
+    {
+        std::printf("%s\n", differing.c_str());
+        return 1;
+    }
+    if (!session.IsFinished())
+    {
+        std::printf("Replay ended at tick %d of %d.\n", session.GetTick(), replay.GetTickCount());
+        return 1;
+    }
+    std::printf("Replay matches.\n");
+    return 0;
+}
+
 // The line goes straight into the console, open or not; the console stays as it was.
 void TypeLine(cConsole& console, const std::string& line)
 {
@@ -117,11 +189,14 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr,
-                     "usage: qorn-console [--step SECONDS] [--screen WIDTH HEIGHT] [--editor] < script\n");
+        std::fprintf(stderr, "usage: qorn-console [--step SECONDS] [--screen WIDTH HEIGHT] [--editor] "
+                             "[--replay FILE] < script\n");
         return 2;
     }
     cManualClock clock;
+    cReplay replay;
+    if (options.replay && !ReadReplay(options.replay, replay))
+        return 1;
     cNullWindowSystem windows;
     cNullGraphicsSystem graphics;
     if (options.screenWidth > 0)
@@ -143,7 +218,10 @@ int main(int argc, char** argv)
     game->SetConsoleMirror(stdout);
     game->SetJobsInTurns(true);
     game->Initialise();
-    if (game->IsInitialised())
+    int status = 0;
+    if (game->IsInitialised() && options.replay)
+        status = PlayReplay(*game, clock, options.step, replay, options.replay);
+    if (game->IsInitialised() && status == 0)
     {
         cPlayerInput player(*game, windows, [&]() { return TickOnce(*game, clock, options.step); });
         std::string line;
@@ -179,5 +257,5 @@ int main(int argc, char** argv)
     }
     game->Shutdown();
     delete game;
-    return 0;
+    return status;
 }
