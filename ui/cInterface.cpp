@@ -233,14 +233,38 @@ void cInterface::Tick(float elapsed)
     cLayer::Tick(elapsed);
 }
 
+void cInterface::KeyEvent(int scanCode, bool down)
+{
+    if (scanCode > 0 && scanCode < kKeyCount)
+        KeyEvents.push_back({uint8_t(scanCode), down});
+}
+
 void cInterface::PollKeyboard()
 {
+    // The events first: for the keys they name they are the truth of this tick, a tap included.
+    bool evented[kKeyCount] = {};
+    const std::vector<KeyTransition> events = std::move(KeyEvents);
+    KeyEvents.clear();
+    for (const KeyTransition& event : events)
+    {
+        const int code = event.scanCode;
+        evented[code] = true;
+        if (event.down == KeyState[code])
+            continue;
+        KeyState[code] = event.down;
+        if (event.down)
+            KeyDown(code);
+        else
+            KeyUp(code);
+    }
     uint8_t state[kKeyCount];
     // A keyboard that cannot be read (the window is in the background) changes nothing.
     if (!keyboard || !keyboard->ReadState(state))
         return;
     for (int code = 0; code < kKeyCount; ++code)
     {
+        if (evented[code])
+            continue;
         const bool pressed = (state[code] & cKeyboard::kPressed) != 0;
         if (pressed && !KeyState[code])
         {
@@ -519,6 +543,11 @@ bool cInterface::IsConsoleKeyHeld()
         return false;
     if (KeyState[kScanConsole])
         return true;
+    for (const KeyTransition& event : KeyEvents)
+    {
+        if (event.scanCode == kScanConsole && event.down)
+            return true;
+    }
     uint8_t state[kKeyCount];
     return keyboard && keyboard->ReadState(state) && (state[kScanConsole] & cKeyboard::kPressed) != 0;
 }

@@ -9,6 +9,7 @@
 #include "ui/cInterfaceObject.h"
 
 #include <cstdint>
+#include <vector>
 
 class cConsoleView;
 class cFader;
@@ -36,9 +37,11 @@ class cWindowSystem;
 //   one frame give down, up and click in one tick. Wheel turns and typed characters are delivered at
 //   once. A click needs press and release on the same element; a press on a disabled element is
 //   refused with a sound and delivers nothing.
-// - Keys: the keyboard is polled once a tick; changes go out in scan-code order, to the focused element
-//   alone, or else to every top-level element but the first. The console key (scan code 41, left of
-//   1) opens and closes the console; while it is open keys go nowhere and characters go to its input
+// - Keys: the presses and releases the window reports are delivered at the next tick in the order they
+//   came, so a key tapped and released between two frames gives a down and an up in one tick; then the
+//   keyboard is polled for keys no event spoke of this tick; changes go out in scan-code order, to the
+//   focused element alone, or else to every top-level element but the first. The console key (scan code 41,
+//   left of 1) opens and closes the console; while it is open keys go nowhere and characters go to its input
 //   line, and Escape closes it. The release of a key the console took goes nowhere either, nor does
 //   what the console key itself types.
 // - Elements may be destroyed by their own event handlers: the interface forgets them (hovered,
@@ -128,6 +131,8 @@ public:
     void CharInput(int character);
     // Takes the keyboard again after the window was activated.
     void AcquireKeyboard();
+    // A key press (down) or release the window reported, by scan code; delivered at the next tick.
+    void KeyEvent(int scanCode, bool down);
 
     // The same steps in interface units and scan codes.
     void MouseMoveTo(float x, float y);
@@ -219,6 +224,13 @@ private:
     cFader* MiddleFader = nullptr;
     cFader* BottomFader = nullptr;
     bool KeyState[kKeyCount] = {};
+    struct KeyTransition
+    {
+        uint8_t scanCode;
+        bool down;
+    };
+    // The window's key events since the last tick, oldest first.
+    std::vector<KeyTransition> KeyEvents;
     // Keys whose press the console took: their release goes nowhere either.
     bool ConsoleKeys[kKeyCount] = {};
     cInterfaceObject* Hovered = nullptr;

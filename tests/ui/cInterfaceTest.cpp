@@ -10,7 +10,8 @@ namespace
 // A sequence of input, one step a string:
 //   "move X Y"  the window reports the pointer at (X, Y) pixels (here the same as units)
 //   "at X Y"    the cursor is set in interface units at once, as the tick does with a move
-//   "down B" / "up B" / "wheel D" / "char C" / "keydown K" / "keyup K"
+//   "down B" / "up B" / "wheel D" / "char C" / "keydown K" / "keyup K" (the polled key state)
+//   "press K" / "release K"  the window reports a key event
 //   "tick" / "tick S"  one frame of 0.01 s or of S seconds
 struct Sequence
 {
@@ -47,6 +48,10 @@ protected:
                 windows.SetKey(int(a), true);
             else if (what == "keyup")
                 windows.SetKey(int(a), false);
+            else if (what == "press")
+                ui->KeyEvent(int(a), true);
+            else if (what == "release")
+                ui->KeyEvent(int(a), false);
             else if (what == "tick")
                 Tick(a > 0.0f ? a : kTick);
             else
@@ -309,6 +314,46 @@ TEST_F(InterfaceRoutingTest, AKeyboardThatCannotBeReadMakesNoKeyEventsUntilItIsT
     window->inFront = false;
     Check({"a release while unreadable is not seen", {"keyup 30", "tick"}, {}});
     EXPECT_TRUE(ui->IsKeyDown(30)) << "the last known state stays";
+}
+
+TEST_F(InterfaceRoutingTest, KeyEventsCountEvenWhenThePollNeverSawTheKey)
+{
+    handler.recordMoves = false;
+    Element("A", 100, 100, 100, 100);
+    const Sequence sequences[] = {
+        {"a tap within one tick", {"press 57", "release 57", "tick"}, {"A key down 57", "A key up 57"}},
+        {"two taps within one tick",
+         {"press 30", "release 30", "press 30", "release 30", "tick"},
+         {"A key down 30", "A key up 30", "A key down 30", "A key up 30"}},
+        {"a press the poll confirms stays held",
+         {"press 31", "keydown 31", "tick", "tick"},
+         {"A key down 31"}},
+        {"its release by the poll", {"keyup 31", "tick"}, {"A key up 31"}},
+        {"a press reported twice counts once", {"press 32", "press 32", "tick"}, {"A key down 32"}},
+        {"the release event wins over a stale poll", {"keydown 32", "release 32", "tick"}, {"A key up 32"}},
+        {"then the poll speaks again", {"tick"}, {"A key down 32"}},
+        {"no scan code zero or beyond the table", {"press 0", "press 300", "tick"}, {}},
+    };
+    for (const Sequence& sequence : sequences)
+        Check(sequence);
+}
+
+TEST_F(InterfaceRoutingTest, TheConsoleKeyTappedByEventsOpensTheConsoleAndTypesNothing)
+{
+    cInterfaceObject* field = Element("Field", 100, 100, 100, 100);
+    ui->SetFocus(field);
+    handler.Take();
+    ui->KeyEvent(cInterface::kScanConsole, true);
+    ui->CharInput('`');
+    ui->KeyEvent(cInterface::kScanConsole, false);
+    Tick(kTick);
+    EXPECT_TRUE(ui->IsConsoleOpen());
+    EXPECT_TRUE(handler.Take().empty());
+    EXPECT_TRUE(console.GetInput().IsEmpty());
+    ui->KeyEvent(cInterface::kScanEscape, true);
+    ui->KeyEvent(cInterface::kScanEscape, false);
+    Tick(kTick);
+    EXPECT_FALSE(ui->IsConsoleOpen());
 }
 
 TEST_F(InterfaceRoutingTest, APressOnADisabledElementIsRefusedWithASound)

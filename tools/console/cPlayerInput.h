@@ -14,6 +14,8 @@ class cQorn;
 //   @mouse X Y   the pointer moves to (X, Y) in interface units (rounded to the window's nearest pixel)
 //   @down B      button B (0 left, 1 middle, 2 right) goes down; @up B releases it; @click B does both
 //   @key CODE    the key of that scan code is pressed for one tick and released on the next
+//   @tap CODE..  the window reports the keys pressed in order and released in reverse order, all within
+//                one tick (a tap faster than a frame; "@tap 56 28" is Alt+Enter)
 //   @type TEXT   the characters of TEXT (UTF-8) are typed; \r is return, \b backspace, \e escape, \\ a
 //                backslash
 //   @close       the player closes the window (the game saves what it would and fades out)
@@ -42,6 +44,7 @@ private:
     bool Mouse(const std::string& arguments);
     bool Button(const std::string& arguments, bool down, bool up);
     bool Key(const std::string& arguments, bool& quit);
+    bool Tap(const std::string& arguments);
     void Type(const std::string& text);
     bool Close();
     // Hands every waiting message to the window procedure, then ticks.
