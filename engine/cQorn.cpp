@@ -3,6 +3,7 @@
 
 #include "base/TrackedAllocator.h"
 #include "engine/cWindowProcedure.h"
+#include "graphics/PngEncoder.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cScreen.h"
 #include "platform/OSPaths.h"
@@ -19,7 +20,9 @@
 #include "ui/cConsoleView.h"
 #include "ui/cInterface.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -183,6 +186,7 @@ void cQorn::RegisterEngineCommands()
     AddCommand(kScreenSize, "screensize 1024 768");
     AddCommand(kFullScreen, "fullscreen 1");
     AddCommand(kCustomCursors, "customcursors 1");
+    AddCommand(kFrameCap, "framecap 0");
     AddCommand(kReset, "reset");
     AddCommand(kHide, "hide");
     AddCommand(kShow, "show");
@@ -340,6 +344,10 @@ void cQorn::OnCommand(cCommand& call)
     case kCustomCursors:
         customCursors = call.Argument(0).value != 0.0f;
         return;
+    case kFrameCap:
+        // Beyond a thousand frames a second there is nothing left to hold back.
+        frameCap = std::clamp(int32_t(call.Argument(0).value), 0, 1000);
+        return;
     case kReset:
         // Reading the configuration is part of every reset: followed there, the line would reset
         // again and again. The graphics are made from the configuration right after it anyway.
@@ -428,7 +436,15 @@ bool cQorn::Tick()
         if (IsDeviceUsable())
             Update(float(elapsed));
         if (renderer)
+        {
+            // F12 arrives while the frame is drawn (the interface reads the keys then): the next one is kept.
+            const bool capturing = screenshotPending;
+            if (capturing)
+                renderer->RequestCapture();
             renderer->RenderFrame(float(elapsed));
+            if (capturing)
+                SaveScreenshot();
+        }
         // The in-memory device records every call; nobody reads the record of the engine's own.
         if (ownGraphicsSystem)
             ownGraphicsSystem->GetLog()->Clear();
@@ -441,6 +457,70 @@ bool cQorn::Tick()
     lastTick = tick;
     lastCounter = counter;
     return quitRequested;
+}
+
+bool cQorn::OnHotKey(int scanCode)
+{
+    if (scanCode != kScanF12)
+        return false;
+    RequestScreenshot();
+    return true;
+}
+
+void cQorn::RequestScreenshot()
+{
+    screenshotPending = true;
+}
+
+void cQorn::SaveScreenshot()
+{
+    screenshotPending = false;
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> png;
+    if (!renderer->TakeCapture(pixels, width, height) || !EncodePng(pixels.data(), width, height, png))
+    {
+        Log("Cannot take a screenshot: the frame could not be read.", 2);
+        return;
+    }
+    CreateFolder(std::string(userPath.Text()) + "Screenshots");
+    const cString folder = cString(UserFolder()) + "Screenshots\\";
+    for (int number = 1; number <= 9999; ++number)
+    {
+        char fileName[32];
+        std::snprintf(fileName, sizeof(fileName), "screenshot-%04d.png", number);
+        cFS_File* file = fileSystem->Open(folder + fileName);
+        const bool taken = fileSystem->Exists(file);
+        fileSystem->Close(file);
+        if (taken)
+            continue;
+        if (!fileSystem->Replace(folder + fileName, png.data(), int(png.size())))
+            break;
+        Log("Screenshot saved: " + userPath + "Screenshots/" + fileName);
+        return;
+    }
+    Log("Cannot save the screenshot in " + userPath + "Screenshots.", 2);
+}
+
+void cQorn::PaceFrame()
+{
+    const int64_t now = clock->Counter();
+    if (frameCap <= 0 || !pacing)
+    {
+        pacing = frameCap > 0;
+        frameStart = now;
+        return;
+    }
+    const int64_t frequency = clock->CounterFrequency();
+    const int64_t next = frameStart + frequency / frameCap;
+    if (now >= next)
+    {
+        frameStart = now;
+        return;
+    }
+    clock->Sleep(uint32_t((next - now) * 1000 / frequency));
+    frameStart = next;
 }
 
 void cQorn::BringToFront()

@@ -47,6 +47,7 @@ public:
         kSfxVolume = 107,
         kMusicVolume = 108,
         kCustomCursors = 109,
+        kFrameCap = 110,
     };
 
     cQorn();
@@ -69,6 +70,10 @@ public:
     // One frame; returns the quit flag.
     bool Tick();
     void Shutdown();
+    // With a frame cap, sleeps out what is left of the frame's share of a second on the engine's clock
+    // (a frame that ran late starts the next at once); without one, returns at once. The program's loop
+    // calls it after each tick.
+    void PaceFrame();
     void CreateGraphics();
     void DestroyGraphics();
     // Sends a tagged message to the external editor; nothing happens when none runs.
@@ -139,6 +144,13 @@ public:
     // cInterfaceHost
     bool UsesCustomCursors() const override { return customCursors; }
     void PlayInterfaceSound(const cString& soundName, float volume) override;
+    // F12 saves a screenshot.
+    bool OnHotKey(int scanCode) override;
+
+    static constexpr int kScanF12 = 88;
+    // The frame drawn at the next tick goes into the user folder's "Screenshots" as the first free
+    // "screenshot-NNNN.png"; its path is logged when it is written.
+    void RequestScreenshot();
 
     bool shutDownDone = false;
     bool quitRequested = false;
@@ -164,6 +176,8 @@ public:
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     bool customCursors = true;
+    // Frames per second the loop is held to; 0 (the default) runs it as fast as the device presents.
+    int32_t frameCap = 0;
     bool resetPending = false;
     bool initialised = false;
 
@@ -186,6 +200,8 @@ protected:
     void PrintQorn(const char* text);
     // Another start of the program asked this one to show its window in front.
     void BringToFront();
+    // Writes the frame the renderer kept for a screenshot, if any.
+    void SaveScreenshot();
 
 private:
     static inline cQorn* current = nullptr;
@@ -208,4 +224,8 @@ private:
     // While config.qsc runs, at start-up or in a reset.
     bool readingConfiguration = false;
     int exitCode = 0;
+    bool screenshotPending = false;
+    // When the frame being paced began, on the clock's counter, once pacing has begun.
+    int64_t frameStart = 0;
+    bool pacing = false;
 };

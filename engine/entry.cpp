@@ -5,8 +5,8 @@
 #include "engine/cWindowProcedure.h"
 #include "platform/cClock.h"
 #include "platform/cInstanceGuard.h"
-#include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/SdlMessageBox.h"
+#include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cSdlWindowSystem.h"
 
 #include <csignal>
@@ -64,6 +64,7 @@ int RunApplication(cQorn* application)
         }
         if (application->Tick())
             break;
+        application->PaceFrame();
         // Presentation paces the loop; without a device that can draw nothing does.
         if (!application->GetDevice() || !application->IsDeviceUsable())
             SleepMilliseconds(1);

@@ -1020,6 +1020,35 @@ bool cGame::ChangeScreenMode(bool fullScreen, bool highResolution)
     return true;
 }
 
+void cGame::SetFrameLimited(bool limited)
+{
+    if (!limited)
+    {
+        frameCap = 0;
+        return;
+    }
+    DisplayMode desktop{1024, 768, 0, RenderFormat::X8R8G8B8};
+    if (cGraphicsSystem* graphics = GetGraphicsSystem())
+        graphics->GetAdapterDisplayMode(0, desktop);
+    frameCap = desktop.refreshRate > 0 ? int32_t(desktop.refreshRate) : 60;
+}
+
+bool cGame::OnHotKey(int scanCode)
+{
+    constexpr int kScanEnter = 28;
+    constexpr int kScanPadEnter = 156;
+    constexpr int kScanLeftAlt = 56;
+    constexpr int kScanRightAlt = 184;
+    const cInterface* input = GetInterface();
+    const bool alt = input && (input->IsKeyDown(kScanLeftAlt) || input->IsKeyDown(kScanRightAlt));
+    if (alt && (scanCode == kScanEnter || scanCode == kScanPadEnter))
+    {
+        ChangeScreenMode(windowed, IsHighResolution());
+        return true;
+    }
+    return cQorn::OnHotKey(scanCode);
+}
+
 // ---- Configuration and high scores ----
 
 void cGame::SaveConfig()
@@ -1043,6 +1072,8 @@ void cGame::WriteConfigLines(cString& text)
     text += size + end;
     text += cString(windowed ? "fullscreen 0" : "fullscreen 1") + end;
     text += cString(customCursors ? "customcursors 1" : "customcursors 0") + end;
+    std::snprintf(size, sizeof(size), "framecap %d", int(frameCap));
+    text += size + end;
     for (int table = 0; table < highScores.Count(); ++table)
     {
         const cHighScores* scores = highScores.At(table);

@@ -160,6 +160,12 @@ public:
     // configuration is saved with them and the graphics are rebuilt at the next tick (true); otherwise
     // nothing changes (false).
     bool ChangeScreenMode(bool fullScreen, bool highResolution);
+    // The frame cap of the options: on holds the loop to the display's refresh rate (60 when the display
+    // does not tell it), off lets it run free.
+    bool IsFrameLimited() const { return frameCap > 0; }
+    void SetFrameLimited(bool limited);
+    // Alt+Enter toggles full screen as the options would; the engine's keys otherwise.
+    bool OnHotKey(int scanCode) override;
     // Seconds the running mission has been played (paused time does not count) and not yet booked into
     // the profile's "PlayTime".
     float UnbookedPlayTime() const;

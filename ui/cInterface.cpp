@@ -228,6 +228,10 @@ void cInterface::Tick(float elapsed)
             MouseMoveTo(at.x, at.y);
             MouseMoved = false;
         }
+        else if (MouseKnown)
+        {
+            FollowStillCursor();
+        }
         DeliverPending();
     }
     cLayer::Tick(elapsed);
@@ -359,6 +363,7 @@ void cInterface::SetRawMouse(int16_t x, int16_t y)
     RawMouse[0] = x;
     RawMouse[1] = y;
     MouseMoved = true;
+    MouseKnown = true;
 }
 
 void cInterface::SetMouseRange(int32_t width, int32_t height)
@@ -409,8 +414,22 @@ void cInterface::MouseMoveTo(float x, float y)
     }
 }
 
+void cInterface::FollowStillCursor()
+{
+    // Elements slide, appear and go under a cursor that stays put: what lies under it now is hovered.
+    picked = Pick(false);
+    if (picked == Hovered)
+        return;
+    if (Hovered)
+        Hovered->OnMouseLeave();
+    Hovered = picked;
+    if (Hovered)
+        Hovered->OnMouseEnter();
+}
+
 void cInterface::MouseDown(int button)
 {
+    ++PressCount;
     // A drop still waiting from the last release goes out before this press is recorded, so that the
     // press's own events reach the element it lands on.
     if (DropPending)
@@ -522,6 +541,8 @@ void cInterface::KeyDown(int scanCode)
             CloseConsole();
         return;
     }
+    if (host && host->OnHotKey(scanCode))
+        return;
     DeliverToFocusOrTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyDown(scanCode); });
 }
 

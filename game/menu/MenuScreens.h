@@ -53,6 +53,7 @@ enum eMenuElement : int32_t
     kIdFullScreen = 24,
     kIdHighResolution = 25,
     kIdCustomCursors = 26,
+    kIdFrameCap = 27,
     // Questions.
     kIdYes = 30,
     kIdNo = 31,

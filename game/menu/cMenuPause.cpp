@@ -95,6 +95,7 @@ void cMenuPause::BuildOptions(cMenuInterface& menu)
     fullScreen = BuildCheckBox(menu, *optionsPanel, "GUI_FULLSCREEN", kIdFullScreen, 150.0f);
     highResolution = BuildCheckBox(menu, *optionsPanel, "GUI_HIRES", kIdHighResolution, 230.0f);
     customCursors = BuildCheckBox(menu, *optionsPanel, "GUI_CUSTOMC", kIdCustomCursors, 310.0f);
+    frameCap = BuildCheckBox(menu, *optionsPanel, "GUI_FRAMECAP", kIdFrameCap, 370.0f);
     BuildSlider(menu, *optionsPanel, kOptionsMusic, 440.0f);
     BuildSlider(menu, *optionsPanel, kOptionsEffects, 580.0f);
     menu.AddButton(*optionsPanel, "GUI_OK", kIdOptionsOk, "GUI/menu/menu_popup_button", "GUI_OK", 128.0f,
@@ -142,6 +143,7 @@ void cMenuPause::EnterOptions(cMenuInterface& menu)
     SetChecked(*fullScreen, !game->IsWindowed());
     SetChecked(*highResolution, game->IsHighResolution());
     SetChecked(*customCursors, game->UsesCustomCursors());
+    SetChecked(*frameCap, game->IsFrameLimited());
 }
 
 void cMenuPause::SetChecked(cButton& box, bool checked)
@@ -187,6 +189,10 @@ bool cMenuPause::OnClick(cMenuInterface& menu, int32_t id)
     case kIdCustomCursors:
         SetChecked(*customCursors, customCursors->IsChecked());
         game->SetCustomCursors(customCursors->IsChecked());
+        return true;
+    case kIdFrameCap:
+        SetChecked(*frameCap, frameCap->IsChecked());
+        game->SetFrameLimited(frameCap->IsChecked());
         return true;
     case kIdOptionsOk:
         ConfirmOptions(menu);

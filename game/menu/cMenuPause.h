@@ -73,6 +73,7 @@ private:
     cButton* fullScreen = nullptr;
     cButton* highResolution = nullptr;
     cButton* customCursors = nullptr;
+    cButton* frameCap = nullptr;
     std::array<Slider, kSliders> sliders{};
     float SliderSoundTimer = 0.0f;
 };

@@ -173,10 +173,12 @@ TEST_F(InterfaceRoutingTest, ADraggableElementFollowsTheDragWithinItsParent)
     EXPECT_EQ(free->GetPosition2D(), (InterfacePoint{0, 0})) << "held at the screen's top-left corner";
     Play({"move 1600 1200", "tick", "up 0", "tick"});
     EXPECT_EQ(free->GetPosition2D(), (InterfacePoint{1400, 1000})) << "its far edges touch the screen's";
-    // The release lands on the element where the drag put it, though no move has told it so.
-    EXPECT_EQ(handler.Take(), (std::vector<std::string>{"Free enter", "Free down 0", "Free drag -50 -20",
-                                                        "Free leave", "Free drag -100 -130",
-                                                        "Free drag 1600 1200", "Free up 0", "Free click 0"}));
+    // The release lands on the element where the drag put it, though no move has told it so; lying
+    // under the still cursor again, it is hovered again.
+    EXPECT_EQ(handler.Take(),
+              (std::vector<std::string>{"Free enter", "Free down 0", "Free drag -50 -20", "Free leave",
+                                        "Free drag -100 -130", "Free drag 1600 1200", "Free enter",
+                                        "Free up 0", "Free click 0"}));
 
     Play({"move 900 200", "tick", "down 0", "tick", "move 1300 900", "tick", "up 0", "tick"});
     EXPECT_EQ(knob->GetPosition2D(), (InterfacePoint{300, 200})) << "bounded by its parent";
@@ -354,6 +356,20 @@ TEST_F(InterfaceRoutingTest, TheConsoleKeyTappedByEventsOpensTheConsoleAndTypesN
     ui->KeyEvent(cInterface::kScanEscape, false);
     Tick(kTick);
     EXPECT_FALSE(ui->IsConsoleOpen());
+}
+
+TEST_F(InterfaceRoutingTest, HoverFollowsElementsMovingUnderAStillCursor)
+{
+    handler.recordMoves = false;
+    cInterfaceObject* button = Element("Button", 600, 100, 100, 100);
+    Check({"the cursor rests beside it", {"move 150 150", "tick"}, {}});
+    button->SetPosition2D(100, 100);
+    Check({"it slides in under the cursor", {"tick"}, {"Button enter"}});
+    EXPECT_EQ(ui->GetHovered(), button);
+    Check({"no news while it stays", {"tick", "tick"}, {}});
+    button->SetPosition2D(600, 100);
+    Check({"it slides away", {"tick"}, {"Button leave"}});
+    EXPECT_EQ(ui->GetHovered(), nullptr);
 }
 
 TEST_F(InterfaceRoutingTest, APressOnADisabledElementIsRefusedWithASound)
