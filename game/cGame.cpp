@@ -276,8 +276,17 @@ void cGame::Update(float seconds)
     UpdateState();
     if (currentState == StatePlaying && world)
     {
+        if (fixedStart.atPlay && !levelAwaitsWorld)
+        {
+            fixedStart.atPlay = false;
+            fixedStart.active = false;
+            SetSeedTickCount(fixedStart.tickCount);
+        }
         editor->Update(seconds);
-        if (level && !world->IsPaused())
+        // A level waiting for its world must not play against the world before it, which the cover
+        // still shows while it fades in.
+        const bool levelPlays = level && !levelAwaitsWorld && !world->IsPaused();
+        if (levelPlays)
             level->Update(seconds);
         world->Update(seconds, seconds);
         world->Render(cMatrix::Identity(), true);
@@ -398,9 +407,30 @@ void cGame::RequestQuit()
         cQorn::RequestQuit();
         return;
     }
-    if (menu)
-        menu->SaveOnClose();
+    SaveProgress();
     Quit();
+}
+
+// Only a one-player mission being played is saved, however it was started; otherwise the menus save what
+// their screen holds, or without them the profiles as they are, so that a mission saved before (in this
+// run or an earlier one) can still be continued.
+void cGame::SaveProgress()
+{
+    if (level && level->IsMissionInProgress())
+    {
+        SaveMission();
+        return;
+    }
+    if (menu)
+    {
+        menu->SaveOnClose();
+        return;
+    }
+    for (cProfile* profile : activeProfiles)
+    {
+        if (profile)
+            profile->SaveProfile(profile->IsMissionInProgress());
+    }
 }
 
 bool cGame::IsMenuLevel() const
@@ -408,6 +438,11 @@ bool cGame::IsMenuLevel() const
     if (!level || currentState == StateLoading)
         return false;
     return level->GetType() == "menu";
+}
+
+bool cGame::IsLevelMenuMode() const
+{
+    return level && level->IsMenuMode();
 }
 
 bool cGame::IsLevelReversed() const
@@ -439,7 +474,12 @@ float cGame::NextFlowerRandom()
 
 uint32_t cGame::TickCount() const
 {
-    return GetClock()->TickCount();
+    return GetClock()->TickCount() + seedTickOffset.load();
+}
+
+void cGame::SetSeedTickCount(uint32_t tickCount)
+{
+    seedTickOffset = tickCount - GetClock()->TickCount();
 }
 
 bool cGame::JobsPending() const
@@ -462,6 +502,11 @@ void cGame::DamageEnemyHive(float damage)
 {
     if (level)
         level->SetEnemyHitPoints(std::max(level->GetEnemyHitPoints() - damage, 0.0f));
+}
+
+bool cGame::IsEnemyHiveDown() const
+{
+    return level && level->HasEnemyHive() && level->GetEnemyHitPoints() <= 0.0f;
 }
 
 bool cGame::IsMissionDecided() const
@@ -517,6 +562,7 @@ void cGame::RegisterEngineCommands()
     AddCommand(kSetProfile, "SetProfile 0 null");
     AddCommand(kLoadSavedMission, "LoadSavedMission");
     AddCommand(kMenuHidden, "MenuHidden 1");
+    AddCommand(kLoadLevelFixed, "LoadLevelFixed default 1000 0");
 }
 
 void cGame::OnCommand(cCommand& call)
@@ -557,6 +603,10 @@ void cGame::OnCommand(cCommand& call)
     case kMenuHidden:
         if (menu)
             menu->SetHiddenMode(call.Argument(0).value != 0.0f);
+        return;
+    case kLoadLevelFixed:
+        LoadLevelFixed(call.Argument(0).text, uint32_t(call.Argument(1).value),
+                       uint32_t(call.Argument(2).value));
         return;
     case kQuit:
         Quit();
@@ -605,6 +655,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
         GetFileSystem()->Close(file);
         return;
     }
+    ApplyFixedStart();
     editor->Reset();
     world->Load([&] { FillWorld(path, exists); });
     world->SetFileName(worldName);
@@ -612,6 +663,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     missionTimeBooked = 0.0f;
     if (level)
         level->PrepareMission();
+    levelAwaitsWorld = false;
     if (cRenderer* drawing = GetRenderer())
         drawing->GetResourceManager()->PurgeUnreferenced();
     jobs->Sleep(kSettleMilliseconds);
@@ -710,6 +762,14 @@ bool cGame::FileExists(const cString& path) const
 
 void cGame::LoadLevel(const cString& levelName)
 {
+    fixedStart.active = false;
+    ReadLevel(levelName);
+    LoadWorld(level->GetStringProperty("World"), true, false);
+}
+
+// The level file into the current level, whose world is to be loaded next.
+void cGame::ReadLevel(const cString& levelName)
+{
     if (!level)
         level = CreateLevel();
     else
@@ -718,7 +778,36 @@ void cGame::LoadLevel(const cString& levelName)
     // The level plays once the in-game interface has introduced the mission.
     level->SetInterfacePlaying(false);
     level->Load(levelName, false);
+    levelAwaitsWorld = true;
+}
+
+// The level's own generator is seeded now, from the fixed tick count, and the seed it has once loaded is
+// kept; the rest waits for the world load, which begins after a cover whose length depends on what the
+// game was doing.
+void cGame::LoadLevelFixed(const cString& levelName, uint32_t tickCount, uint32_t seed)
+{
+    fixedStart.tickCount = tickCount;
+    fixedStart.seed = seed;
+    SetSeedTickCount(tickCount);
+    ReadLevel(levelName);
+    fixedStart.levelSeed = level->RandomSeed();
+    fixedStart.active = true;
     LoadWorld(level->GetStringProperty("World"), true, false);
+}
+
+// On the job thread as each world load of a fixed start begins (a load queued before it may run first):
+// every generator starts as the fixed start says, so the last load leaves the same world whatever ran
+// before. The tick count is set once more as play begins.
+void cGame::ApplyFixedStart()
+{
+    if (!fixedStart.active)
+        return;
+    SetSeedTickCount(fixedStart.tickCount);
+    randomSeed = fixedStart.seed;
+    world->RandomSeed() = fixedStart.seed;
+    if (level)
+        level->RandomSeed() = fixedStart.levelSeed;
+    fixedStart.atPlay = true;
 }
 
 void cGame::LoadSavedMission()
@@ -726,6 +815,7 @@ void cGame::LoadSavedMission()
     if (!activeProfiles[0])
         return;
     const cString& profileName = activeProfiles[0]->GetFileName();
+    fixedStart.active = false;
     if (!level)
         level = CreateLevel();
     else
@@ -733,6 +823,7 @@ void cGame::LoadSavedMission()
     missionEnd.Reset();
     level->SetInterfacePlaying(false);
     level->Load(profileName + "_level", true);
+    levelAwaitsWorld = true;
     LoadWorld(profileName + "_world", true, true);
 }
 
@@ -744,7 +835,7 @@ bool cGame::SaveMission()
     if (!profile)
         return false;
     if (!level || !level->IsMissionInProgress())
-        return profile->SaveProfile(false);
+        return profile->SaveProfile(profile->IsMissionInProgress());
     BookPlayTime(*profile);
     if (!SaveMissionFiles(profile->GetFileName()))
     {

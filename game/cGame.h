@@ -54,6 +54,7 @@ public:
         kSetProfile = 8,
         kLoadSavedMission = 9,
         kMenuHidden = 10,
+        kLoadLevelFixed = 11,
     };
     // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld"); never saved.
     enum eGameProperty
@@ -102,6 +103,11 @@ public:
     // Writes the world file; false when it could not be written (the old file then stays).
     bool SaveWorld(const cString& worldName, bool toUserFolder);
     void LoadLevel(const cString& levelName);
+    // LoadLevel from a fixed start, for runs that must repeat whatever ran before them: the tick count
+    // that seeds the generators reads tickCount now, as the world load begins and as play begins (the
+    // covers before depend on what the game was doing), and the generators of the flowers and of the
+    // world start from seed.
+    void LoadLevelFixed(const cString& levelName, uint32_t tickCount, uint32_t seed);
     void LoadSavedMission();
     bool SaveMission();
     // Loads a profile file into a player slot (0 or 1); slot 0's settings become the program's.
@@ -173,6 +179,7 @@ public:
     // cWorldHost
     bool IsTwoPlayer() const override { return twoPlayer; }
     bool IsMenuLevel() const override;
+    bool IsLevelMenuMode() const override;
     bool IsLevelReversed() const override;
     bool IsRestoringSave() const override;
     bool FlowersGrow() const override;
@@ -185,6 +192,7 @@ public:
     bool IsLevelRunning() const override;
     cString ObjectiveHint() const override;
     void DamageEnemyHive(float damage) override;
+    bool IsEnemyHiveDown() const override;
     bool IsMissionDecided() const override;
     bool IsMissionPlaying() const override;
     // The in-game interface earns the medal (one-player missions in play, once each) and slot 0's profile
@@ -215,6 +223,7 @@ private:
     void UpdateQuitting();
     void CountFrame(float seconds);
     void Quit();
+    void SaveProgress();
     // Ends a transition to a loading or playing state at once: the fader uncovers from where it is.
     void FinishTransition(int state);
     float LoadFadeSeconds() const;
@@ -224,6 +233,10 @@ private:
     void FillWorld(const cString& path, bool fileExists);
     bool WriteBackup(const cString& worldName, const cFS_File& old);
     bool FileExists(const cString& path) const;
+    // The tick count the generators are seeded from reads this now (and moves on with the clock).
+    void SetSeedTickCount(uint32_t tickCount);
+    void ApplyFixedStart();
+    void ReadLevel(const cString& levelName);
     cLevel* CreateLevel();
     std::vector<cString> ListScripts(const char* folder) const;
     void WriteConfigLines(cString& text);
@@ -257,6 +270,21 @@ private:
     std::atomic<bool> inUpdate{false};
     // The main thread waits for the job queue and touches nothing meanwhile.
     std::atomic<bool> mainWaitsForJobs{false};
+    // A level was loaded whose world has not been loaded yet (the job thread clears it).
+    std::atomic<bool> levelAwaitsWorld{false};
+    // Added to the clock's tick count where the game's generators are seeded from it.
+    std::atomic<uint32_t> seedTickOffset{0};
+    // A LoadLevelFixed until its level plays (active): its tick count and seed, the seed its level had once
+    // loaded, and whether a world load has begun since (atPlay).
+    struct FixedStart
+    {
+        std::atomic<bool> active{false};
+        std::atomic<bool> atPlay{false};
+        uint32_t tickCount = 0;
+        uint32_t seed = 0;
+        uint32_t levelSeed = 0;
+    };
+    FixedStart fixedStart;
     bool twoPlayer = false;
     // The world's running time when the mission's world was loaded, and the part of it booked already.
     float missionTimeStart = 0.0f;

@@ -33,6 +33,7 @@
 #include "sound/cSoundManager.h"
 #include "ui/cInterface.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -341,6 +342,14 @@ void cGameWorld::ResetFog()
     FogStart = 0.0f;
     FogEnd = 1000.0f;
     DustColor = 0;
+    SetAmbientColour(cLayer::kDefaultAmbientScale);
+}
+
+void cGameWorld::SetAmbientColour(uint32_t colour)
+{
+    AmbientColour = colour;
+    if (Layer)
+        Layer->SetAmbientScale(colour);
 }
 
 void cGameWorld::SetFog(uint32_t colour, float start)
@@ -549,6 +558,8 @@ ceBug* cGameWorld::SpawnBug(const cString& bugClassName, int side, int lane, boo
     if (cePlayer* player = GetPlayer(bug->GetSide()))
         ++player->GetCounters().bugsCreated;
     CountBugs();
+    // Seeded here, not where the class loads: the job thread's moment would make runs differ.
+    bug->SeedRandom(Host ? Host->TickCount() : 0u);
     bug->SetBugClass(bugClassName, true);
     return bug;
 }
@@ -840,7 +851,7 @@ void cGameWorld::PlaceStartArrows()
 
 void cGameWorld::SetUpCamera()
 {
-    MenuMode = IsMenuLevel();
+    MenuMode = Host && Host->IsLevelMenuMode();
     const float fit = MaxCamDistance * 1920.0f / VirtualWidth();
     Zoom = TargetZoom = MenuMode ? MinCamDistance : fit;
     Yaw = TargetYaw = 0.0f;
@@ -882,6 +893,43 @@ void cGameWorld::SetupAfterLoad()
 }
 
 // ---- The frame ----
+
+void cGameWorld::SetFollowTarget(cBody* target)
+{
+    FollowTarget = target;
+    FollowMouseX = MouseX;
+    FollowMouseY = MouseY;
+    for (int side = 0; side < 2; ++side)
+    {
+        if (cePlayer* player = GetPlayer(side))
+            player->SetSelectedBugClass(nullptr);
+    }
+}
+
+void cGameWorld::EndFinishedFollow()
+{
+    if (!FollowTarget)
+        return;
+    const ceBug* bug = dynamic_cast<const ceBug*>(FollowTarget);
+    if ((bug && bug->IsDoneBeingFollowed()) || PlayerTookCamera())
+        FollowTarget = nullptr;
+}
+
+bool cGameWorld::PlayerTookCamera() const
+{
+    // A hair of slack: the pointer's own rounding is no move.
+    constexpr float kMouseSlack = 1.0f;
+    if (CameraHeld || std::fabs(MouseX - FollowMouseX) > kMouseSlack ||
+        std::fabs(MouseY - FollowMouseY) > kMouseSlack)
+        return true;
+    for (int side = 0; side < 2; ++side)
+    {
+        const cePlayer* player = GetPlayer(side);
+        if (player && player->GetSelectedBugClass())
+            return true;
+    }
+    return false;
+}
 
 void cGameWorld::SetMouse(float x, float y)
 {
@@ -1008,6 +1056,7 @@ void cGameWorld::Update(float step, float animationStep)
         }
         for (cpeField* field : Fields)
             field->Update(frameTime);
+        EndFinishedFollow();
         SteerCamera(frameTime);
         RunSteps(frameTime, animation);
         UpdateAmbience(frameTime);
@@ -1034,6 +1083,7 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
         if (MouseRay)
             MouseRay->SetMouse(MouseX, MouseY, VirtualWidth());
         UpdateChildren(kStep, first ? animationStep : 0.0f);
+        BurnFallenHives();
         RefreshStartArrows();
         Accumulator -= kStep;
         ++StepCount;
@@ -1041,6 +1091,31 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
     }
     if (Accumulator < 0.0)
         Accumulator = 0.0;
+}
+
+// A hive with no hit points left sets its side's starts burning, and they burn on while it is down:
+// nothing is sent from them any more, by the player or by the level.
+void cGameWorld::BurnFallenHives()
+{
+    const bool fallen[2] = {HasFallenHive(0), HasFallenHive(1)};
+    if (!fallen[0] && !fallen[1])
+        return;
+    cGroup* starts = cInterpreter::Get() ? cInterpreter::Get()->GetGroup("Starts") : nullptr;
+    for (int i = 0; starts && i < starts->members.Count(); ++i)
+    {
+        ceStart* start = dynamic_cast<ceStart*>(starts->members.At(i));
+        if (start && start->GetParent() == this && fallen[start->GetSide() & 1] && !start->IsBurning())
+            start->StartSmoke();
+    }
+}
+
+// A player's hive has fallen when it had hit points and has none left; the enemy hive of a one-player
+// game is the level's.
+bool cGameWorld::HasFallenHive(int side) const
+{
+    if (const cePlayer* player = GetPlayer(side))
+        return player->GetMaxHitPoints() > 0.0f && player->GetHitPoints() <= 0.0f;
+    return side == 1 && Host && Host->IsEnemyHiveDown();
 }
 
 // Each arrow shows its start: waiting while it glows, burning while it smokes, otherwise ready; only the

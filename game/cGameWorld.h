@@ -3,6 +3,7 @@
 
 #include "base/cArray.h"
 #include "game/bugs/cLaneRoster.h"
+#include "graphics/cLayer.h"
 #include "scene/cBody.h"
 #include "scene/cPhysicsSet.h"
 #include "ui/cEventHandler.h"
@@ -102,11 +103,13 @@ public:
     // The steps of the load sequence.
     void CreateEntityClasses();
     bool HasEntityClasses() const { return ClassesCreated; }
-    // Fog type 0, colour 0xff000000, start 0, end 1000, dust colour 0: the state before a world file.
+    // Fog type 0, colour 0xff000000, start 0, end 1000, dust colour 0, the renderer's own ambient: the state
+    // before a world file.
     void ResetFog();
     // The mission's light: fog colour and start, and the ambient colour of the world's layer.
     void SetFog(uint32_t colour, float start);
-    void SetAmbientColour(uint32_t colour) { AmbientColour = colour; }
+    // The ambient light of the world's lit models (the mission's light sets it): the layer's ambient scale.
+    void SetAmbientColour(uint32_t colour);
     uint32_t GetAmbientColour() const { return AmbientColour; }
     uint32_t GetFogColour() const { return FogColor; }
     float GetFogStart() const { return FogStart; }
@@ -161,7 +164,10 @@ public:
     bool IsEditing() const { return Editing; }
     void SetEditing(bool editing) { Editing = editing; }
     bool IsMenuMode() const { return MenuMode; }
-    void SetFollowTarget(cBody* target) { FollowTarget = target; }
+    // The camera follows the body (a bug the level sends with a caption) until the bug is done showing
+    // itself or the player takes the camera (moves the mouse, holds the camera, selects a class). Both
+    // players' selected classes are cleared.
+    void SetFollowTarget(cBody* target);
     cBody* GetFollowTarget() const { return FollowTarget; }
     cBody* GetHoveredEntity() const { return Hovered; }
     // The mouse in interface units (0..virtual width, 0..1200); the game feeds the interface's cursor.
@@ -212,9 +218,13 @@ private:
     void RefreshEntityLists();
     static void ForgetListed(cArray<cBody*>& list, const cBody* body);
     void DespawnKilled();
+    void BurnFallenHives();
+    bool HasFallenHive(int side) const;
     void RefreshStartArrows();
     void RefreshHoverText();
     void SteerCamera(float frameTime);
+    void EndFinishedFollow();
+    bool PlayerTookCamera() const;
     void UpdateAmbience(float frameTime);
     void FinishFrame();
     void CountBugs();
@@ -277,6 +287,9 @@ private:
     // Camera and ambience.
     float MouseX = 0.0f;
     float MouseY = 600.0f;
+    // Where the mouse was when the follow began: moving it takes the camera back.
+    float FollowMouseX = 0.0f;
+    float FollowMouseY = 0.0f;
     float Zoom = 0.0f;
     float TargetZoom = 0.0f;
     float Yaw = 0.0f;
@@ -300,7 +313,7 @@ private:
     float MaxYaw = 1.5f;
     cString WindParticle;
     uint32_t DustColor = 0;
-    uint32_t AmbientColour = 0x80808080u;
+    uint32_t AmbientColour = cLayer::kDefaultAmbientScale;
     float DustType = 0.0f;
     cString AmbientSfx = "sfx/ambient_field_01";
     cString FileName;

@@ -19,6 +19,8 @@ public:
     virtual bool IsTwoPlayer() const = 0;
     // The level is the menu's background battle: fixed camera, silent effects.
     virtual bool IsMenuLevel() const = 0;
+    // The level asks for the menu's fixed camera ("menumode"); known while its world loads.
+    virtual bool IsLevelMenuMode() const { return false; }
     // The level swaps which hive each side owns ("IsReversed").
     virtual bool IsLevelReversed() const = 0;
     // The level restores a saved mission (start sides stay as saved).
@@ -45,6 +47,8 @@ public:
     virtual cString ObjectiveHint() const { return cString(); }
     // A side-0 bug reached the enemy hive of a one-player game (the level keeps its hit points).
     virtual void DamageEnemyHive(float /*damage*/) {}
+    // The enemy hive of a one-player game (the level keeps its hit points) has fallen.
+    virtual bool IsEnemyHiveDown() const { return false; }
     // The level's mission is decided: bugs reaching a hive no longer damage it.
     virtual bool IsMissionDecided() const { return false; }
     // The mission is being played (the in-game interface in its playing mode): only then do bugs that

@@ -1,4 +1,5 @@
-// cLayer: a render layer: camera, fog, lights, an optional render target and the bodies the renderer draws in it, in the order of its sort key.
+// cLayer: a render layer: camera, fog, lights, an optional render target and the bodies the renderer draws in
+// it, in the order of its sort key.
 #pragma once
 
 #include "base/cArray.h"
@@ -32,6 +33,7 @@ public:
 
     static constexpr int kDefaultSortKey = 1000;
     static constexpr float kDefaultFieldOfView = 1.0471976f;
+    static constexpr uint32_t kDefaultAmbientScale = 0x20202020u;
 
     cLayer();
 
@@ -84,6 +86,11 @@ public:
     int GetProjectionMode() const { return projectionMode; }
     void SetProjectionMode(int mode) { projectionMode = mode; }
 
+    // The ambient light of the layer's lit materials: the renderer's ambient scale while it draws the
+    // layer (four bytes, 64 is 1.0; the renderer's own default halves the ambient).
+    uint32_t GetAmbientScale() const { return ambientScale; }
+    void SetAmbientScale(uint32_t scale) { ambientScale = scale; }
+
     void SetLinearFog(float start, float end, uint32_t colour);
     void SetExponentialFog(float density, uint32_t colour);
     void DisableFog() { fogMode = kFogNone; }
@@ -106,6 +113,7 @@ private:
     float fogEnd = 0.0f;
     uint32_t fogColour = 0xFFFFFFFF;
     uint32_t clearColour = 0;
+    uint32_t ambientScale = kDefaultAmbientScale;
     int fogMode = kFogNone;
     bool visible = true;
     bool paused = false;

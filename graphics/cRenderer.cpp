@@ -380,6 +380,8 @@ void cRenderer::DrawLayer(cLayer& layer, float elapsed)
         cRenderDevice* device = GetDevice();
         SelectTarget(layer);
         states.SendStates(MaterialStates());
+        // Before the colours: the scale is part of the ambient light they send.
+        states.SetAmbientScale(layer.GetAmbientScale());
         states.SendColours(cStateCache::DefaultColours());
         SendFog(layer);
         device->SetTransform(TransformType::Projection, layer.Projection());

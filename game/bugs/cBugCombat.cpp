@@ -50,6 +50,7 @@ void cBugCombat::DealDamage(ceBug& target, float amount, float freeze, float poi
     target.CurrentHealth -= target.IsClass("bigbangbug") ? target.CurrentHealth : amount;
     if (target.CurrentHealth <= 0.0f)
     {
+        target.Effects.SetGas(false);
         target.BugState = ceBug::kStateHurt;
         target.PoisonTimer = 0.0f;
         target.Held.Release(target);
@@ -74,9 +75,10 @@ void cBugCombat::DealDamage(ceBug& target, float amount, float freeze, float poi
 
 void cBugCombat::CreditKill(ceBug& killer, ceBug& victim)
 {
+    // The win text starts on a line of its own, above the killer.
     const cString winText = killer.GetStringProperty("WinText");
     if (!winText.IsEmpty())
-        killer.ShowLabel(winText, 5.0f, 0.0f, 0.0f);
+        killer.ShowCaption("\n" + ceBug::Text(winText), 5.0f, 0.0f, 0.0f);
     ++killer.Kills;
     CountKill(killer, victim);
 }
@@ -166,15 +168,16 @@ ceProjectile* cBugCombat::SpawnProjectile(ceBug& bug, const char* nodeName)
     return projectile;
 }
 
-// Attack sounds play at the class's pitch, a little varied, except in the menu's background battle.
+// Attack sounds play at the class's pitch, a little varied, except in the menu's background battle. The
+// pitch is drawn whether or not a sound plays, so that a run without sound fights as one with it.
 void cBugCombat::PlayAttackSound(ceBug& bug, const char* soundProperty, float volume)
 {
+    const float pitch = bug.Random(bug.AttackPitch, 1.4f * bug.AttackPitch);
     const cString soundName = bug.GetStringProperty(soundProperty);
     cGameWorld* world = bug.World();
     cSoundManager* sound = world ? world->GetSoundManager() : nullptr;
     if (soundName.IsEmpty() || !sound || bug.InMenuLevel())
         return;
-    const float pitch = bug.Random(bug.AttackPitch, 1.4f * bug.AttackPitch);
     cWorldHost* host = bug.Host();
     const float pan = std::clamp(bug.GetPosition().x / 1000.0f, -1.0f, 1.0f);
     sound->PlaySound(soundName, volume, host && host->IsLevelReversed() ? -pan : pan, pitch, false);
@@ -253,6 +256,7 @@ void cBugCombat::RangedAttack(ceBug& bug, int& next)
         cBugTargets::FindTarget(bug, bug.MeleeDistance, bug.RangedDistance, bug.RangedRange, 0.0f);
     if (!target)
     {
+        bug.Effects.SetGas(false);
         EndAttack(bug, next);
         return;
     }
@@ -311,10 +315,14 @@ void cBugCombat::Gas(ceBug& bug, int& next)
     if (CrossedHitFrame(bug, bug.AttackHitFrame[0]))
         PlayAttackSound(bug, "AttackSfx", 0.6f);
     const float now = bug.ModelHolder ? bug.ModelHolder->GetAnimationTime() : -1.0f;
-    if (now > bug.AttackHitFrame[0] && now <= bug.AttackHitFrame[1])
+    const bool cloud = now > bug.AttackHitFrame[0] && now <= bug.AttackHitFrame[1];
+    bug.Effects.SetGas(cloud);
+    if (cloud)
         GasCloud(bug);
-    if (bug.AnimationEnded())
-        EndAttack(bug, next);
+    if (!bug.AnimationEnded())
+        return;
+    bug.Effects.SetGas(false);
+    EndAttack(bug, next);
 }
 
 void cBugCombat::GasCloud(ceBug& bug)
@@ -598,12 +606,19 @@ void cBugCombat::Die(ceBug& bug, bool byHive)
         }
     }
     bug.PopTimer = exploder ? 1.5f : 0.5f;
-    if (bug.CarriedNectar)
-    {
-        bug.CarriedNectar->SetCarrier(nullptr);
-        bug.CarriedNectar->SetPosition(bug.GetPosition());
-        bug.CarriedNectar = nullptr;
-    }
+    DropNectar(bug);
+}
+
+// The cargo falls where the bug died and hops to a lane point near it, where gatherers find it again.
+void cBugCombat::DropNectar(ceBug& bug)
+{
+    ceNectar* nectar = bug.CarriedNectar;
+    if (!nectar)
+        return;
+    bug.CarriedNectar = nullptr;
+    nectar->SetCarrier(nullptr);
+    nectar->SetPosition(bug.GetPosition());
+    nectar->Scatter();
 }
 
 // An enemy of a one-player mission leaves essence: one mote per point of hive damage (rounded up),

@@ -34,6 +34,7 @@ public:
     // Dead: the counters, the bang, the essence of an enemy, the dropped nectar. byHive: the bug blew
     // up at the enemy hive.
     static void Die(ceBug& bug, bool byHive);
+    static void DropNectar(ceBug& bug);
     // The end of the lane: the enemy hive takes the bug's damage once (unless the mission is decided).
     static void ReachHive(ceBug& bug, int& next);
 

@@ -47,6 +47,7 @@ void cBugEffects::Create(ceBug& bug)
     Shape(deathSmoke, kSmokeColour, 2.0f, kUp * 10.0f, 4.0f);
     Shape(fuse, 0xffffc040, 0.4f, kUp * 20.0f, 8.0f);
     Shape(fuseSmoke, 0x60808080, 1.0f, kUp * 6.0f, 2.0f);
+    Shape(gas, kGasColour, 1.5f, cVector(), 6.0f);
 }
 
 // The systems are found once, and again only after the world remade or lost one.
@@ -60,8 +61,8 @@ bool cBugEffects::Link(cGameWorld* world)
     cParticleSystem* spark = world->FindParticleHolder("ps_spark");
     cParticleSystem* haze = world->FindParticleHolder("ps_projectilesmoke");
     const std::pair<cpeSimplePointEmitter*, cParticleSystem*> feeds[] = {
-        {&dust, smoke}, {&sparks, spark},    {&poison, haze},     {&frost, haze},
-        {&fuse, spark}, {&fuseSmoke, smoke}, {&deathSmoke, smoke}};
+        {&dust, smoke}, {&sparks, spark},    {&poison, haze},      {&frost, haze},
+        {&fuse, spark}, {&fuseSmoke, smoke}, {&deathSmoke, smoke}, {&gas, haze}};
     for (const auto& [emitter, system] : feeds)
     {
         emitter->ClearSystems();
@@ -91,6 +92,7 @@ void cBugEffects::Update(ceBug& bug, float step, float animationStep)
     UpdateAilments(bug, step);
     UpdateDeathSmoke(bug, animationStep);
     UpdateFuse(bug, step);
+    UpdateGas(bug, step);
 }
 
 // A walker on a lane raises dust in the world's dust colour, or splashes through water.
@@ -149,6 +151,25 @@ void cBugEffects::UpdateFuse(ceBug& bug, float step)
     fuse.Size = hurt ? 0.7f : 0.4f;
     Run(fuse, hurt ? 100.0f : 30.0f, at, step);
     Run(fuseSmoke, hurt ? 0.0f : 5.0f, at, step);
+}
+
+// The cloud pours forward out of the "blow" node ("blow_1" of the toxic heroes; 3 units above the bug
+// without it).
+void cBugEffects::UpdateGas(ceBug& bug, float step)
+{
+    if (bug.BugState != ceBug::kStateRangedAttack || bug.CurrentHealth <= 0.0f)
+        gasOn = false;
+    if (!gasOn)
+    {
+        gas.Rate = 0.0f;
+        return;
+    }
+    const bool hero = bug.IsClass("toxichero") || bug.IsClass("toxichero_tick");
+    const cBone* node = bug.ModelHolder ? bug.ModelHolder->FindNode(hero ? "blow_1" : "blow") : nullptr;
+    const cVector at = node ? node->GetWorldMatrix().GetRow(3) : bug.GetPosition() + kUp * 3.0f;
+    gas.EmitVelocity = bug.GetDirection() * 25.0f;
+    gas.PositionSpread = 0.5f;
+    Run(gas, kGasRate, at, step);
 }
 
 // The pop of a bug that has just died (its size follows the pop timer), else the flash of a hit.

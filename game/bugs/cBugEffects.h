@@ -1,5 +1,5 @@
 // cBugEffects: the particles and the white flash of a bug in a fight: dust, hurt sparks, poison bubbles,
-// the frozen haze, the death smoke, the bigbangbug's fuse and the pop of a dying bug.
+// the frozen haze, the death smoke, the bigbangbug's fuse, the toxic gas and the pop of a dying bug.
 #pragma once
 
 #include "graphics/cpeSimplePointEmitter.h"
@@ -11,8 +11,8 @@ class cGameWorld;
 class cSprite;
 
 // The emitters feed the world's particle systems ("ps_holesmoke" for dust, splashes and smoke,
-// "ps_spark" for sparks, "ps_projectilesmoke" for bubbles and the frozen haze) and look them up again
-// whenever the world remakes them. An emitter whose rate is 0 is not stepped, so a bug at peace costs
+// "ps_spark" for sparks, "ps_projectilesmoke" for bubbles, the frozen haze and the gas) and look them up
+// again whenever the world remakes them. An emitter whose rate is 0 is not stepped, so a bug at peace costs
 // a few comparisons a tick. The flash is a model of the bug (the body owns it): a short white glow
 // when the bug is hit, and the growing and shrinking pop of a bug that has just died.
 class cBugEffects
@@ -24,6 +24,8 @@ public:
     static constexpr uint32_t kSmokeColour = 0x90303030;
     static constexpr uint32_t kPoisonColour = 0xc060ff40;
     static constexpr uint32_t kFrostColour = 0xa0c8e0ff;
+    static constexpr uint32_t kGasColour = 0x90b8d040;
+    static constexpr float kGasRate = 150.0f;
 
     void Create(ceBug& bug);
     // One tick of every emitter and of the flash.
@@ -34,6 +36,9 @@ public:
     void Die(ceBug& bug, bool exploder);
     // Smoke and sparks at a hive a bug has blown itself up at.
     void HitHive(ceBug& bug, const cVector& at);
+    // The gas cloud of a toxic bug's attack: sprayed forward from its "blow" node while it is on, and
+    // only during the ranged attack.
+    void SetGas(bool on) { gasOn = on; }
 
     const cSprite* GetFlash() const { return flash; }
     const cpeSimplePointEmitter& GetDust() const { return dust; }
@@ -41,6 +46,7 @@ public:
     const cpeSimplePointEmitter& GetFrost() const { return frost; }
     const cpeSimplePointEmitter& GetDeathSmoke() const { return deathSmoke; }
     const cpeSimplePointEmitter& GetFuse() const { return fuse; }
+    const cpeSimplePointEmitter& GetGas() const { return gas; }
     float GetHitFlash() const { return hitFlash; }
 
 private:
@@ -49,6 +55,7 @@ private:
     void UpdateAilments(ceBug& bug, float step);
     void UpdateDeathSmoke(ceBug& bug, float animationStep);
     void UpdateFuse(ceBug& bug, float step);
+    void UpdateGas(ceBug& bug, float step);
     void ShowFlash(ceBug& bug, float animationStep);
     void Blast(ceBug& bug, const cVector& at, float smokeSize, int smoke, int spark);
     static void Run(cpeSimplePointEmitter& emitter, float rate, const cVector& at, float step);
@@ -61,6 +68,8 @@ private:
     cpeSimplePointEmitter deathSmoke;
     cpeSimplePointEmitter fuse;
     cpeSimplePointEmitter fuseSmoke;
+    cpeSimplePointEmitter gas;
+    bool gasOn = false;
     float hitFlash = 0.0f;
     uint32_t links = 0;
     bool linked = false;

@@ -14,6 +14,7 @@ struct HeldClass
 {
     const char* bugClass;
     int slots;
+    const char* model; // null: the projectile shows its ball
     const char* nodePrefix;
     bool numbered;
     bool heldAtBug;
@@ -22,13 +23,14 @@ struct HeldClass
 };
 
 const HeldClass kHeldClasses[] = {
-    {"caterpillar", 4, "Spike", true, false, 65.0f, 3.0f},
-    {"poisonpillar", 5, "spike_", true, false, 65.0f, 3.0f},
-    {"wasphero", 1, "blow", false, true, 65.0f, 3.0f},
-    {"wasphero_tick", 1, "blow", false, true, 65.0f, 3.0f},
-    {"toxichero", 1, "blow_2", false, false, 100.0f, 5.0f},
-    {"toxichero_tick", 1, "blow_2", false, false, 100.0f, 5.0f},
+    {"caterpillar", 4, "Props/caterpillar_spike", "Spike", true, false, 65.0f, 3.0f},
+    {"poisonpillar", 5, "Props/poisonpillar_spike", "spike_", true, false, 65.0f, 3.0f},
+    {"wasphero", 1, "Props/wasphero_spike", "blow", false, true, 65.0f, 3.0f},
+    {"wasphero_tick", 1, "Props/wasphero_spike", "blow", false, true, 65.0f, 3.0f},
+    {"toxichero", 1, nullptr, "blow_2", false, false, 100.0f, 5.0f},
+    {"toxichero_tick", 1, nullptr, "blow_2", false, false, 100.0f, 5.0f},
 };
+constexpr float kModelScale = 1.5f;
 
 // A released projectile flies this far away from the bug and bursts there, harming nobody.
 constexpr float kReleaseDistance = 30.0f;
@@ -37,11 +39,13 @@ constexpr float kReleaseDistance = 30.0f;
 void cHeldProjectiles::SetClass(const cString& bugClassName)
 {
     Slots = 0;
+    Model = nullptr;
     for (const HeldClass& entry : kHeldClasses)
     {
         if (bugClassName != entry.bugClass)
             continue;
         Slots = entry.slots;
+        Model = entry.model;
         NodePrefix = entry.nodePrefix;
         NumberedNodes = entry.numbered;
         HeldAtBug = entry.heldAtBug;
@@ -73,7 +77,11 @@ void cHeldProjectiles::Update(ceBug& bug)
     for (int slot = 0; slot < Slots; ++slot)
     {
         if (!Held[slot] && bug.ReloadTimer == 0.0f && world)
+        {
             Held[slot] = dynamic_cast<ceProjectile*>(world->SpawnEntity("Projectile", "PROJECTILE"));
+            if (Held[slot] && Model)
+                Held[slot]->ShowModel(Model, kModelScale);
+        }
         if (Held[slot])
             Hold(bug, *Held[slot], slot);
     }

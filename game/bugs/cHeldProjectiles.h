@@ -25,6 +25,8 @@ public:
     ceProjectile* At(int slot) const { return slot >= 0 && slot < Slots ? Held[slot] : nullptr; }
     // The model node of a slot ("Spike1", "spike_1", "blow", "blow_2").
     cString NodeName(int slot) const;
+    // The model the class's projectiles show ("Props/caterpillar_spike"), or null for a plain ball.
+    const char* GetModel() const { return Model; }
 
     // Before the bug's state machine: fills empty slots once reloaded, and keeps each projectile on its
     // node.
@@ -41,6 +43,7 @@ private:
     void Hold(ceBug& bug, ceProjectile& projectile, int slot) const;
 
     int Slots = 0;
+    const char* Model = nullptr;
     const char* NodePrefix = "";
     bool NumberedNodes = false;
     // The wasp hero holds its spike at its own place when the node is missing; the others 3 units up.

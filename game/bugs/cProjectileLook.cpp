@@ -3,6 +3,7 @@
 
 #include "base/TrackedAllocator.h"
 #include "game/cGameWorld.h"
+#include "graphics/cAnimatedObject.h"
 #include "graphics/cParticleSystem.h"
 #include "graphics/cSprite.h"
 #include "scene/cBody.h"
@@ -61,6 +62,18 @@ void cProjectileLook::ShowWeb(int frame)
     sprite->SetFramesPerRow(2);
     sprite->SetFrame(frame);
     glow->SetColour(0x02ffffff);
+}
+
+void cProjectileLook::ShowModel(cBody& projectile, const cString& modelName, float scale)
+{
+    if (!sprite || model)
+        return;
+    model = QNEW cAnimatedObject;
+    model->saveEnabled = false;
+    projectile.AddChild(model);
+    if (model->LoadModel(modelName, scale, cAnimatedObject::kNoTint))
+        model->SetMeshMaterial("SYSTEM/lighted");
+    sprite->SetVisible(false);
 }
 
 void cProjectileLook::Show(float size, float step)

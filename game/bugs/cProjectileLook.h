@@ -1,11 +1,13 @@
 // cProjectileLook: what a projectile shows: its sprite and glow, its smoke trail and the burst of its impact.
 #pragma once
 
+#include "base/cString.h"
 #include "base/cVector.h"
 #include "graphics/cpeSimplePointEmitter.h"
 
 #include <cstdint>
 
+class cAnimatedObject;
 class cBody;
 class cGameWorld;
 class cSprite;
@@ -22,6 +24,8 @@ public:
     void SetColour(uint32_t colour);
     // A web: one frame of the 2 x 2 web sheet and an almost invisible glow.
     void ShowWeb(int frame);
+    // A model (a spike) in place of the ball sprite; the glow stays.
+    void ShowModel(cBody& projectile, const cString& modelName, float scale);
     // Spins the sprite (half a turn a second) and the glow (a quarter turn the other way, pulsing).
     void Show(float size, float step);
     void Trail(cGameWorld* world, const cVector& at, float rate, float step);
@@ -31,6 +35,8 @@ public:
     void Burst(cGameWorld* world, const cVector& at, int count, float size, bool rising);
 
     const cSprite* GetSprite() const { return sprite; }
+    // The model shown in place of the ball, or null.
+    const cAnimatedObject* GetModel() const { return model; }
     const cSprite* GetGlow() const { return glow; }
     const cpeSimplePointEmitter& GetSmoke() const { return smoke; }
 
@@ -39,6 +45,7 @@ private:
 
     cSprite* sprite = nullptr;
     cSprite* glow = nullptr;
+    cAnimatedObject* model = nullptr;
     cpeSimplePointEmitter smoke;
     cpeSimplePointEmitter burst;
     float spriteAngle = 0.0f;

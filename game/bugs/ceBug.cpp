@@ -307,9 +307,6 @@ void ceBug::FinishClassLoad()
     if (ModelHolder && ModelHolder->GetNodeCount() > 0)
         ModelHolder->Render(LocalMatrix, false);
     WarnOfStillAttacks();
-    cWorldHost* host = Host();
-    Seed = host ? host->TickCount() : 0u;
-    Loaded = true;
     RiderPending = IsClass("wasphero_tick");
     if (TakeOffWhenLoaded && CanFly() && BugState != kStateTrapped)
     {
@@ -317,9 +314,12 @@ void ceBug::FinishClassLoad()
         BugState = kStateMoving;
     }
     TakeOffWhenLoaded = false;
+    // Last: the main thread runs the bug as soon as it reads this, and must find the whole load done.
+    Loaded.store(true, std::memory_order_release);
 }
 
-// A standing bug swings at "AnimBaseSpeed": a class that leaves it at 0 never strikes. Said once a class.
+// Walking and swimming run at the movement speed plus "AnimBaseSpeed": a class that leaves it at 0 freezes
+// in mid-step whenever its bugs stop on their lane (queued, or held up). Said once a class.
 void ceBug::WarnOfStillAttacks()
 {
     if (AnimBaseSpeed > 0.0f)
@@ -329,7 +329,8 @@ void ceBug::WarnOfStillAttacks()
     std::lock_guard<std::mutex> guard(lock);
     if (!warned.insert(ClassName.Text() ? ClassName.Text() : "").second)
         return;
-    Log("Bug class '" + ClassName + "' has no \"AnimBaseSpeed\". Its bugs never strike while they stand.",
+    Log("Bug class '" + ClassName +
+            "' has no \"AnimBaseSpeed\". Its bugs freeze in mid-step whenever they stop walking or swimming.",
         kLogProblem);
 }
 
@@ -346,7 +347,7 @@ void ceBug::SetClassName(const cString& bugClassName)
 void ceBug::RestoreClass(const cString& bugClassName)
 {
     SetClassName(bugClassName);
-    Loaded = true;
+    Loaded.store(true, std::memory_order_release);
     Suspended = false;
 }
 
@@ -490,9 +491,14 @@ void ceBug::Forget(const cBody* body)
 
 void ceBug::ShowLabel(const cString& textId, float duration, float delay, float wait)
 {
+    ShowCaption(Text(textId), duration, delay, wait);
+}
+
+void ceBug::ShowCaption(const cString& text, float duration, float delay, float wait)
+{
     if (!LevelRunning() || InMenuLevel())
         return;
-    Look.StartLabel(Text(textId), Side == 1 ? 0xff8080 : 0xa0c0ff, duration, delay, wait);
+    Look.StartLabel(text, Side == 1 ? 0xff8080 : 0xa0c0ff, duration, delay, wait);
 }
 
 // The shown text of a text id.
@@ -725,14 +731,30 @@ void ceBug::UpdatePoison(float animationStep)
     }
 }
 
-// Once a caption with a wait has shown for a second, the bug stands that long.
+// Once a caption with a wait has shown for a second, the bug stands that long; a bug that is hurt, dead,
+// trapped, riding or jumping (or has no health left) keeps its state and lets the wait go.
 void ceBug::UpdateLabel(float animationStep)
 {
     const float wait = Look.AdvanceLabel(animationStep);
-    if (wait <= 0.0f)
+    if (wait <= 0.0f || !MayStandForCaption())
         return;
     Wait = wait;
     BugState = kStateStanding;
+}
+
+bool ceBug::MayStandForCaption() const
+{
+    switch (BugState)
+    {
+    case kStateHurt:
+    case kStateDead:
+    case kStateTrapped:
+    case kStateRiding:
+    case kStateJumping:
+        return false;
+    default:
+        return CurrentHealth > 0.0f;
+    }
 }
 
 // The drop moves onto the bug over the pick-up time and rides there.
@@ -801,13 +823,23 @@ void ceBug::Bob()
         AddForce(cVector(0.0f, 0.0f, 30.0f));
 }
 
-// Walking and swimming run with the bug's speed; the other animations keep the speed they were given.
+// Walking and swimming run with the bug's speed; the other animations, and the ride of a tick (its
+// special move at a pace of its own), keep the speed they were given.
 void ceBug::SetAnimationSpeedFromMovement()
 {
+    if (BugState == kStateRiding || BugState == kStateJumping)
+        return;
     const int current = CurrentAnimation();
     if (current != kAnimWalk && current != kAnimSpecialMove)
         return;
-    SetCurrentAnimationSpeed(MovementSpeed() * AnimRatio + AnimBaseSpeed);
+    SetCurrentAnimationSpeed(MovementAnimationSpeed());
+}
+
+// A giant water beetle swims with strokes half as fast again as its walk.
+float ceBug::MovementAnimationSpeed() const
+{
+    const bool swimming = IsGiantSwimmer && CurrentAnimation() == kAnimSpecialMove;
+    return MovementSpeed() * AnimRatio * (swimming ? 1.5f : 1.0f) + AnimBaseSpeed;
 }
 
 // The speed the bug moves at: a steered bug never faster than its cap (the push of the step after the
@@ -867,13 +899,15 @@ void ceBug::PlayIdle()
         PlayAnimation(kAnimIdle, 0.1f, Random(0.75f, 0.5f));
 }
 
+// Swimming while both lane points are in water, walking otherwise: a bug climbing out of the water walks
+// on.
 void ceBug::PlayWalk()
 {
     const bool inWater = IsWater(WaypointFrom) && IsWater(WaypointTo);
     const int current = CurrentAnimation();
     if (inWater && current != kAnimSpecialMove)
         PlayAnimation(kAnimSpecialMove, 1.0f, 1.0f);
-    else if (!inWater && current != kAnimWalk && current != kAnimSpecialMove)
+    else if (!inWater && current != kAnimWalk)
         PlayAnimation(kAnimWalk, 0.5f, 1.0f);
 }
 
@@ -999,9 +1033,7 @@ void ceBug::Move(int& next, float step)
     if (next == kStateDead || Killed)
         return;
     MeetOthers(next);
-    const bool swimming = IsGiantSwimmer && CurrentAnimation() == kAnimSpecialMove;
-    const float speed = MovementSpeed();
-    SetCurrentAnimationSpeed(speed * AnimRatio * (swimming ? 1.5f : 1.0f) + AnimBaseSpeed);
+    SetCurrentAnimationSpeed(MovementAnimationSpeed());
 }
 
 // Off the lane: fliers in the air, and a bug that leaves its lane for a point.
@@ -1313,20 +1345,32 @@ void ceBug::FollowSegment()
 // points counting more.
 float ceBug::LaneScore(cBody* candidate) const
 {
+    int pointsLeft = kMaxLaneWalk;
+    return LaneScore(candidate, pointsLeft);
+}
+
+// A gatherer that finds nothing up to the next fork (the candidate may be one) looks past it, into every
+// branch. The points visited are counted across all branches: lanes in world data may loop back to a
+// fork, and the look-ahead must end all the same.
+float ceBug::LaneScore(cBody* candidate, int& pointsLeft) const
+{
     float sum = 0.0f;
     const cBody* point = candidate;
     const cBody* last = candidate;
-    for (int depth = 1; point && depth <= kMaxLaneWalk; ++depth)
+    for (int depth = 1; point && pointsLeft > 0; ++depth, --pointsLeft)
     {
         sum += PointScore(point, depth);
         last = point;
         const cArray<cBody*>& next = NextPoints(point);
         point = next.Count() == 1 ? next[0] : nullptr;
     }
-    if (CanGather() && sum == 0.0f && NextPoints(last).Count() > 1 && last != candidate)
+    if (!CanGather() || sum != 0.0f || NextPoints(last).Count() < 2)
+        return sum;
+    for (cBody* branch : NextPoints(last))
     {
-        for (cBody* branch : NextPoints(last))
-            sum += LaneScore(branch);
+        if (pointsLeft <= 0)
+            break;
+        sum += LaneScore(branch, pointsLeft);
     }
     return sum;
 }

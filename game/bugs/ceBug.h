@@ -8,6 +8,7 @@
 #include "game/bugs/ceActive.h"
 #include "script/cWorker.h"
 
+#include <atomic>
 #include <cstdint>
 
 class cAnimatedObject;
@@ -99,7 +100,7 @@ public:
     // stays suspended); otherwise the class script runs now.
     void SetBugClass(const cString& bugClassName, bool queued);
     const cString& GetBugClassName() const { return ClassName; }
-    bool IsLoaded() const { return Loaded; }
+    bool IsLoaded() const { return Loaded.load(std::memory_order_acquire); }
     uint32_t GetLoadSerial() const { return LoadSerial; }
     void SetRosterSlot(int slot) { RosterSlot = slot; }
     void SetLoadSerial(uint32_t serial)
@@ -120,8 +121,14 @@ public:
     float GetWaypointPercent() const { return WaypointPercent; }
     void AdvanceAlongLane(int points);
     void StartReturning(ceNectar* nectar);
+    // The caption of a text id, shown after the delay for the duration (only while a level other than
+    // the menu's runs); once it has shown for a second the bug stands for the wait.
     void ShowLabel(const cString& textId, float duration, float delay, float wait);
+    // The same with a text made already (several texts, or line breaks).
+    void ShowCaption(const cString& text, float duration, float delay, float wait);
     bool IsAttackable() const;
+    // The camera that follows the bug lets go: its caption is over, or it is dead or gone.
+    bool IsDoneBeingFollowed() const { return Killed || BugState == kStateDead || !Look.HasLabel(); }
     float HealthFraction() const;
     float Distance(const ceBug& other) const { return (GetPosition() - other.GetPosition()).Length(); }
     // Health lost, freezing and poison gained; at 0 the bug is hurt to death (see cBugCombat).
@@ -153,6 +160,8 @@ public:
     cAnimatedObject* GetModelHolder() const { return ModelHolder; }
     // The next fraction of the bug's own generator in [a, b).
     float Random(float a, float b);
+    // The world seeds the generator when it sends the bug, on the main thread, from the tick count then.
+    void SeedRandom(uint32_t seed) { Seed = seed; }
 
 private:
     friend class cBugProperties;
@@ -206,11 +215,13 @@ private:
     void UpdateDangerAlert(float animationStep);
     void UpdatePoison(float animationStep);
     void UpdateLabel(float animationStep);
+    bool MayStandForCaption() const;
     void CarryNectar(float animationStep);
     void RunStateMachine(float step, float animationStep);
     void Bob();
     void SetAnimationSpeedFromMovement();
     float MovementSpeed() const;
+    float MovementAnimationSpeed() const;
     void FollowGround(float step);
     // The bug's record in the world's lane roster.
     void WriteRoster();
@@ -253,6 +264,7 @@ private:
     void ArriveAtLastSegment();
     void DeliverNectar();
     float LaneScore(cBody* candidate) const;
+    float LaneScore(cBody* candidate, int& pointsLeft) const;
     float PointScore(const cBody* point, int depth) const;
     Neighbours NearestBugsOnLane() const;
     ceBug* FindTarget(float meleeReach, float rangedReach, float rangedCosine, float airReach) const;
@@ -309,7 +321,8 @@ private:
     cString QueuedClass; // a load waiting to be queued on the next tick
     uint32_t LoadSerial = 0;
     bool LoadQueued = false; // a load was queued once: going away waits for the loader
-    bool Loaded = false;
+    // Set by the job thread once the class has loaded, after everything the load writes.
+    std::atomic<bool> Loaded{false};
     bool AgainstLanes = false;
     bool TakeOffWhenLoaded = false;
     bool RiderPending = false;

@@ -65,6 +65,8 @@ public:
     void Update(float step, float animationStep) override;
 
     void Launch(const LaunchData& data);
+    // A model in place of the ball ("Props/caterpillar_spike" for a caterpillar's spike), at the scale.
+    void ShowModel(const cString& modelName, float scale) { Look.ShowModel(*this, modelName, scale); }
     // The impact: damage, sound and light; then the projectile is killed.
     void Explode();
     // Drops every reference to a body that is going away.

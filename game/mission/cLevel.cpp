@@ -118,24 +118,38 @@ int CountMenuFliers(const cGroup* bugs)
     return fliers;
 }
 
-// The credits: at each time a bug walks lane 0 of side 0 with its caption, the camera following it.
+// The credits: at each time a bug walks lane 0 of side 0 with its caption, the camera following it. The
+// caption is the role (when there is one) above the names of the people; it shows 3 s after the bug
+// sets off, for the duration.
 struct CreditsEntry
 {
     float time;
     const char* bugClass;
-    const char* role; // the caption's text id; null: names only
+    const char* role;  // text id of the role; null: names only
+    const char* names; // text id of the names
+    float duration;
 };
 const CreditsEntry kCredits[] = {
-    {15.0f, "spider", "GUI_PROGDES"},
-    {25.0f, "ant", "GUI_ARTDES"},
-    {35.0f, "bomberbee", "GUI_MUSSFX"},
-    {45.0f, "bee", "GUI_TESTING"},
-    {55.0f, "giantwaterbeetle", "GUI_BETATEST"},
-    {65.0f, "stinkbug", "GUI_BETATEST"},
-    {80.0f, "littlebeetle", nullptr},
-    {90.0f, "toxicbug", nullptr},
-    {100.0f, "waterbeetle", nullptr},
+    {15.0f, "spider", "GUI_PROGDES", "GUI_CREDITS_NAMES_01", 15.0f},
+    {25.0f, "ant", "GUI_ARTDES", "GUI_CREDITS_NAMES_02", 15.0f},
+    {35.0f, "bomberbee", "GUI_MUSSFX", "GUI_CREDITS_NAMES_03", 15.0f},
+    {45.0f, "bee", "GUI_TESTING", "GUI_CREDITS_NAMES_04", 15.0f},
+    {55.0f, "giantwaterbeetle", "GUI_BETATEST", "GUI_CREDITS_NAMES_05", 15.0f},
+    {65.0f, "stinkbug", "GUI_BETATEST", "GUI_CREDITS_NAMES_06", 15.0f},
+    {80.0f, "littlebeetle", nullptr, "GUI_CREDITS_NAMES_07", 18.0f},
+    {90.0f, "toxicbug", nullptr, "GUI_CREDITS_NAMES_08", 18.0f},
+    {100.0f, "waterbeetle", nullptr, "GUI_CREDITS_NAMES_09", 18.0f},
 };
+constexpr float kCreditsCaptionDelay = 3.0f;
+
+cString CreditsCaption(const CreditsEntry& entry)
+{
+    cInterpreter* interpreter = cInterpreter::Get();
+    if (!interpreter)
+        return cString();
+    const cString names = interpreter->GetText(entry.names);
+    return entry.role ? interpreter->GetText(entry.role) + "\n" + names : names;
+}
 
 uint32_t BlendColour(uint32_t from, uint32_t to, float t)
 {
@@ -230,6 +244,35 @@ void cLevel::RegisterLevelProperties()
     }
     if (cProperty* medals = RegisterProperty("Save_MedalState", kSaveMedalState, 0.0f))
         medals->Set(kMedals - 1, 0.0f);
+}
+
+// Every property back to its default: a level file sets only what differs, and nothing may carry over
+// from the level loaded before (a two-player game's "IsReversed" would mirror every later level).
+void cLevel::ResetProperties()
+{
+    for (const PropertySpec& spec : kProperties)
+    {
+        cProperty* property = FindProperty(spec.name);
+        if (!property)
+            continue;
+        property->values.SetCount(1);
+        property->Set(0, spec.text ? 0.0f : spec.value);
+        property->text.Clear();
+    }
+    for (int button = 0; button < kBugButtons; ++button)
+    {
+        const cString digit = Format("%.0f", button);
+        if (cProperty* bug = FindProperty("Save_Bug" + digit))
+            bug->text = "null";
+        if (cProperty* time = FindProperty("Save_BugTime" + digit))
+            time->Set(0, 0.0f);
+    }
+    if (cProperty* medals = FindProperty("Save_MedalState"))
+    {
+        for (int medal = 0; medal < kMedals; ++medal)
+            medals->Set(medal, 0.0f);
+    }
+    EnemyHitPoints = 0.0f;
 }
 
 // ---- Properties ----
@@ -433,6 +476,7 @@ void cLevel::Reset()
 {
     Seed = Host ? Host->TickCount() : 0u;
     MissionInProgress = false;
+    Playing = false;
     MissionDecided = false;
     TimeLimited = false;
     Flows.clear();
@@ -451,6 +495,7 @@ void cLevel::Reset()
 
 void cLevel::Load(const cString& levelName, bool fromSave)
 {
+    ResetProperties();
     Reset();
     HintPeriod = kDefaultHintPeriod;
     MenuMode = false;
@@ -515,7 +560,8 @@ void cLevel::Update(float seconds)
     }
     if (!InterfacePlaying)
         return;
-    MissionInProgress = true;
+    Playing = true;
+    MissionInProgress = IsPlayersMission();
     if (InterfacePaused)
         return;
     UpdateTimers(seconds);
@@ -523,6 +569,22 @@ void cLevel::Update(float seconds)
     for (Flow& flow : Flows)
         UpdateFlow(flow, seconds);
     UpdateScript(seconds);
+}
+
+// A mission of one player, undecided: the only kind a save can bring back. The menu's background and the
+// games two people play on one machine are never saved over the player's mission.
+bool cLevel::IsPlayersMission()
+{
+    if (MissionDecided || MenuMode || GetType() == "menu")
+        return false;
+    return !(Host && Host->IsTwoPlayer());
+}
+
+void cLevel::SetMissionDecided(bool decided)
+{
+    MissionDecided = decided;
+    if (decided)
+        MissionInProgress = false;
 }
 
 void cLevel::UpdateTimers(float seconds)
@@ -756,14 +818,13 @@ void cLevel::UpdateCredits(float seconds)
         ceBug* bug = World->SpawnBug(entry.bugClass, 0, 0, false, false);
         if (!bug)
             continue;
-        if (entry.role)
-            bug->ShowLabel(entry.role, 15.0f, 3.0f, 0.0f);
+        bug->ShowCaption(CreditsCaption(entry), entry.duration, kCreditsCaptionDelay, 0.0f);
         World->SetFollowTarget(bug);
     }
     if (passes(kCreditsEnd))
     {
         EndText = "GUI_THEEND";
-        MissionDecided = true;
+        SetMissionDecided(true);
     }
 }
 

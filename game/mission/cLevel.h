@@ -119,7 +119,10 @@ public:
     // What the in-game interface and the world read and set.
     bool IsReversed() { return GetProperty("IsReversed") != 0.0f; }
     bool IsMenuMode() const { return MenuMode; }
+    // A one-player mission is being played and not yet decided: quitting saves it (see IsPlayersMission).
     bool IsMissionInProgress() const { return MissionInProgress; }
+    // The level has played (its in-game interface playing) since it was loaded: its end may be judged.
+    bool IsPlaying() const { return Playing; }
     bool IsRestoring() const { return Restoring; }
     cString GetType() { return GetStringProperty("Type"); }
     float EnemyHiveDisplay();
@@ -145,7 +148,8 @@ public:
     const cString& GetEndText() const { return EndText; }
     // Set by whatever decides the mission (won or lost); combat reads it.
     bool IsMissionDecided() const { return MissionDecided; }
-    void SetMissionDecided(bool decided) { MissionDecided = decided; }
+    // A decided mission is no longer in progress.
+    void SetMissionDecided(bool decided);
     const cString& GetHintText() const { return HintText; }
     const std::vector<Flow>& GetFlows() const { return Flows; }
     const std::vector<cString>& GetScriptQueue() const { return Queue; }
@@ -157,6 +161,8 @@ public:
 
 private:
     void RegisterLevelProperties();
+    void ResetProperties();
+    bool IsPlayersMission();
     void RegisterCommands();
     Flow& FlowAt(int index);
     void SetLight(const cCommand& call);
@@ -204,6 +210,7 @@ private:
     float WaitValue = 0.0f;
     bool MenuMode = false;
     bool MissionInProgress = false;
+    bool Playing = false;
     bool Restoring = false;
     bool InterfacePlaying = true;
     bool InterfacePaused = false;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A level whose flow sends side 1's weaklings while its script sends side 0's fighters plays headless through
-# the in-game interface until the enemy hive has fallen (the level prints its hit points every 10 s): the
-# display logs the victory, shows its result (mode 8), then finishes (mode 7) once the last medal has been
-# announced. Two runs must print the expected lines and save byte-identical worlds at the end.
+# the in-game interface until the enemy hive has fallen (the level prints its hit points every 10 s); its
+# starts then burn and send no more weaklings. The display logs the victory, shows its result (mode 8), then
+# finishes (mode 7) once the last medal has been announced. Two runs must print the expected lines and save
+# byte-identical worlds at the end.
 #   battle_until_hive_falls.sh <qorn-console>
 set -u
 console=$(realpath "$1")

@@ -18,6 +18,7 @@ class cTestWorldHost : public cWorldHost
 public:
     bool IsTwoPlayer() const override { return twoPlayer; }
     bool IsMenuLevel() const override { return menuLevel; }
+    bool IsLevelMenuMode() const override { return menuMode; }
     bool IsLevelReversed() const override { return reversed; }
     bool IsRestoringSave() const override { return restoring; }
     void ListProfileBugClasses(int slot, std::vector<cString>& classNames) const override
@@ -39,6 +40,7 @@ public:
     bool IsLevelRunning() const override { return levelRunning; }
     cString ObjectiveHint() const override { return objectiveHint.c_str(); }
     void DamageEnemyHive(float damage) override { enemyHiveDamage += damage; }
+    bool IsEnemyHiveDown() const override { return enemyHiveDown; }
     void BugRescued() override { ++rescues; }
     bool IsMissionDecided() const override { return missionDecided; }
     void EndCampaign() override
@@ -49,6 +51,7 @@ public:
 
     bool twoPlayer = false;
     bool menuLevel = false;
+    bool menuMode = false;
     bool reversed = false;
     bool restoring = false;
     std::vector<std::string> profileClasses[2];
@@ -62,6 +65,7 @@ public:
     bool levelRunning = true;
     std::string objectiveHint;
     float enemyHiveDamage = 0.0f;
+    bool enemyHiveDown = false;
     int rescues = 0;
     bool missionDecided = false;
     bool campaignEnded = false;

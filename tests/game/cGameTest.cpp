@@ -8,6 +8,7 @@
 #include "game/menu/cMenuInterface.h"
 #include "game/mission/cePlayer.h"
 #include "game/ui/cGameInterface.h"
+#include "graphics/cRenderer.h"
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
 #include "platform/cThread.h"
@@ -874,4 +875,166 @@ TEST_F(GameTest, WithoutASoundDeviceTheProfileKeepsItsVolumes)
     const std::string profile = ReadFile(UserFolder() / "profile0.qsc");
     EXPECT_NE(profile.find("sp \"SFXVolume\" 0.3000000119\r\n"), std::string::npos) << profile;
     EXPECT_NE(profile.find("sp \"MusicVolume\" 0.6000000238\r\n"), std::string::npos) << profile;
+}
+
+namespace
+{
+// Levels on the "lanes" world besides "waves": the menu's background, a two-player battle, a gathering
+// mission, and a raid whose flow sends walkers from its first tick.
+void InstallMoreLevels(const std::filesystem::path& folder)
+{
+    const std::filesystem::path levels = folder / "Data/Scripts/Levels";
+    std::filesystem::create_directories(levels);
+    std::ofstream(levels / "backdrop.qsc", std::ios::binary)
+        << "sp \"World\" \"lanes\"\r\nsp \"Type\" \"menu\"\r\nsp \"PlayerBaseSize\" 100\r\nmenumode 1\r\n";
+    std::ofstream(levels / "duel.qsc", std::ios::binary)
+        << "sp \"World\" \"lanes\"\r\nsp \"Type\" \"multibattle\"\r\nsp \"PlayerBaseSize\" 30\r\n";
+    std::ofstream(levels / "harvest.qsc", std::ios::binary)
+        << "sp \"World\" \"lanes\"\r\nsp \"Type\" \"gather\"\r\nsp \"PlayerBaseSize\" 30\r\n"
+           "sp \"GoalNectar\" 10\r\nsp \"InitialNectar\" 50\r\n";
+    std::ofstream(levels / "raid.qsc", std::ios::binary)
+        << "sp \"World\" \"lanes\"\r\nsp \"Type\" \"battle\"\r\nsp \"PlayerBaseSize\" 30\r\n"
+           "sp \"EnemyBaseSize\" 30\r\nBugSetup 0 walker 1\r\nSetLanes 0 0\r\nsetflow 0 0.5 100 1\r\n"
+           "Script \"sendenemy walker 1\"\r\n";
+}
+} // namespace
+
+// Closing the window saves a one-player mission being played, and nothing else: in the menu's background,
+// in a two-player game, after a mission was decided and with no level at all the profiles keep telling
+// of the mission saved before, and its files stay as they were.
+TEST_F(GameTest, QuittingSavesOnlyAOnePlayerMissionBeingPlayed)
+{
+    InstallWaves();
+    InstallMoreLevels(folder);
+    const auto playLevel = [&](cGame& game, const char* levelName)
+    {
+        game.GetInterpreter()->Execute((std::string("LoadLevel ") + levelName).c_str(), nullptr);
+        // The menu's background plays behind the menus; a mission once the in-game interface brings it in.
+        if (std::string(levelName) == "backdrop")
+        {
+            ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
+        }
+        else
+        {
+            PlayMission(game);
+        }
+        Ticks(game, 50);
+    };
+    {
+        cRecordingGame& game = Start();
+        game.SetProfile(0, "maya");
+        playLevel(game, "waves");
+        ASSERT_TRUE(game.GetLevel()->IsMissionInProgress());
+        game.RequestQuit();
+        EXPECT_TRUE(Printed(game, "Game[GAME]: Game saved."));
+        game.Shutdown();
+    }
+    const std::string savedLevel = ReadFile(UserFolder() / "maya_level.qsc");
+    const std::string savedWorld = ReadFile(UserFolder() / "maya_world.qsc");
+    ASSERT_NE(savedLevel.find("sp \"OriginalName\" \"waves\""), std::string::npos);
+    ASSERT_EQ(ReadFile(UserFolder() / "maya.qsc").substr(0, 21), "MissionInProgress 1\r\n");
+
+    struct Case
+    {
+        const char* label;
+        const char* levelName; // null: no level is loaded
+        bool twoPlayer;
+        bool decided; // the in-game interface judges it won
+    };
+    const Case cases[] = {
+        {"the main menu", nullptr, false, false},
+        {"the menu's background", "backdrop", false, false},
+        {"a two-player game", "duel", true, false},
+        {"a decided mission", "harvest", false, true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        cRecordingGame& game = Start();
+        game.SetTwoPlayer(test.twoPlayer);
+        game.SetProfile(0, "maya");
+        if (test.twoPlayer)
+            game.SetProfile(1, "ole");
+        if (test.levelName)
+            playLevel(game, test.levelName);
+        if (test.decided)
+        {
+            game.GetGameInterface()->Victory("GUI_ENEMYDESTROYED");
+            Ticks(game, 10);
+            ASSERT_TRUE(game.GetLevel()->IsMissionDecided());
+        }
+        if (game.GetLevel())
+        {
+            EXPECT_FALSE(game.GetLevel()->IsMissionInProgress());
+        }
+        game.RequestQuit();
+        EXPECT_FALSE(Printed(game, "Game[GAME]: Game saved."));
+        EXPECT_EQ(ReadFile(UserFolder() / "maya.qsc").substr(0, 21), "MissionInProgress 1\r\n");
+        EXPECT_TRUE(ReadFile(UserFolder() / "maya_level.qsc") == savedLevel)
+            << "the saved level was written over";
+        EXPECT_TRUE(ReadFile(UserFolder() / "maya_world.qsc") == savedWorld)
+            << "the saved world was written over";
+        game.Shutdown();
+    }
+}
+
+// The menu's background asks for the fixed camera with "menumode"; the world knows it as it loads the
+// level's world, and a mission loaded next has the mission camera again.
+TEST_F(GameTest, TheMenuLevelsWorldTakesTheFixedMenuCamera)
+{
+    InstallWaves();
+    InstallMoreLevels(folder);
+    cRecordingGame& game = Start();
+    for (const char* levelName : {"backdrop", "waves"})
+    {
+        SCOPED_TRACE(levelName);
+        const bool menu = std::string(levelName) == "backdrop";
+        game.GetInterpreter()->Execute((std::string("LoadLevel ") + levelName).c_str(), nullptr);
+        ASSERT_GE(TicksUntil(game,
+                             [&] {
+                                 return game.GetCurrentState() == cGame::StatePlaying &&
+                                        !game.GetJobHandler()->HasPendingJobs();
+                             }),
+                  0);
+        const cGameWorld* world = game.GetWorld();
+        EXPECT_EQ(world->IsMenuMode(), menu);
+        EXPECT_EQ(game.IsMenuLevel(), menu);
+        const int32_t width = game.GetRenderer() ? game.GetRenderer()->GetVirtualWidth() : 0;
+        const float fit = 300.0f * 1920.0f / (width > 0 ? float(width) : 1600.0f);
+        EXPECT_NEAR(world->GetZoom(), menu ? 150.0f : fit, 1.0f);
+    }
+}
+
+// While the cover fades in over the mission being left, the level loaded next waits for its own world: its
+// flow and script send nothing into the old one.
+TEST_F(GameTest, ANewLevelDoesNotPlayAgainstTheWorldItIsLeaving)
+{
+    InstallWaves();
+    InstallMoreLevels(folder);
+    cRecordingGame& game = Start();
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    PlayMission(game);
+    Ticks(game, 100);
+    const auto walkers = [&]
+    {
+        int count = 0;
+        const cGameWorld* world = game.GetWorld();
+        for (int i = 0; i < world->children.Count(); ++i)
+        {
+            const ceBug* bug = dynamic_cast<const ceBug*>(world->children.At(i));
+            count += bug && bug->GetBugClassName() == "walker";
+        }
+        return count;
+    };
+    game.GetInterpreter()->Execute("LoadLevel raid", nullptr);
+    int coverTicks = 0;
+    for (; game.GetCurrentState() != cGame::StateLoading && coverTicks < 200; ++coverTicks)
+    {
+        Tick(game);
+        ASSERT_EQ(walkers(), 0) << "tick " << coverTicks << " of the cover";
+    }
+    EXPECT_GT(coverTicks, 60);
+    PlayMission(game);
+    Ticks(game, 10);
+    EXPECT_GE(walkers(), 1) << "the raid plays in its own world";
 }

@@ -1,4 +1,5 @@
-// Tests of the renderer on the null device: forced states, the lost-device cycle, layer order, passes and targets.
+// Tests of the renderer on the null device: forced states, the lost-device cycle, layer order, passes and
+// targets.
 #include "GraphicsFixture.h"
 
 #include "graphics/cLightSource.h"
@@ -285,6 +286,30 @@ TEST_F(RendererTest, FogLightsAndTheFrameInProgress)
           "SetLight 1 type 1", "LightEnable 1 1", "LightEnable 2 0", "LightEnable 7 0"})
         EXPECT_NE(std::find(calls.begin(), calls.end(), expected), calls.end()) << expected;
     renderer->RemoveLayer(&layer);
+}
+
+// Each layer lights its materials with its own ambient scale: a mission's light of 80808080 doubles the
+// ambient colour (FF202020 gives FF404040, the alpha capped), and the next layer is back at the default,
+// which halves it (7F101010).
+TEST_F(RendererTest, EachLayerDrawsWithItsOwnAmbientLight)
+{
+    cTestLayer lit, plain;
+    lit.sortKey = 1;
+    plain.sortKey = 2;
+    lit.SetAmbientScale(0x80808080u);
+    renderer->AddLayer(&plain);
+    renderer->AddLayer(&lit);
+    renderer->RenderFrame(0.01f);
+    const std::vector<std::string> calls = TakeCalls();
+    std::vector<std::string> ambient;
+    for (const std::string& call : calls)
+    {
+        if (call.rfind("SetRenderState Ambient ", 0) == 0)
+            ambient.push_back(call.substr(23));
+    }
+    EXPECT_EQ(ambient, (std::vector<std::string>{std::to_string(0xFF404040u), std::to_string(0x7F101010u)}));
+    renderer->RemoveLayer(&plain);
+    renderer->RemoveLayer(&lit);
 }
 
 TEST_F(RendererTest, UpdatingLayersQueueTheirBodiesAndInOrderLayersDrawTheTreeBeforeTheMaterials)

@@ -7,6 +7,7 @@
 #include "game/entities/ceStart.h"
 #include "game/entities/ceWayPoint.h"
 #include "game/mission/cLevel.h"
+#include "game/mission/cScriptedPlayer.h"
 #include "game/mission/cePlayer.h"
 #include "game/progress/cProfile.h"
 #include "graphics/cRenderer.h"
@@ -192,6 +193,25 @@ protected:
         return faults;
     }
     static bool HasText(const cString& id) { return !game->GetInterpreter()->GetText(id).IsEmpty(); }
+    // The line that starts a level the same way whatever the suite ran before.
+    static std::string FixedStart(const std::string& level) { return "LoadLevelFixed " + level + " 1000 0"; }
+    // Slot 0 holds a profile that owns every class of the catalogue.
+    static void ChooseProfileOfEveryClass()
+    {
+        cProfile* profile = nullptr;
+        for (int i = 0; i < game->GetProfiles().Count() && !profile; ++i)
+        {
+            if (game->GetProfiles().At(i)->GetStringProperty("PlayerName") == "Tester")
+                profile = game->GetProfiles().At(i);
+        }
+        if (!profile)
+            profile = game->CreateProfile("Tester");
+        ASSERT_NE(profile, nullptr);
+        for (const char* bugClass : kCatalogue)
+            profile->UnlockBug(bugClass);
+        ASSERT_TRUE(profile->SaveProfile(false));
+        game->SetProfile(0, profile->GetFileName());
+    }
 };
 
 // Every level loads through LoadLevel, its world included, and plays five seconds (its flows and script
@@ -426,11 +446,11 @@ TEST_F(MissionDataTest, EveryMissionButtonLiesOnTheMapPictureApartFromTheOthers)
     }
 }
 
-// Each world, loaded by the game: both sides have starts on lanes 0 to 2; every way from a start of side
-// 0 follows the connections to the start of side 1 with the same index, through points 30 to 40 units
-// apart that sit on the world's ground (or on the water's surface); no point is left out of a lane.
-// Walkers never have to swim: every way a walker takes stays dry, so water lies only on the ways
-// beside a dry one, where swimmers (and fliers above) cross.
+// Each world, loaded by the game, raises dust under its walkers; both sides have starts on lanes 0 to 2;
+// every way from a start of side 0 follows the connections to the start of side 1 with the same index,
+// through points 30 to 40 units apart that sit on the world's ground (or on the water's surface); no point is
+// left out of a lane. Walkers never have to swim: every way a walker takes stays dry, so water lies only on
+// the ways beside a dry one, where swimmers (and fliers above) cross.
 TEST_F(MissionDataTest, EveryLaneOfEveryWorldReachesTheOtherSide)
 {
     const std::vector<std::string> worlds = Names(kDataFolder / "Worlds");
@@ -449,6 +469,7 @@ TEST_F(MissionDataTest, EveryLaneOfEveryWorldReachesTheOtherSide)
         EXPECT_EQ(FaultLinesSince(linesBefore), std::vector<std::string>());
 
         cGameWorld* world = game->GetWorld();
+        EXPECT_NE(world->GetDustColour(), 0u) << "walkers raise dust";
         std::set<const cBody*> reached;
         for (int lane = 0; lane <= 2; ++lane)
         {
@@ -608,4 +629,42 @@ TEST_F(MissionDataTest, PricesFollowTheStrengthOfTheClasses)
     }
     EXPECT_EQ(byPrice.begin()->second, "ant");
     EXPECT_EQ(byPrice.rbegin()->second, "beetlehero");
+}
+
+// A level started from a fixed clock and seed plays the same whatever ran before it in the process: two
+// levels, each played half a minute by the scripted player, in one order and then the other, leave their
+// worlds and players exactly alike.
+TEST_F(MissionDataTest, ALevelFromAFixedStartPlaysTheSameInAnyOrder)
+{
+    constexpr double kFrame = 0.1;
+    ChooseProfileOfEveryClass();
+    const auto play = [](const std::string& name)
+    {
+        std::string print;
+        EXPECT_TRUE(LoadAndPlay(FixedStart(name))) << name;
+        cScriptedPlayer player(cScriptedPlayer::kFighting);
+        for (int frame = 0; frame < 300; ++frame)
+        {
+            player.Update(*game->GetWorld());
+            clock.Advance(kFrame);
+            game->Tick();
+        }
+        cString world;
+        game->GetWorld()->SaveWorldText(world, false);
+        const cePlayer* own = game->GetWorld()->GetPlayer(0);
+        char counts[160];
+        std::snprintf(counts, sizeof(counts), "sent %d, nectar %d, hive %.4f, enemy hive %.4f\n",
+                      player.GetSentCount(), own->GetNectarCount(), double(own->GetHitPoints()),
+                      double(game->GetLevel()->GetEnemyHitPoints()));
+        return counts + std::string(world.Text());
+    };
+    const std::string first = "level_02";
+    const std::string second = "level_05";
+    const std::string firstBefore = play(first);
+    const std::string secondAfterFirst = play(second);
+    const std::string secondAgain = play(second);
+    const std::string firstAfterSecond = play(first);
+    EXPECT_NE(firstBefore.find("\"BUG\"\r\n"), std::string::npos) << "bugs were sent";
+    EXPECT_TRUE(firstBefore == firstAfterSecond) << first << " played differently after " << second;
+    EXPECT_TRUE(secondAfterFirst == secondAgain) << second << " played differently after " << first;
 }

@@ -43,14 +43,17 @@ bool ComposeWorld(const std::string& text, std::string& script, std::string& err
 } // namespace
 
 // A straight lane of 200 units becomes its two starts with five way points between, 33.3 units apart,
-// connected from side 0 to side 1; a branch leaves and joins the lane; water marks the points below it.
+// connected from side 0 to side 1; a branch leaves and joins the lane; water marks the points below it;
+// the ground's dust colour becomes the world's.
 TEST(WorldSourceTest, LanesBecomeStartsAndWayPointsConnectedAwayFromSideZero)
 {
     std::string script;
     std::string error;
-    ASSERT_TRUE(ComposeWorld(std::string(kThreeLanes) + "branch 1 -60 0 -30 40 30 40 60 0\nwater 0 0 1\n",
+    ASSERT_TRUE(ComposeWorld(std::string(kThreeLanes) +
+                                 "branch 1 -60 0 -30 40 30 40 60 0\nwater 0 0 1\ndust 80A0B0C0\n",
                              script, error))
         << error;
+    EXPECT_NE(script.find("sp \"DustParticle\" \"80a0b0c0\"\r\n"), std::string::npos);
     EXPECT_NE(script.find("SpawnEntity \"Start0_1\" \"START\"\r\n"), std::string::npos);
     EXPECT_NE(script.find("SpawnEntity \"lane1_05\" \"WAYPOINT\"\r\n"), std::string::npos);
     EXPECT_EQ(script.find("\"lane1_06\""), std::string::npos);
@@ -85,6 +88,7 @@ TEST(WorldSourceTest, FaultsAreRefusedWithTheirLine)
         {"lane 0 -100 0 100 0\n", "test.txt: no terrain line"},
         {"terrain Terrain/flat\nfog 1 blue 10 100\nlane 0 -100 0 100 0\n",
          "test.txt:2: 'blue' is not a colour"},
+        {"terrain Terrain/flat\ndust 80a0b0\nlane 0 -100 0 100 0\n", "test.txt:2: '80a0b0' is not a colour"},
         {"terrain Terrain/flat\nflower 4 0 0\nlane 0 -100 0 100 0\n",
          "test.txt:2: a flower's type is 1, 2 or 3"},
         {"terrain Terrain/flat\nsky 1\n", "test.txt:2: 'sky' with 1 values is not a line"},

@@ -67,6 +67,8 @@ bool cWorldSource::ParseLine(const std::vector<std::string>& words, int line)
         fogType = int(type);
         return Colour(words[2], fogColour, line) && Numbers(words, 3, fogRange, 2, line);
     }
+    if (key == "dust" && words.size() == 2)
+        return Colour(words[1], dustColour, line);
     if (key == "ambient" && words.size() == 2)
     {
         ambient = words[1];

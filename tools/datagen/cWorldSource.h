@@ -14,6 +14,7 @@
 //   camera MAX MIN MINANGLE MAXYAW    zoom distances, pitch at full zoom-out (radians), yaw range
 //   fly_height H                      height of flying bugs
 //   fog TYPE COLOUR START END         0 none, 1 linear, 2 exponential; colour AARRGGBB
+//   dust COLOUR                       the dust walkers raise, AARRGGBB (none without the line)
 //   ambient SOUND                     the looping ambient sound
 //   light COLOUR INTENSITY A B C      the sun (the entity "Light"): colour and its three angles
 //   shade COLOUR                      the ambient light the missions on this world start with
@@ -70,6 +71,7 @@ public:
     int fogType = 0;
     std::string fogColour = "ff000000";
     float fogRange[2] = {0.0f, 1000.0f};
+    std::string dustColour = "00000000";
     std::string ambient = "sfx/ambient_field_01";
     std::string lightColour = "ffffffff";
     float lightIntensity = 1.0f;

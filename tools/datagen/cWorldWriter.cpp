@@ -150,6 +150,7 @@ bool cWorldComposer::Build()
 void cWorldComposer::AddWorldProperties(std::vector<std::string>& lines) const
 {
     lines.push_back("sp \"AmbientSfx\" " + Quoted(source.ambient));
+    lines.push_back("sp \"DustParticle\" " + Quoted(source.dustColour));
     lines.push_back("sp \"FlyHeight\" " + Number(source.flyHeight));
     lines.push_back("sp \"FogColor\" " + Quoted(source.fogColour));
     lines.push_back("sp \"FogEnd\" " + Number(source.fogRange[1]));

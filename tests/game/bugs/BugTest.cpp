@@ -1,6 +1,7 @@
 // Tests of the bugs: walking and flying their lanes, forks, saved state, class loading, rescue, gathering.
 #include "game/bugs/cBugClassLoader.h"
 #include "game/bugs/ceBug.h"
+#include "game/bugs/ceBugInfo.h"
 #include "game/entities/ceNectar.h"
 #include "game/mission/cLevel.h"
 #include "game/mission/cePlayer.h"
@@ -12,7 +13,9 @@
 #include "tests/game/bugs/LaneWorld.h"
 #include "ui/cTextModel.h"
 
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +137,32 @@ TEST_F(BugTest, AtAForkTheBugTakesTheBranchItsScoreChooses)
             0);
         EXPECT_EQ(bug->GetWaypointTo()->name, cString(test.expected));
     }
+}
+
+// A gatherer that finds nothing up to the next fork looks past it, also when the branch it scores forks at
+// once; on a lane that loops back to its fork the look-ahead ends all the same (equal scores: the first).
+TEST_F(BugTest, AGatherersLookAheadPassesAForkingBranchAndEndsOnALoopingLane)
+{
+    const std::vector<Point> points = {{"home", 0, 0, {"fork"}, 0, 0}, {"fork", 0, 100, {"a1", "b1"}},
+                                       {"a1", -60, 200, {"away"}},     {"b1", 60, 200, {"b2", "b3"}},
+                                       {"b2", 30, 300, {"away"}},      {"b3", 90, 300, {"away"}},
+                                       {"away", 0, 400, {}, 1, 0}};
+    Load(WorldText(points));
+    ceNectar* nectar = dynamic_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+    nectar->SetPosition(Entity<cBody>("b3")->GetPosition() + cVector(0, 0, -1.5f));
+    nectar->SetHome(Entity<cBody>("b3"));
+    ceBug* bug = Send("gatherer");
+    ASSERT_GE(
+        TicksUntil([&] { return bug->GetWaypointFrom() == Entity<cBody>("fork") && bug->GetWaypointTo(); }),
+        0);
+    EXPECT_EQ(bug->GetWaypointTo()->name, cString("b1"));
+
+    Load(ReadWorld("looping_fork.qsc"));
+    ceBug* looper = Entity<ceBug>("gatherer");
+    ASSERT_NE(looper, nullptr);
+    Tick();
+    ASSERT_NE(looper->GetWaypointTo(), nullptr);
+    EXPECT_EQ(looper->GetWaypointTo()->name, cString("loop"));
 }
 
 // A world saved with bugs moving, standing, flying, trapped and riding loads back into the same states
@@ -268,6 +297,52 @@ TEST_F(BugTest, AHundredBugsLoadTheirClassesOnTheJobThread)
     }
 }
 
+// The job thread says a bug is loaded only once the whole load is in place: watching from that moment,
+// the main thread finds a flier that was placed ahead on its lane before its class came already in the
+// air and moving. (A race: the old order, which took off after saying so, was caught in about a fifth
+// of the rounds, so a hundred rounds catch it all but surely.)
+TEST_F(BugTest, ABugShowsAsLoadedOnlyOnceItsLoadIsComplete)
+{
+    cJobHandler jobs;
+    host.jobs = &jobs;
+    Load(WorldText(StraightLane()));
+    int incomplete = 0;
+    for (int round = 0; round < 100; ++round)
+    {
+        ceBug* bug = Send("flier");
+        bug->AdvanceAlongLane(1);
+        bug->Update(0.01f, 0.01f); // queues the load
+        while (!bug->IsLoaded())
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (bug->GetBugState() != ceBug::kStateMoving || !bug->IsFlying())
+            ++incomplete;
+        while (jobs.HasPendingJobs())
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+        world->Despawn(bug);
+    }
+    EXPECT_EQ(incomplete, 0);
+    host.jobs = nullptr;
+}
+
+// A bug's generator is seeded when the bug is sent, from the tick count then, however late its class
+// comes to load.
+TEST_F(BugTest, ABugsGeneratorIsSeededWhenItIsSent)
+{
+    cManualClock clock;
+    cJobHandler jobs(&clock);
+    host.jobs = &jobs;
+    Load(WorldText(StraightLane()));
+    host.ticks = 4321;
+    ceBug* bug = Send("walker");
+    Tick(); // queues the load; the job thread has its turn later
+    host.ticks = 9876;
+    jobs.WaitUntilIdle(1);
+    host.jobs = nullptr;
+    ASSERT_TRUE(bug->IsLoaded());
+    const uint32_t next = 4321u * 69069u + 1u;
+    EXPECT_EQ(bug->Random(0.0f, 1.0f), float(double(next) / 4294967296.0));
+}
+
 // A bug that goes before its queued load has run is left alone by the job.
 TEST_F(BugTest, ABugDespawnedBeforeItsLoadIsForgotten)
 {
@@ -286,7 +361,8 @@ TEST_F(BugTest, ABugDespawnedBeforeItsLoadIsForgotten)
 }
 
 // A class without its file is said once, naming the class, and its bug is removed; a class that leaves
-// "AnimBaseSpeed" at 0 is warned about once, however many of its bugs come.
+// "AnimBaseSpeed" at 0 (its walk freezes whenever its bugs stop) is warned about once, however many of its
+// bugs come.
 TEST_F(BugTest, MissingClassesGoAndStillAttacksAreWarnedOnce)
 {
     Load(WorldText(StraightLane()));
@@ -299,6 +375,9 @@ TEST_F(BugTest, MissingClassesGoAndStillAttacksAreWarnedOnce)
     Tick(2);
     EXPECT_EQ(Bugs().size(), 2u);
     EXPECT_EQ(LinesWith("stillattack"), 1);
+    EXPECT_EQ(LinesWith("Bug class 'stillattack' has no \"AnimBaseSpeed\". Its bugs freeze in mid-step "
+                        "whenever they stop walking or swimming."),
+              1);
 }
 
 // Four points from home to the enemy's start.
@@ -387,6 +466,30 @@ TEST_F(BugTest, AGathererCarriesNectarHome)
     const float y = gatherer->GetPosition().y;
     Tick(200);
     EXPECT_GT(gatherer->GetPosition().y, y + 5.0f);
+}
+
+// A flying gatherer that dies with nectar drops it where it falls, and the drop hops back onto the lane
+// (here along x = 0), where gatherers look for it.
+TEST_F(BugTest, ADyingCarriersNectarHopsBackToTheLane)
+{
+    Load(WorldText(LongLane()));
+    ceBug* bee = Send("bee");
+    ASSERT_GE(TicksUntil([&] { return bee->IsFlying(); }), 0);
+    bee->SetPosition(cVector(60.0f, 150.0f, -60.0f));
+    ceNectar* nectar = dynamic_cast<ceNectar*>(world->SpawnEntity("nectar", "NECTAR"));
+    nectar->SetPosition(bee->GetPosition());
+    nectar->PickUp(bee);
+    ASSERT_EQ(bee->GetCarriedNectar(), nectar);
+    Tick(10);
+    bee->DealDamage(bee->GetCurrentHealth());
+    ASSERT_GE(TicksUntil([&] { return bee->GetBugState() == ceBug::kStateDead; }), 0);
+    EXPECT_EQ(nectar->GetCarrier(), nullptr);
+    EXPECT_EQ(bee->GetCarriedNectar(), nullptr);
+    EXPECT_TRUE(nectar->IsFlying());
+    ASSERT_NE(nectar->GetHome(), nullptr);
+    Tick(300);
+    EXPECT_NEAR(nectar->GetPosition().x, 0.0f, 0.01f);
+    EXPECT_NEAR(nectar->GetPosition().z, -2.5f, 0.01f);
 }
 
 // A bug slows behind a standing bug of its side and stops close behind it, never going backwards; when
@@ -505,5 +608,84 @@ TEST_F(BugTest, ASentBugShowsItsCaptionAndStandsAWhile)
     EXPECT_EQ(caption.GetColour(), 0xcfa0c0ffu);
     EXPECT_LT(caption.GetModel()->GetLocalMatrix().GetTranslation().z, -2.0f * bug->GetRadius());
     ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateMoving; }), 280);
+}
+// The camera follows a bug sent with a caption until the caption is over, or lets go at once when the
+// player takes the camera: moves the mouse, holds the camera or selects a class.
+TEST_F(BugTest, TheCameraLetsGoOfACaptionedBugWhenItsCaptionEndsOrThePlayerTakesTheCamera)
+{
+    Load(WorldText(LongLane()));
+    interpreter->texts.Insert(QNEW cTextData("CAPTION_A", "Here comes the walker."));
+    cLevel level;
+    level.SetHost(&host);
+    level.SetWorld(world);
+    ceBugInfo info;
+    struct Case
+    {
+        const char* label;
+        std::function<void()> takeCamera; // null: the player leaves the camera alone
+    };
+    const Case cases[] = {
+        {"the caption ends", nullptr},
+        {"the mouse moves", [&] { world->SetMouse(400.0f, 600.0f); }},
+        {"the camera is held", [&] { world->SetCameraHeld(true); }},
+        {"a class is selected", [&] { world->GetPlayer(0)->SetSelectedBugClass(&info); }},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        world->SetMouse(0.0f, 600.0f);
+        world->SetCameraHeld(false);
+        interpreter->Execute("sendplayer walker 0 CAPTION_A 0.5", &level);
+        ceBug* bug = dynamic_cast<ceBug*>(world->GetFollowTarget());
+        ASSERT_NE(bug, nullptr);
+        Tick(50);
+        ASSERT_EQ(world->GetFollowTarget(), bug);
+        if (!test.takeCamera)
+        {
+            // Shown from 0.5 s to 10.5 s after it was sent.
+            Tick(990);
+            EXPECT_EQ(world->GetFollowTarget(), bug);
+            Tick(20);
+            EXPECT_EQ(world->GetFollowTarget(), nullptr);
+            continue;
+        }
+        test.takeCamera();
+        Tick();
+        EXPECT_EQ(world->GetFollowTarget(), nullptr);
+        EXPECT_TRUE(bug->GetLook().HasLabel());
+    }
+}
+
+// The caption's wait makes a bug stand only while it lives and is free: one trapped before the wait
+// begins stays trapped, and one killed meanwhile lies dead and goes.
+TEST_F(BugTest, ACaptionsWaitNeverRaisesADyingOrTrappedBug)
+{
+    Load(WorldText(LongLane()));
+    interpreter->texts.Insert(QNEW cTextData("CAPTION_A", "Here comes the walker."));
+    cLevel level;
+    level.SetHost(&host);
+    level.SetWorld(world);
+    for (const bool trapped : {true, false})
+    {
+        SCOPED_TRACE(trapped ? "trapped" : "killed");
+        interpreter->Execute("sendplayer walker 0 CAPTION_A 0.5", &level);
+        ceBug* bug = dynamic_cast<ceBug*>(world->FindChild("walker"));
+        ASSERT_NE(bug, nullptr);
+        Tick(100);
+        if (trapped)
+            bug->SetTrapped();
+        else
+            bug->DealDamage(bug->GetCurrentHealth());
+        // The caption has shown for a second 1.5 s after it was sent: past it, the bug is as it was.
+        Tick(60);
+        if (trapped)
+        {
+            EXPECT_EQ(bug->GetBugState(), ceBug::kStateTrapped);
+            world->Despawn(bug);
+            continue;
+        }
+        EXPECT_EQ(bug->GetBugState(), ceBug::kStateDead);
+        EXPECT_GE(TicksUntil([&] { return Bugs().empty(); }, 1000), 0) << "the dead bug is removed";
+    }
 }
 } // namespace

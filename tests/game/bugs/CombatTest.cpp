@@ -3,7 +3,10 @@
 #include "game/bugs/ceProjectile.h"
 #include "game/entities/ceStart.h"
 #include "game/mission/cePlayer.h"
+#include "graphics/AnimationTrack.h"
 #include "graphics/cAnimatedObject.h"
+#include "graphics/cSprite.h"
+#include "sound/cSoundManager.h"
 #include "tests/game/bugs/CombatFixture.h"
 
 #include <algorithm>
@@ -136,13 +139,16 @@ TEST_F(CombatTest, HiveDamageCountsOnceStopsAtZeroAndEndsWhenTheMissionIsDecided
     Load(WorldText(points));
     cePlayer* player = world->GetPlayer(0);
     player->SetHitPoints(3.0f);
-    Send("weakling", 1, 1);
-    Send("weakling", 1, 1);
+    // The fighters go while player 0's hive stands: once it has fallen its starts burn and send nothing.
     for (int i = 0; i < 3; ++i)
     {
-        ceBug* bug = Send("fighter");
-        ASSERT_GE(TicksUntil([&] { return bug->GetBugState() == ceBug::kStateDead; }), 0);
+        ASSERT_NE(Send("fighter"), nullptr);
+        Tick(100);
     }
+    Send("weakling", 1, 1);
+    Send("weakling", 1, 1);
+    // A bug that has blown up at a hive is soon gone: the hives' counts tell of the arrivals.
+    ASSERT_GE(TicksUntil([&] { return host.enemyHiveDamage >= 3.0f && player->GetHitPoints() == 0.0f; }), 0);
     EXPECT_EQ(host.enemyHiveDamage, 3.0f);
     EXPECT_EQ(player->GetHitPoints(), 0.0f);
     EXPECT_EQ(player->GetCounters().reachedWithoutBattle, 3);
@@ -153,7 +159,11 @@ TEST_F(CombatTest, HiveDamageCountsOnceStopsAtZeroAndEndsWhenTheMissionIsDecided
     EXPECT_FALSE(Entity<ceStart>("away")->IsBurning());
 
     host.missionDecided = true;
+    // The hive stands again: once its starts have stopped burning they send again.
+    player->SetHitPoints(3.0f);
+    ASSERT_GE(TicksUntil([&] { return !Entity<ceStart>("home")->IsBurning(); }), 0);
     ceBug* late = Send("fighter");
+    ASSERT_NE(late, nullptr);
     ASSERT_GE(TicksUntil([&] { return late->IsKilled() || Count("BUG") == 0; }), 0);
     EXPECT_EQ(host.enemyHiveDamage, 3.0f);
     EXPECT_EQ(player->GetCounters().reachedWithoutBattle, 3);
@@ -248,15 +258,20 @@ TEST_F(CombatTest, ACaterpillarShootsHomingSpikesAtAFlier)
 }
 
 // The classes that carry projectiles fill their slots once reloaded (3 s for the caterpillars, 1 s for
-// the heroes), keep them on the bug as it walks, and throw them away when they die; thrown away they
-// burst without harming the enemy beside them.
+// the heroes), keep them on the bug as it walks, showing the spike models (the toxic hero's ball stays a
+// ball), and throw them away when they die; thrown away they burst without harming the enemy beside them.
 TEST_F(CombatTest, CarriedProjectilesRideOnTheBugAndAreThrownAwayWhenItDies)
 {
     const struct
     {
         const char* bugClass;
         int slots;
-    } cases[] = {{"caterpillar", 4}, {"poisonpillar", 5}, {"toxichero", 1}, {"wasphero", 1}, {"dummy", 0}};
+        bool spikes;
+    } cases[] = {{"caterpillar", 4, true},
+                 {"poisonpillar", 5, true},
+                 {"toxichero", 1, false},
+                 {"wasphero", 1, true},
+                 {"dummy", 0, false}};
     for (const auto& entry : cases)
     {
         SCOPED_TRACE(entry.bugClass);
@@ -275,6 +290,9 @@ TEST_F(CombatTest, CarriedProjectilesRideOnTheBugAndAreThrownAwayWhenItDies)
             ASSERT_NE(held.At(slot), nullptr);
             EXPECT_EQ(held.At(slot)->GetKind(), ceProjectile::kShot);
             EXPECT_LT((held.At(slot)->GetPosition() - bug->GetPosition()).Length(), 5.0f);
+            const cProjectileLook& look = held.At(slot)->GetLook();
+            EXPECT_EQ(look.GetModel() && look.GetModel()->GetNodeCount() > 0, entry.spikes);
+            EXPECT_EQ(look.GetSprite()->IsVisible(), !entry.spikes);
         }
         bug->DealDamage(500.0f);
         for (int slot = 0; slot < entry.slots; ++slot)
@@ -429,5 +447,58 @@ TEST_F(CombatTest, AGiantWaterBeetleSwimsFasterOnWater)
         const int taken = TicksUntil([&] { return bug->GetPosition().y >= 180.0f; });
         EXPECT_NEAR(60.0f / (float(taken) * 0.01f), entry.speed, 0.5f);
     }
+}
+// A fight goes the same with a sound manager and without one: the attack sound's pitch is drawn either way,
+// so the fighters' generators stay in step.
+TEST_F(CombatTest, AFightGoesTheSameWithAndWithoutSound)
+{
+    cSoundManager silent;
+    std::vector<float> nextDraws;
+    for (cSoundManager* sound : {static_cast<cSoundManager*>(nullptr), &silent})
+    {
+        SCOPED_TRACE(sound ? "with sound" : "without sound");
+        world->SetSoundManager(sound);
+        Load(WorldText(StraightLane()));
+        ceBug* fighter = Send("fighter");
+        ceBug* weakling = Send("weakling", 1);
+        ASSERT_GE(TicksUntil([&] { return weakling->GetBugState() == ceBug::kStateDead; }), 0);
+        nextDraws.push_back(fighter->Random(0.0f, 1.0f));
+    }
+    world->SetSoundManager(nullptr);
+    EXPECT_EQ(nextDraws[0], nextDraws[1]);
+}
+
+// Walking and swimming keep time with the bug's speed: a giant water beetle's strokes run half as fast
+// again as its walk would, and out of the water it walks on; a riding tick keeps the pace of its ride.
+TEST_F(CombatTest, AnimationsKeepTheirPaceInTheWaterOutOfItAndOnARide)
+{
+    const auto playback = [](const ceBug& bug, int slot)
+    {
+        const AnimationTrack* track = bug.GetModelHolder()->GetNode(0)->FindTrack(slot);
+        return track ? track->PlaybackSpeed : -1.0f;
+    };
+    const auto current = [](const ceBug& bug) { return bug.GetModelHolder()->GetCurrentAnimation(); };
+    std::vector<Point> points = StraightLane();
+    points[1].water = points[2].water = true;
+    Load(WorldText(points));
+    ceBug* beetle = Send("giantwaterbeetle");
+    ASSERT_GE(TicksUntil([&] { return beetle->GetPosition().y >= 150.0f; }), 0);
+    EXPECT_EQ(current(*beetle), ceBug::kAnimSpecialMove);
+    EXPECT_NEAR(playback(*beetle, ceBug::kAnimSpecialMove), 15.0f * 1.5f + 0.5f, 0.1f);
+    ASSERT_GE(TicksUntil([&] { return beetle->GetPosition().y >= 220.0f; }), 0);
+    EXPECT_EQ(current(*beetle), ceBug::kAnimWalk);
+    EXPECT_NEAR(playback(*beetle, ceBug::kAnimWalk), 10.0f + 0.5f, 0.1f);
+
+    Load(WorldText(StraightLane()));
+    ceBug* hero = Send("wasphero_tick");
+    ASSERT_GE(TicksUntil([&] { return Bugs().size() == 2u; }, 10), 0);
+    ceBug* tick = Bugs()[0] == hero ? Bugs()[1] : Bugs()[0];
+    ASSERT_EQ(tick->GetRideOn(), hero);
+    Tick(100);
+    ASSERT_EQ(tick->GetBugState(), ceBug::kStateRiding);
+    EXPECT_EQ(current(*tick), ceBug::kAnimSpecialMove);
+    const float pace = playback(*tick, ceBug::kAnimSpecialMove);
+    EXPECT_GT(pace, 0.5f);
+    EXPECT_LE(pace, 0.75f);
 }
 } // namespace

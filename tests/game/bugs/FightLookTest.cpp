@@ -160,6 +160,24 @@ TEST_F(FightLookTest, PoisonBubblesAndFrostLastAsLongAsTheyDoAndPeaceEmitsNothin
     EXPECT_EQ(effects.GetPoison().Rate, 0.0f);
 }
 
+// A toxic bug's gas pours forward out of it between the first and the second hit frame of its attack, and
+// stops there.
+TEST_F(FightLookTest, ToxicGasPoursOutBetweenTheHitFramesOnly)
+{
+    Load(WorldText(StraightLane()));
+    ceBug* gasser = Send("toxicbug");
+    ceBug* victim = Send("dummy", 1);
+    const cpeSimplePointEmitter& gas = gasser->GetEffects().GetGas();
+    ASSERT_GE(TicksUntil([&] { return victim->GetCurrentHealth() < 100.0f; }), 0);
+    Tick();
+    EXPECT_EQ(gas.Rate, cBugEffects::kGasRate);
+    Tick(20);
+    EXPECT_GE(Alive("ps_projectilesmoke", cBugEffects::kGasColour), 20);
+    // The hit frames of the class are 0.2 and 0.8 of a one-second swing.
+    EXPECT_NEAR(TicksUntil([&] { return gas.Rate == 0.0f; }, 100), 39, 3);
+    EXPECT_EQ(gasser->GetBugState(), ceBug::kStateRangedAttack);
+}
+
 // A bigbangbug's fuse sparks all the time it lives.
 TEST_F(FightLookTest, ABigbangbugsFuseSparks)
 {
@@ -170,7 +188,7 @@ TEST_F(FightLookTest, ABigbangbugsFuseSparks)
     EXPECT_GT(Alive("ps_spark"), 10);
 }
 
-// The winner of a fight shows its win text over itself.
+// The winner of a fight shows its win text over itself, on a line of its own.
 TEST_F(FightLookTest, TheKillerShowsItsWinText)
 {
     interpreter->texts.Insert(QNEW cTextData("WIN_FIGHTER", "Beaten!"));
@@ -180,7 +198,7 @@ TEST_F(FightLookTest, TheKillerShowsItsWinText)
     ASSERT_GE(TicksUntil([&] { return weakling->GetBugState() == ceBug::kStateDead; }), 0);
     Tick(100);
     EXPECT_TRUE(fighter->GetVisuals().GetCaption().IsShown());
-    EXPECT_EQ(fighter->GetVisuals().GetCaption().GetText(), "Beaten!");
+    EXPECT_EQ(fighter->GetVisuals().GetCaption().GetText(), "\nBeaten!");
 }
 
 // A bug blowing itself up at the enemy hive leaves smoke and sparks there and flashes the explosion light.

@@ -2,7 +2,9 @@
 #include "game/mission/cLevel.h"
 #include "game/bugs/ceBug.h"
 #include "game/entities/ceLight.h"
+#include "game/entities/ceStart.h"
 #include "game/mission/cePlayer.h"
+#include "graphics/cLayer.h"
 #include "script/cTextData.h"
 #include "tests/game/WorldFixture.h"
 
@@ -74,8 +76,9 @@ protected:
             present[bug] = ticks;
             if (seen.count(bug))
                 continue;
+            const cString& caption = bug->GetLook().labelText;
             sent.push_back({ticks, bug->GetSide(), bug->GetBugClassName().Text(),
-                            int(bug->GetPosition().y / 40.0f + 0.5f)});
+                            int(bug->GetPosition().y / 40.0f + 0.5f), caption.Text() ? caption.Text() : ""});
         }
         seen = present;
     }
@@ -86,6 +89,7 @@ protected:
         int side;
         std::string className;
         int lane;
+        std::string caption; // as the bug was sent
     };
     cLevel* level = nullptr;
     int ticks = 0;
@@ -358,10 +362,14 @@ TEST_F(LevelTest, ASaveMidWaitRestoresTheWaitQueueFlowsHintsAndPlayerState)
     EXPECT_TRUE(restored.HasEnemyHive());
 }
 
-// The credits send their bugs on lane 0 of side 0 at their times, change the objective and the flight
-// height, and end with the end text, deciding the mission; the script and flows wait meanwhile.
+// The credits send their bugs on lane 0 of side 0 at their times, each with a caption of its role (for
+// the first six) above the names it lists; they change the objective and the flight height, and end with
+// the end text, deciding the mission; the script and flows wait meanwhile.
 TEST_F(LevelTest, TheCreditsSendTheirBugsAndEndTheCampaign)
 {
+    interpreter->texts.Insert(QNEW cTextData("GUI_PROGDES", "Programming"));
+    interpreter->texts.Insert(QNEW cTextData("GUI_CREDITS_NAMES_01", "Ada Quill"));
+    interpreter->texts.Insert(QNEW cTextData("GUI_CREDITS_NAMES_09", "Bo Reed\nCy Lark"));
     Run("BugSetup 0 ant 1\r\nSetLanes 0 1\r\nsetflow 0 1 100 1\r\n");
     level->StartCredits();
     for (int tick = 0; tick < 12000; ++tick)
@@ -378,6 +386,8 @@ TEST_F(LevelTest, TheCreditsSendTheirBugsAndEndTheCampaign)
         EXPECT_EQ(sent[i].lane, 0);
         EXPECT_NEAR(sent[i].tick, at[i], 1) << expected[i];
     }
+    EXPECT_EQ(sent.front().caption, "Programming\nAda Quill");
+    EXPECT_EQ(sent.back().caption, "Bo Reed\nCy Lark");
     EXPECT_EQ(level->GetStringProperty("Objective"), cString("GUI_CREDITS_02"));
     EXPECT_EQ(world->GetFlyHeight(), 50.0f);
     EXPECT_EQ(level->CurrentLight().fogColour, 0xFF5090A0u);
@@ -454,4 +464,75 @@ TEST_F(LevelTest, TheMenuBattleSendsTheProfilesClasses)
         beetlesSent += sent.size() - before;
     }
     EXPECT_GT(beetlesSent, 0u);
+}
+
+// Every load starts from the defaults: what the level before set (a two-player game's "IsReversed", its
+// nectar, texts, saved state) never carries over into a level that does not set it.
+TEST_F(LevelTest, ALoadStartsEveryPropertyFromItsDefault)
+{
+    Run("sp \"IsReversed\" 1\r\nsp \"InitialNectar\" 80\r\nsp \"NectarOnPaths\" 6\r\nsp \"Type\" "
+        "\"rescue\"\r\n"
+        "sp \"WinText\" \"WIN_A\"\r\nsp \"AirDefenseLevel\" 5\r\nsp \"TravelDistance\" 3\r\n"
+        "sp \"EnemyBaseSize\" 40\r\nsp \"DefenseTime\" 90\r\nsp \"Save_Bug3\" \"wasp\"\r\n"
+        "sp \"Save_MedalState\" 1 2 1 2 1 2 1 2 1 2\r\n");
+    level->Load("absent", false);
+    const std::pair<const char*, float> numbers[] = {
+        {"IsReversed", 0.0f},      {"InitialNectar", 0.0f},   {"NectarOnPaths", 0.0f},
+        {"AirDefenseLevel", 1.0f}, {"TravelDistance", 15.0f}, {"EnemyBaseSize", 0.0f},
+        {"DefenseTime", 0.0f},     {"Save_BugTime3", 0.0f},
+    };
+    for (const auto& [propertyName, value] : numbers)
+        EXPECT_EQ(level->GetProperty(propertyName), value) << propertyName;
+    EXPECT_EQ(level->GetType(), cString());
+    EXPECT_EQ(level->GetStringProperty("WinText"), cString());
+    EXPECT_EQ(level->GetStringProperty("Save_Bug3"), cString("null"));
+    EXPECT_EQ(level->GetStringProperty("OriginalName"), cString("absent"));
+    EXPECT_EQ(level->GetEnemyHitPoints(), 0.0f);
+    EXPECT_FALSE(level->HasTimeLimit());
+    const cProperty* medals = level->FindProperty("Save_MedalState");
+    ASSERT_NE(medals, nullptr);
+    for (int medal = 0; medal < 10; ++medal)
+        EXPECT_EQ(medals->Get(medal), 0.0f) << medal;
+}
+
+// A fallen hive sets its starts burning, and they burn on while it is down: the level's script sends
+// nothing from them any more, while the other side's starts still send.
+TEST_F(LevelTest, AFallenHivesStartsBurnAndSendNothing)
+{
+    Run("sp \"PlayerBaseSize\" 10\r\nsp \"EnemyBaseSize\" 10\r\n");
+    level->PrepareMission();
+    const auto start = [&](int side) { return Entity<ceStart>(side == 0 ? "s00" : "s10"); };
+    const auto sends = [&](const char* line)
+    {
+        const size_t before = sent.size();
+        Run(line);
+        Tick();
+        return sent.size() > before;
+    };
+    host.enemyHiveDown = true;
+    Tick();
+    EXPECT_TRUE(start(1)->IsBurning());
+    EXPECT_FALSE(start(0)->IsBurning());
+    for (int tick = 0; tick < 1200; ++tick)
+        Tick();
+    EXPECT_TRUE(start(1)->IsBurning()) << "still burning after the smoke's ten seconds";
+    EXPECT_FALSE(sends("sendenemy walker 0\r\n"));
+    EXPECT_TRUE(sends("sendplayer walker 0\r\n"));
+
+    world->GetPlayer(0)->DamageHive(10.0f);
+    Tick();
+    EXPECT_TRUE(start(0)->IsBurning());
+    EXPECT_FALSE(sends("sendplayer walker 1\r\n"));
+}
+
+// The light the level blends reaches the world's layer as the ambient light of its models.
+TEST_F(LevelTest, TheLevelsAmbientColourLightsTheWorldsLayer)
+{
+    Run("setlight 0 ff000000 40404040 ffffffff 1 60 0 30 0\r\n");
+    Tick();
+    EXPECT_EQ(world->GetLayer()->GetAmbientScale(), 0x40404040u);
+    Run("setlight 2 ff000000 80808080 ffffffff 1 60 0 30 0\r\n");
+    for (int tick = 0; tick < 100; ++tick)
+        Tick();
+    EXPECT_EQ(world->GetLayer()->GetAmbientScale(), 0x60606060u);
 }
