@@ -595,6 +595,7 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
     const std::string expected = "screensize 800 600\r\n"
                                  "fullscreen 0\r\n"
                                  "customcursors 0\r\n"
+                                 "framecap 0\r\n"
                                  "HighScore brook \"Ann\" 30.000\r\n"
                                  "HighScore brook \"Di `the` Bee\" 1.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
