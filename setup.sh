@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev clang-format
     libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
-    libvorbis-dev libogg-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core libpng-dev
+    libvorbis-dev libogg-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core libpng-dev librsvg2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev tcl xvfb xauth x11-utils x11-apps xdotool
 )
 

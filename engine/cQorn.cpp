@@ -12,6 +12,8 @@
 #include "platform/audio/cSdlAudioDevice.h"
 #include "platform/cClock.h"
 #include "platform/cInstanceGuard.h"
+#include "platform/ipc/EditorLinkFormat.h"
+#include "platform/ipc/cEditorChannel.h"
 #include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullWindowSystem.h"
 #include "platform/video/cRenderDevice.h"
@@ -21,6 +23,7 @@
 #include "ui/cInterface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,8 @@ void cQorn::Initialise()
         return;
     }
     editorBuffer = static_cast<uint8_t*>(TrackedAlloc(kEditorBufferSize, "cQorn", __LINE__));
+    // Before the console exists, so that the banner reaches the editor too.
+    startedWithEditor = editorLinkUp = editorChannel && editorChannel->Connect();
 
     console = QNEW cConsole;
     console->Initialise();
@@ -285,10 +290,16 @@ void cQorn::PlayInterfaceSound(const cString& soundName, float volume)
         soundManager->PlaySound(soundName, volume);
 }
 
+// Inside the editor the designer works in the editor's window most of the time: only minimising the game
+// stops its time there.
 bool cQorn::IsWindowInFront() const
 {
     const cWindow* window = cScreen::GetMainWindow();
-    return !window || (window->IsInFront() && !window->IsMinimised());
+    if (!window)
+        return true;
+    if (startedWithEditor)
+        return !window->IsMinimised();
+    return window->IsInFront() && !window->IsMinimised();
 }
 
 void cQorn::CreateSoundManager()
@@ -433,6 +444,7 @@ bool cQorn::Tick()
     }
     if (initialised)
     {
+        RunWaitingEditorLines();
         if (IsDeviceUsable())
             Update(float(elapsed));
         if (renderer)
@@ -593,8 +605,93 @@ void cQorn::OnLinePrinted(const cString& composedLine)
 
 void cQorn::SendToEditor(const char* tag, const void* bytes, int count)
 {
-    // The editor link comes with the editor mode; until then no editor can be listening.
-    (void)tag;
-    (void)bytes;
-    (void)count;
+    if (!editorChannel || !tag || count < 0 || (count > 0 && !bytes))
+        return;
+    const int64_t size = int64_t(count) + kEditorTagBytes;
+    bool warn = false;
+    {
+        std::lock_guard<std::mutex> guard(editorSendLock);
+        if (!editorBuffer || !editorChannel->IsConnected())
+            return;
+        if (size > kEditorBufferSize)
+        {
+            // A cut tree or image would be misread: nothing goes. A console line that long is dropped
+            // without a word, or the warning's own line would follow it.
+            warn = std::strcmp(tag, "consoleoutput") != 0 && oversizedTags.insert(tag).second;
+        }
+        else
+        {
+            std::memset(editorBuffer, 0, size_t(kEditorTagBytes));
+            std::memcpy(editorBuffer, tag, strnlen(tag, size_t(kEditorTagBytes) - 1));
+            if (count > 0)
+                std::memcpy(editorBuffer + kEditorTagBytes, bytes, size_t(count));
+            editorChannel->Send(editorBuffer, size_t(size));
+        }
+    }
+    // The warning is a console line that goes to the editor itself.
+    if (warn)
+        Log(cString::Format("Cannot send '%s' to the editor. %lld bytes exceed the transfer buffer.", tag,
+                            static_cast<long long>(size)),
+            2);
+}
+
+// ---- The editor's lines ----
+
+void cQorn::PumpEditorLink()
+{
+    if (!editorChannel || !startedWithEditor)
+        return;
+    if (editorLinkUp && !editorChannel->IsConnected())
+    {
+        editorLinkUp = false;
+        Log("Editor link closed.", 2);
+    }
+    if (!editorLinkUp)
+    {
+        if (!editorChannel->PollReconnect())
+            return;
+        editorLinkUp = true;
+        SendToEditor("start", nullptr, 0);
+    }
+    std::vector<std::string> lines;
+    const int dropped = editorChannel->TakeLines(lines);
+    for (int line = 0; line < dropped; ++line)
+        Log("Editor line too long.", 2);
+    for (const std::string& line : lines)
+    {
+        if (!windowSystem)
+        {
+            OnEditorLine(line.c_str());
+            continue;
+        }
+        WindowMessage message = MakeWindowMessage(eWindowMessage::CopyData);
+        message.data = line;
+        windowSystem->PostMessage(message);
+    }
+}
+
+bool cQorn::MayRunEditorLines() const
+{
+    return !jobHandler || !jobHandler->HasPendingJobs();
+}
+
+void cQorn::OnEditorLine(const cString& line)
+{
+    if (waitingEditorLines.empty() && MayRunEditorLines())
+    {
+        if (interpreter)
+            interpreter->Execute(line, nullptr);
+        return;
+    }
+    waitingEditorLines.push_back(line);
+}
+
+void cQorn::RunWaitingEditorLines()
+{
+    while (!waitingEditorLines.empty() && MayRunEditorLines())
+    {
+        const cString line = waitingEditorLines.front();
+        waitingEditorLines.pop_front();
+        interpreter->Execute(line, nullptr);
+    }
 }

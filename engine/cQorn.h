@@ -6,6 +6,7 @@
 #include "base/cConsoleHost.h"
 #include "graphics/cEditorLink.h"
 #include "graphics/cScreenHost.h"
+#include "platform/ipc/EditorLinkFormat.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
 #include "script/cJobHandler.h"
@@ -15,8 +16,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
 
 class cClock;
+class cEditorChannel;
 class cGraphicsSystem;
 class cInterface;
 class cInstanceGuard;
@@ -76,8 +82,29 @@ public:
     void PaceFrame();
     void CreateGraphics();
     void DestroyGraphics();
-    // Sends a tagged message to the external editor; nothing happens when none runs.
+    // Sends a tagged message to the external editor; nothing happens when none is linked. The tag and
+    // the bytes go into the transfer buffer (the tag at 0, the bytes at 64) and leave as one message. A
+    // message larger than the buffer is refused whole, with one warning per tag. Any thread.
     void SendToEditor(const char* tag, const void* bytes, int count) override;
+
+    // The external editor. A program that may run inside the editor gives its link before Initialise
+    // (not owned); without one there is no editor. Start-up connects once: an editor found then makes
+    // this an editor-mode run for its whole life (the window is windowed, time passes while the window is
+    // not minimised, the application starts in its editor mode), and a link lost later is tried again
+    // once a second, greeted with "start" when it is back.
+    void SetEditorChannel(cEditorChannel* channel) { editorChannel = channel; }
+    bool IsStartedWithEditor() const { return startedWithEditor; }
+    // The message loop's pass for the link (main thread, before the window messages): notices a closed
+    // link, tries to reconnect, and posts the lines the editor sent as copy-data messages.
+    void PumpEditorLink();
+    // A script line from the editor, as the window procedure receives it: run at once when
+    // MayRunEditorLines allows and no older line waits, otherwise kept and run, in order, at the start
+    // of the ticks that allow it. A line that queues a job makes the lines after it wait for that job.
+    void OnEditorLine(const cString& line);
+    // The editor's lines move the interpreter's current module, which a queued job (a world load) also
+    // moves: they run only while no job is queued. Applications add states of their own.
+    virtual bool MayRunEditorLines() const;
+    int GetWaitingEditorLineCount() const { return int(waitingEditorLines.size()); }
 
     // Set-up before Initialise: the clock the tick measures with (the system clock by default),
     // the guard against a second running copy (none by default), and a stream that mirrors
@@ -139,6 +166,7 @@ public:
 
     // cScreenHost
     bool IsWindowVisible() const override { return windowVisible; }
+    bool IsEditorPresent() const override { return startedWithEditor; }
     void OnWindowDestroyed() override;
 
     // cInterfaceHost
@@ -182,7 +210,9 @@ public:
     bool initialised = false;
 
 protected:
-    static constexpr int kEditorBufferSize = 128 * 1024;
+    static constexpr int kEditorBufferSize = kEditorTransferBytes;
+
+    void RunWaitingEditorLines();
 
     void PrintBanner();
     void CreateUserFolder();
@@ -228,4 +258,13 @@ private:
     // When the frame being paced began, on the clock's counter, once pacing has begun.
     int64_t frameStart = 0;
     bool pacing = false;
+
+    cEditorChannel* editorChannel = nullptr;
+    bool startedWithEditor = false;
+    // The link as the main thread last saw it.
+    bool editorLinkUp = false;
+    // The transfer buffer and the link are used by one sender at a time.
+    std::mutex editorSendLock;
+    std::set<std::string> oversizedTags;
+    std::deque<cString> waitingEditorLines;
 };

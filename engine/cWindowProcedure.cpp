@@ -54,9 +54,9 @@ int64_t cWindowProcedure::Dispatch(const WindowMessage& message)
         BringMainWindowToFront();
         return PassOn(message);
     case eWindowMessage::CopyData:
-        // The editor sends one script line per message, run as if typed without a module.
-        if (cInterpreter* interpreter = engine->GetInterpreter())
-            interpreter->Execute(cString(message.data.c_str()), nullptr);
+        // The editor sends one script line per message, run as if typed without a module (or later,
+        // in order, while a queued job could move the interpreter's current module).
+        engine->OnEditorLine(cString(message.data.c_str()));
         return PassOn(message);
     case eWindowMessage::SystemCommand:
         switch (eSystemCommand(message.wParam))

@@ -5,6 +5,7 @@
 #include "engine/cWindowProcedure.h"
 #include "platform/cClock.h"
 #include "platform/cInstanceGuard.h"
+#include "platform/ipc/cSocketEditorChannel.h"
 #include "platform/video/SdlMessageBox.h"
 #include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cSdlWindowSystem.h"
@@ -37,7 +38,10 @@ int RunApplication(cQorn* application)
     cInstanceGuard guard("QornEngine/" + std::string(application->applicationName.Text()));
     cSdlWindowSystem windows;
     cGLGraphicsSystem graphics;
+    // The external editor, when one listens for this user and data folder at start-up.
+    cSocketEditorChannel editorLink;
     application->SetInstanceGuard(&guard);
+    application->SetEditorChannel(&editorLink);
     application->SetWindowSystem(&windows);
     application->SetGraphicsSystem(&graphics);
     application->SetConsoleMirror(stdout);
@@ -51,6 +55,7 @@ int RunApplication(cQorn* application)
             signalled = 0;
             PostClose(windows);
         }
+        application->PumpEditorLink();
         WindowMessage message;
         if (windows.PeekMessage(message))
         {

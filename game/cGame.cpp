@@ -2,10 +2,12 @@
 #include "game/cGame.h"
 
 #include "base/TrackedAllocator.h"
-#include "game/cEditor.h"
+#include "game/cEditorMode.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
+#include "game/mission/cePlayer.h"
+#include "game/progress/MissionBooking.h"
 #include "game/progress/QuotableText.h"
 #include "game/ui/cGameInterface.h"
 #include "graphics/cMaterial.h"
@@ -100,7 +102,7 @@ void cGame::InitApplication()
     // Scripts may set up scenes of models to look at ("Renderer/ResourceManager/Spawn <name> SCENE").
     if (cRenderer* drawing = GetRenderer())
         drawing->GetResourceManager()->RegisterGenerator(cSceneLayer::CreateGenerator());
-    loadScreen = QNEW cLoadingScreen(GetRenderer());
+    loadScreen = QNEW cLoadingScreen(GetRenderer(), GetInterface());
     StartOpeningFade();
     CreateWorld();
     CreateMenu();
@@ -134,6 +136,7 @@ void cGame::CreateWorld()
     // The head-up display of the missions: the world handles the events on its surface.
     display = QNEW cGameInterface;
     display->SetGame(this);
+    display->SetRandomSeed(GetClock()->TickCount());
     display->SetHandler(world);
     world->SetGameInterface(display);
     if (cInterface* root = GetInterface())
@@ -157,11 +160,16 @@ void cGame::CreateMenu()
         root->AddChild(menu);
         root->AddElement(menu);
     }
+    // Inside the editor the game shows its world alone.
+    if (IsStartedWithEditor())
+        menu->SetHiddenMode(true);
 }
 
 void cGame::CreateEditor()
 {
-    editor = QNEW cEditor;
+    editor = editorMaker ? editorMaker() : nullptr;
+    if (!editor)
+        editor = QNEW cEditorMode;
     editor->SetWorld(world);
     AddChild(editor);
     if (cInterface* root = GetInterface())
@@ -216,7 +224,7 @@ void cGame::LoadLevelCatalogue()
 
 void cGame::RunStartupScript()
 {
-    const cString script = "scripts/init";
+    const cString script = IsStartedWithEditor() ? "scripts/initeditor" : "scripts/init";
     if (FileExists(script + ".qsc"))
         GetInterpreter()->RunFile(script, this);
 }
@@ -416,7 +424,8 @@ void cGame::RequestQuit()
 // run or an earlier one) can still be continued.
 void cGame::SaveProgress()
 {
-    if (level && level->IsMissionInProgress())
+    // A mission already booked by its results is over: saving it would offer to continue it.
+    if (level && level->IsMissionInProgress() && !missionBooked)
     {
         SaveMission();
         return;
@@ -521,10 +530,10 @@ bool cGame::IsMissionPlaying() const
 
 void cGame::AwardMedal(int medal)
 {
-    if (medal < 0 || medal >= cProfile::kMedals || !level || !display || !display->AwardMedal(medal))
+    // The results book the medals earned once the mission is over.
+    if (medal < 0 || medal >= cProfile::kMedals || !level || !display)
         return;
-    if (cProfile* profile = activeProfiles[0])
-        profile->AddMedal(medal, 1);
+    display->AwardMedal(medal);
 }
 
 bool cGame::HasEarnedMedal(int medal) const
@@ -629,9 +638,25 @@ void cGame::WaitForPendingJobs()
     mainWaitsForJobs = false;
 }
 
+bool cGame::MayRunEditorLines() const
+{
+    if (!cQorn::MayRunEditorLines() || currentState == StateLoading)
+        return false;
+    // A quit fade loads nothing: a second "quit" from the editor ends the program at once.
+    const int requested = requestedState;
+    return requested == currentState || requested == StateQuitting;
+}
+
+void cGame::OnEntityRemoved(cBody* entity)
+{
+    if (editor)
+        editor->OnEntityRemoved(entity);
+}
+
 void cGame::DoJob(cJob& job)
 {
     LoadWorld(job.Argument(0).text, false, job.id == kJobLoadWorldSave);
+    --worldLoadsPending;
 }
 
 // ---- Worlds ----
@@ -641,6 +666,7 @@ void cGame::LoadWorld(const cString& worldName, bool queue, bool save)
     cJobHandler* jobs = GetJobHandler();
     if (queue && !jobs->IsJobThread())
     {
+        ++worldLoadsPending;
         jobs->Queue(this, save ? kJobLoadWorldSave : kJobLoadWorld,
                     cString(save ? "LoadWorldSave " : "LoadWorld ") + worldName);
         return;
@@ -775,6 +801,7 @@ void cGame::ReadLevel(const cString& levelName)
     else
         level->Reset();
     missionEnd.Reset();
+    StartMissionRecord();
     // The level plays once the in-game interface has introduced the mission.
     level->SetInterfacePlaying(false);
     level->Load(levelName, false);
@@ -821,6 +848,7 @@ void cGame::LoadSavedMission()
     else
         level->Reset();
     missionEnd.Reset();
+    StartMissionRecord();
     level->SetInterfacePlaying(false);
     level->Load(profileName + "_level", true);
     levelAwaitsWorld = true;
@@ -837,6 +865,7 @@ bool cGame::SaveMission()
     if (!level || !level->IsMissionInProgress())
         return profile->SaveProfile(profile->IsMissionInProgress());
     BookPlayTime(*profile);
+    StoreMedalState();
     if (!SaveMissionFiles(profile->GetFileName()))
     {
         profile->SaveProfile(profile->IsMissionInProgress());
@@ -846,6 +875,59 @@ bool cGame::SaveMission()
         return false;
     Log("Game saved.");
     return true;
+}
+
+void cGame::StartMissionRecord()
+{
+    missionBooked = false;
+    challengePlace = -1;
+}
+
+void cGame::StoreMedalState()
+{
+    if (!display || !level)
+        return;
+    for (int medal = 0; medal < cProfile::kMedals; ++medal)
+        level->SetProperty("Save_MedalState", medal, float(display->GetMedalState(medal)));
+}
+
+bool cGame::BookMission()
+{
+    cProfile* first = activeProfiles[0];
+    if (missionBooked || !level || !first || level->GetType() == "menu")
+        return false;
+    MissionRecord record;
+    record.levelName = level->name;
+    record.type = level->GetType();
+    record.twoPlayer = twoPlayer;
+    record.won = display && display->IsWon();
+    record.draw = display && display->GetOutcome() == cGameInterface::kOutcomeDraw;
+    const cePlayer* player = world ? world->GetPlayer(0) : nullptr;
+    record.essence = player ? player->GetEssenceCount() : 0;
+    record.playTime = UnbookedPlayTime();
+    missionTimeBooked += record.playTime;
+    for (int medal = 0; medal < MissionRecord::kMedals && display && !twoPlayer; ++medal)
+        record.medals[size_t(medal)] = display->HasEarnedMedal(medal);
+    cProfile* second = twoPlayer ? activeProfiles[1] : nullptr;
+    MissionBooking::Book(record, *first, second, levels, level);
+    missionBooked = true;
+    // What the mission brought is kept at once, whatever the player does next.
+    first->SaveProfile(false);
+    if (second)
+        second->SaveProfile(false);
+    return true;
+}
+
+int cGame::RecordChallengeTime()
+{
+    if (challengePlace >= 0)
+        return challengePlace;
+    if (!level || level->GetType() != "challenge")
+        return cHighScores::kEntries;
+    challengePlace = AddHighScoreForProfile(level->GetProperty("DefenseTime"));
+    if (challengePlace < cHighScores::kEntries)
+        SaveConfig();
+    return challengePlace;
 }
 
 float cGame::UnbookedPlayTime() const
@@ -876,6 +958,8 @@ bool cGame::SaveMissionFiles(const cString& profileName)
         return false;
     }
     cString text;
+    if (display)
+        display->StoreMissionState(*level);
     level->Save(text, cString(), false);
     if (!GetFileSystem()->Replace(path, text.Text(), text.Length()))
     {

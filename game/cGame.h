@@ -13,9 +13,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class cEditor;
+class cEditorMode;
 class cFader;
 class cGameInterface;
 class cGameWorld;
@@ -83,7 +84,13 @@ public:
     static constexpr const char* kProfilePattern = "profile?.qsc";
     static constexpr const char* kWorldFolder = "Worlds/";
 
+    // Makes the editor module at start-up; the program gives one before Initialise.
+    using EditorMaker = std::function<cEditorMode*()>;
+
     cGame();
+
+    // The editor the game makes; without a maker it makes a plain cEditorMode that edits nothing.
+    void SetEditorMaker(EditorMaker maker) { editorMaker = std::move(maker); }
 
     void OnCommand(cCommand& call) override;
     void UpdateProperty(cProperty& property) override;
@@ -97,6 +104,8 @@ public:
     // for ever on a main thread that waits for it: the switch to loading happens at once instead, and
     // the parked main thread lets the load go on.
     void WaitForPendingJobs() override;
+    // The editor's lines also wait while the game loads or changes between loading and playing.
+    bool MayRunEditorLines() const override;
 
     // Worlds: queued on the job thread unless the caller is that thread; save: from the user folder.
     void LoadWorld(const cString& worldName, bool queue, bool save);
@@ -129,6 +138,8 @@ public:
     // The level of the running mission; null before the first level load.
     cLevel* GetLevel() const { return level; }
 
+    // A world load is queued or running: the world still holds the mission before, or none.
+    bool IsWorldLoadPending() const { return worldLoadsPending.load() > 0; }
     // A state change, started at the next tick.
     void RequestState(int state);
     int GetCurrentState() const { return currentState.load(); }
@@ -175,6 +186,13 @@ public:
     // Seconds the running mission has been played (paused time does not count) and not yet booked into
     // the profile's "PlayTime".
     float UnbookedPlayTime() const;
+    // Books the finished mission into the profiles (MissionBooking) and saves them: once per mission; false
+    // when it was booked already, or there is no mission or profile to book.
+    bool BookMission();
+    bool IsMissionBooked() const { return missionBooked; }
+    // A finished challenge enters its time into the level's high scores once: the place 0..4, or 5 when
+    // it did not enter; the same place again when asked again for the same mission.
+    int RecordChallengeTime();
 
     // cWorldHost
     bool IsTwoPlayer() const override { return twoPlayer; }
@@ -203,6 +221,8 @@ public:
     bool HasEarnedMedal(int medal) const;
     void BugRescued() override { missionEnd.BugRescued(); }
     cString BugNameText(const cString& bugClassName) const override;
+    bool IsLoading() const override { return currentState == StateLoading; }
+    void OnEntityRemoved(cBody* entity) override;
 
     // The rules of the running mission's end, which the in-game interface applies while it plays.
     const cMissionEnd& GetMissionEnd() const { return missionEnd; }
@@ -211,7 +231,7 @@ public:
     cGameInterface* GetGameInterface() const { return display; }
     cMenuInterface* GetMenu() const { return menu; }
     cLoadingScreen* GetLoadingScreen() const { return loadScreen; }
-    cEditor* GetEditor() const { return editor; }
+    cEditorMode* GetEditor() const { return editor; }
 
 private:
     void StartOpeningFade();
@@ -242,6 +262,10 @@ private:
     void WriteConfigLines(cString& text);
     bool SaveMissionFiles(const cString& profileName);
     void BookPlayTime(cProfile& profile);
+    // A new mission begins: nothing of it is booked.
+    void StartMissionRecord();
+    // The in-game interface's medals of the mission go with its save.
+    void StoreMedalState();
     void OfferProfileSlots();
     void SetProfileFromCommand(float slot, const cString& profileName);
     void PutIntoSlot(int slot, cProfile* profile);
@@ -259,7 +283,8 @@ private:
     cGameInterface* display = nullptr;
     cMenuInterface* menu = nullptr;
     cLoadingScreen* loadScreen = nullptr;
-    cEditor* editor = nullptr;
+    cEditorMode* editor = nullptr;
+    EditorMaker editorMaker;
     // The profiles of the two player slots, children of the game so that scripts reach them by name.
     cProfile* activeProfiles[kProfileSlots] = {};
     // A profile's file runs: a script in it cannot set a profile again.
@@ -268,6 +293,8 @@ private:
     std::atomic<int32_t> requestedState{StateStart};
     std::atomic<bool> transitionStarted{false};
     std::atomic<bool> inUpdate{false};
+    // World loads queued and not yet done.
+    std::atomic<int32_t> worldLoadsPending{0};
     // The main thread waits for the job queue and touches nothing meanwhile.
     std::atomic<bool> mainWaitsForJobs{false};
     // A level was loaded whose world has not been loaded yet (the job thread clears it).
@@ -289,6 +316,9 @@ private:
     // The world's running time when the mission's world was loaded, and the part of it booked already.
     float missionTimeStart = 0.0f;
     float missionTimeBooked = 0.0f;
+    // The finished mission was booked; its challenge time entered at this place (-1: not yet).
+    bool missionBooked = false;
+    int challengePlace = -1;
     float frameTime = 0.0f;
     float frameCount = 0.0f;
     float framesPerSecond = 0.0f;

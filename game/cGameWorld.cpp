@@ -414,12 +414,15 @@ cBody* cGameWorld::SpawnEntity(const cString& entityName, const cString& entityC
             Physics.AddEntity(physical);
     }
     EntitiesChanged = true;
+    ++EntityChangeCount;
     return entity;
 }
 
 // Every pointer the world and its entities keep to the body goes before the body does.
 void cGameWorld::ForgetEntity(cBody* body)
 {
+    if (Host)
+        Host->OnEntityRemoved(body);
     if (FollowTarget == body)
         FollowTarget = nullptr;
     if (Hovered == body)
@@ -516,6 +519,7 @@ void cGameWorld::Despawn(cBody* body)
     if (holder)
         RelinkParticleSystems();
     EntitiesChanged = true;
+    ++EntityChangeCount;
 }
 
 void cGameWorld::DespawnEntity(const cString& entityName)
@@ -594,8 +598,8 @@ ceBug* cGameWorld::SendSelectedBug(ceStart* start)
     ceBugInfo* info = player ? player->GetSelectedBugClass() : nullptr;
     if (!info)
         return nullptr;
-    const bool refused =
-        start->IsGlowing() || start->IsBurning() || !info->IsReady() || !player->CanAfford(info->GetPrice());
+    const bool refused = start->IsGlowing() || start->IsBurning() || !info->IsReady() ||
+                         !player->CanAfford(info->GetPrice()) || GetBugCount(start->GetSide()) >= kMaxBugs;
     if (refused)
     {
         if (Sound)
@@ -607,6 +611,8 @@ ceBug* cGameWorld::SendSelectedBug(ceStart* start)
         return nullptr;
     info->StartReload();
     player->Spend(info->GetPrice());
+    // One click sends one bug: the class is chosen again for the next.
+    player->SetSelectedBugClass(nullptr);
     if (Display)
         Display->PlayerSentBug(start->GetSide());
     return bug;
@@ -678,6 +684,7 @@ void cGameWorld::Clear()
     Arrows.Clear();
     Holders.Clear();
     EntitiesChanged = true;
+    ++EntityChangeCount;
     for (int i = children.Count() - 1; i >= 0; --i)
     {
         if (i < children.Count())
@@ -844,15 +851,17 @@ void cGameWorld::PlaceStartArrows()
     {
         ceGameGizmo* arrow = static_cast<ceGameGizmo*>(SpawnEntity("StartArrow", "GAMEGIZMO"));
         arrow->AttachToStart(start);
+        // The keyboard player of a two-player game sends from a lane by its letter.
         const char letter[2] = {char('A' + start->GetIndex()), 0};
-        arrow->SetLabel(letter);
+        if (IsTwoPlayer())
+            arrow->SetLabel(letter);
     }
 }
 
 void cGameWorld::SetUpCamera()
 {
     MenuMode = Host && Host->IsLevelMenuMode();
-    const float fit = MaxCamDistance * 1920.0f / VirtualWidth();
+    const float fit = MaxCamDistance * 1920.0f / GetVirtualWidth();
     Zoom = TargetZoom = MenuMode ? MinCamDistance : fit;
     Yaw = TargetYaw = 0.0f;
     if (!Camera)
@@ -937,7 +946,7 @@ void cGameWorld::SetMouse(float x, float y)
     MouseY = y;
 }
 
-float cGameWorld::VirtualWidth() const
+float cGameWorld::GetVirtualWidth() const
 {
     const cRenderer* renderer = cRenderer::Get();
     const int32_t width = renderer ? renderer->GetVirtualWidth() : 0;
@@ -1081,7 +1090,7 @@ void cGameWorld::RunSteps(float frameTime, float animationStep)
     {
         Physics.Step();
         if (MouseRay)
-            MouseRay->SetMouse(MouseX, MouseY, VirtualWidth());
+            MouseRay->SetMouse(MouseX, MouseY, GetVirtualWidth());
         UpdateChildren(kStep, first ? animationStep : 0.0f);
         BurnFallenHives();
         RefreshStartArrows();
@@ -1182,7 +1191,7 @@ void cGameWorld::SteerCamera(float frameTime)
     CameraSteeringInput in;
     in.mouseX = MouseX;
     in.mouseY = MouseY;
-    in.virtualWidth = VirtualWidth();
+    in.virtualWidth = GetVirtualWidth();
     in.minCamDistance = MinCamDistance;
     in.maxCamDistance = MaxCamDistance;
     in.width = Width;
@@ -1196,6 +1205,8 @@ void cGameWorld::SteerCamera(float frameTime)
         in.followPosition = FollowTarget->GetPosition();
     in.cameraHeld = CameraHeld;
     in.twoPlayer = IsTwoPlayer();
+    const cePlayer* first = GetPlayer(0);
+    in.classSelected = first && first->GetSelectedBugClass();
     in.reversed = IsReversed();
     const CameraSteeringTargets target = ::SteerCamera(in);
     TargetZoom = target.zoom;
@@ -1288,6 +1299,7 @@ void cGameWorld::CountBugs()
 void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                                   cInterfaceObject* other)
 {
+    cePlayer* local = GetPlayer(LocalSide());
     if (event == kEventMouseDown && int(a) == 0)
     {
         const ceGameGizmo* arrow = dynamic_cast<const ceGameGizmo*>(Hovered);
@@ -1296,14 +1308,46 @@ void cGameWorld::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t 
     }
     else if (event == kEventMouseDown && int(a) == 2)
     {
-        CameraHeld = true;
+        CameraHeld = !(local && local->GetSelectedBugClass());
     }
     else if (event == kEventMouseUp && int(a) == 2)
     {
+        // The right button lets go of the selected class, and of the camera.
+        if (local)
+            local->SetSelectedBugClass(nullptr);
         CameraHeld = false;
+    }
+    else if (event == kEventCharacter)
+    {
+        OnKeyboardPlayer(int(a));
     }
     if (Display)
         Display->OnInterfaceEvent(element, event, id, a, b, other);
+}
+
+// The keyboard player of a two-player game in play: "A" to "D" send its class from that lane's start, the
+// space bar lets go of it.
+void cGameWorld::OnKeyboardPlayer(int character)
+{
+    cePlayer* keyboard = GetPlayer(0);
+    if (!IsTwoPlayer() || !keyboard || !Display || Display->GetMode() != cGameInterface::kModePlaying)
+        return;
+    if (character == ' ')
+    {
+        keyboard->SetSelectedBugClass(nullptr);
+        return;
+    }
+    const int lane = (character >= 'a' && character <= 'd') ? character - 'a' : character - 'A';
+    if (lane < 0 || lane > 3 || !keyboard->GetSelectedBugClass())
+        return;
+    ceStart* start = FindStart(0, lane);
+    if (!start)
+    {
+        if (Sound)
+            Sound->PlaySound("sfx/menu_wrong_01", 0.6f, 0.0f, 1.0f, false);
+        return;
+    }
+    SendSelectedBug(start);
 }
 
 bool cGameWorld::Locate(const cString& placeName, ElementPlace& place)
@@ -1320,7 +1364,7 @@ bool cGameWorld::Locate(const cString& placeName, ElementPlace& place)
         const ceStart* start = arrow ? arrow->GetStart() : nullptr;
         if (!start || start->GetSide() != side || start->GetIndex() != index)
             continue;
-        const float width = VirtualWidth();
+        const float width = GetVirtualWidth();
         const bool inFront =
             SetUp && Layer && Layer->IsVisible() &&
             ceMouseRayCast::ProjectToScreen(Layer->View(), arrow->GetPosition(), width, place.x, place.y);

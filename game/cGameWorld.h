@@ -9,6 +9,7 @@
 #include "ui/cEventHandler.h"
 #include "ui/cInterfaceLocator.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -73,6 +74,8 @@ public:
         kPropertyAmbientSfx = 26,
     };
     static constexpr float kStep = 0.01f;
+    // The most bugs a side may have.
+    static constexpr int kMaxBugs = 20;
     static constexpr float kMaxFrameTime = 0.2f;
     static constexpr int kLayerSortKey = 128;
     static constexpr int kParticleFieldCount = 5;
@@ -121,6 +124,8 @@ public:
     // registers its prototype here; a name already taken is refused with a warning.
     void RegisterEntityClass(const cString& entityClassName, cBody* prototype);
     cBody* FindEntityClass(const cString& entityClassName) const;
+    // The prototypes in the name order of their classes.
+    const cSearchableListOf<cBody>& GetEntityClasses() const { return Classes; }
 
     // Entities.
     cBody* SpawnEntity(const cString& entityName, const cString& entityClassName);
@@ -131,9 +136,9 @@ public:
     // two points along it); null without that start or while it burns. Silent: no start sound. The
     // bug's class loads on the job thread.
     ceBug* SpawnBug(const cString& bugClassName, int side, int lane, bool trapped, bool silent);
-    // The local player sends its selected class from the start: the class reloads and its price is paid.
-    // A busy start (glowing or burning), a class not ready, or a price the player cannot pay is refused
-    // with the refusal sound. The bug sent, or null.
+    // The player of the start's side sends its selected class from it: the class reloads, its price is
+    // paid and the selection is cleared. A busy start (glowing or burning), a side of 20 bugs, a class not
+    // ready, or a price the player cannot pay is refused with the refusal sound. The bug sent, or null.
     ceBug* SendSelectedBug(ceStart* start);
     // The side the player at this machine clicks for: 1 for the mouse player of a two-player game.
     int LocalSide() const;
@@ -172,6 +177,12 @@ public:
     cBody* GetHoveredEntity() const { return Hovered; }
     // The mouse in interface units (0..virtual width, 0..1200); the game feeds the interface's cursor.
     void SetMouse(float x, float y);
+    cVector GetMouse() const { return cVector(MouseX, MouseY, 0.0f); }
+    // The width of the interface's space (1600 without a screen).
+    float GetVirtualWidth() const;
+    // Raised by every spawn, despawn and clear: an editor that keeps markers of the entities refreshes
+    // them when it changed. The world's own lists keep a flag of their own.
+    uint32_t GetEntityChangeCount() const { return EntityChangeCount.load(); }
     void SetCameraHeld(bool held) { CameraHeld = held; }
     const cString& GetFileName() const { return FileName; }
     void SetFileName(const cString& fileName) { FileName = fileName; }
@@ -222,6 +233,7 @@ private:
     bool HasFallenHive(int side) const;
     void RefreshStartArrows();
     void RefreshHoverText();
+    void OnKeyboardPlayer(int character);
     void SteerCamera(float frameTime);
     void EndFinishedFollow();
     bool PlayerTookCamera() const;
@@ -238,7 +250,6 @@ private:
     void AwardGatherersMedal(const ceBug& bug, const cString& bugClass);
     cBody* SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName);
     float NextRandom();
-    float VirtualWidth() const;
     bool IsTwoPlayer() const;
     bool IsMenuLevel() const;
     bool IsReversed() const;
@@ -280,6 +291,7 @@ private:
     bool Editing = false;
     bool MenuMode = false;
     bool EntitiesChanged = false;
+    std::atomic<uint32_t> EntityChangeCount{0};
     bool WindWarned = false;
     bool CameraHeld = false;
     uint32_t Seed = 0;

@@ -3,6 +3,7 @@
 
 #include "base/cString.h"
 
+class cBody;
 class cJobHandler;
 
 #include <cstdint>
@@ -60,4 +61,8 @@ public:
     virtual void EndCampaign() {}
     // A trapped bug was rescued (the in-game interface checks the rescue mission's goal).
     virtual void BugRescued() {}
+    // The game is in its loading state (the world is being cleared and filled on the job thread).
+    virtual bool IsLoading() const { return false; }
+    // The entity is about to leave the world (it still exists): the editor forgets its markers.
+    virtual void OnEntityRemoved(cBody* /*entity*/) {}
 };

@@ -79,6 +79,8 @@ public:
     void EnableUpdating() { updating = true; }
     uint32_t GetClearColour() const { return clearColour; }
     void SetClearColour(uint32_t colour) { clearColour = colour; }
+    // In order: the bodies in list order, each before its children, the children by sort key (equal keys
+    // in the children's order); otherwise by material.
     bool DrawsInOrder() const { return drawInOrder; }
     void SetDrawInOrder(bool inOrder) { drawInOrder = inOrder; }
     const cArray<cLightSource*>* GetLights() const { return lights; }

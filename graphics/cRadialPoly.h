@@ -1,4 +1,5 @@
-// cRadialPoly: rings of points around a centre, each ring turned and widened by its own steps, filled between neighbouring rings.
+// cRadialPoly: rings of points around a centre, each ring turned and widened by its own steps, filled between
+// neighbouring rings.
 #pragma once
 
 #include "base/cArray.h"
@@ -33,10 +34,17 @@ public:
     // The ring list grows with zero rings up to index.
     void SetRing(int index, float radiusStep, float angleStep, uint32_t colour);
     int GetRingCount() const { return rings.Count(); }
+    // Ring index; beyond the rings a zero ring.
+    Ring GetRing(int index) const { return index >= 0 && index < rings.Count() ? rings[index] : Ring{}; }
     void SetCentreColour(uint32_t colour);
+    uint32_t GetCentreColour() const { return centreColour; }
     void SetUseDirections(bool use);
     // Direction of segment index; indices beyond the segments are ignored.
     void SetDirection(int index, const cVector& direction);
+    cVector GetDirection(int index) const
+    {
+        return index >= 0 && index < directions.Count() ? directions[index] : cVector();
+    }
 
 private:
     int32_t segments = 3;

@@ -476,7 +476,7 @@ void cRenderer::DrawBodyInOrder(cBody& body)
         if (cDrawable* model = dynamic_cast<cDrawable*>(body.GetModel(index)))
             DrawModel(*model, -1);
     }
-    for (cBody* child = body.NextActiveChild(true); child; child = body.NextActiveChild(false))
+    for (cBody* child : body.ChildrenInKeyOrder())
         DrawBodyInOrder(*child);
 }
 

@@ -126,8 +126,8 @@ cScreen::eAttemptResult cScreen::TryCreate(const cString& title, int32_t& tryWid
 {
     if (window || classRegistered)
         Destroy();
-    editorPanel = FindEditorPanel();
-    if (editorPanel)
+    // Inside the editor the game keeps a window of its own beside the editor's.
+    if (host && host->IsEditorPresent())
         tryWindowed = true;
     if (!windows.RegisterWindowClass(kWindowClassName))
     {
@@ -239,7 +239,7 @@ PresentParameters cScreen::MakePresentParameters(int32_t clientWidth, int32_t cl
     parameters.backBufferCount = 1;
     parameters.multiSampleType = 0;
     parameters.swapEffect = SwapEffect::Discard;
-    parameters.deviceWindow = editorPanel ? editorPanel : window->GetNativeHandle();
+    parameters.deviceWindow = window->GetNativeHandle();
     parameters.windowed = !fullScreen;
     parameters.enableAutoDepthStencil = true;
     parameters.autoDepthStencilFormat = RenderFormat::D24X8;

@@ -51,8 +51,6 @@ public:
 
     // The process's main window, or null while none exists.
     static cWindow* GetMainWindow() { return mainWindow; }
-    // The external editor's engine panel the device presents into, or null when no editor runs.
-    static void* GetEditorPanel() { return editorPanel; }
 
     int32_t width = 0;
     int32_t height = 0;
@@ -63,10 +61,6 @@ public:
     cGraphicsSystem* direct3d = nullptr;
     std::unique_ptr<cRenderDevice> device;
     PresentParameters presentParameters;
-
-protected:
-    // The editor's engine panel, when the editor runs. No editor link exists yet: none is found.
-    virtual void* FindEditorPanel() { return nullptr; }
 
 private:
     enum class eAttemptResult
@@ -90,5 +84,4 @@ private:
     bool classRegistered = false;
 
     static inline cWindow* mainWindow = nullptr;
-    static inline void* editorPanel = nullptr;
 };

@@ -1,4 +1,4 @@
-// cScreenHost: what the screen asks of the program that shows it: whether its window opens visible, and news of the window's end.
+// cScreenHost: what the screen asks of its program: visibility, the editor's presence, the window's end.
 #pragma once
 
 class cScreenHost
@@ -8,6 +8,8 @@ public:
 
     // Whether a new main window is shown; a program that was told to hide opens it hidden.
     virtual bool IsWindowVisible() const { return true; }
+    // The program runs inside the external editor: its window is windowed whatever it was asked for.
+    virtual bool IsEditorPresent() const { return false; }
     // The main window was destroyed: whatever tracked the pointer over it starts afresh.
     virtual void OnWindowDestroyed() {}
 };

@@ -1,46 +1,17 @@
 // cInstanceGuard over an abstract Unix socket named after the program, the user and the user's data folder.
 #include "platform/cInstanceGuard.h"
 
-#include "platform/OSPaths.h"
+#include "platform/ipc/AbstractSocketName.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace
-{
-socklen_t MakeAddress(const std::string& name, sockaddr_un& address)
-{
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    // A leading zero byte puts the name in the abstract namespace: nothing on disk, gone with the process.
-    const size_t length = name.size() < sizeof(address.sun_path) - 1 ? name.size() : sizeof(address.sun_path) - 1;
-    std::memcpy(address.sun_path + 1, name.data(), length);
-    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
-}
-// The data folder enters the name as a hash, so that the name stays short however long the path is.
-std::string HashText(const std::string& text)
-{
-    uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text)
-        hash = (hash ^ c) * 1099511628211ull;
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-    return digits;
-}
-} // namespace
-
 // What one copy guards is the user's data: copies with different data folders (as the tests give
 // each of theirs) do not see each other.
-cInstanceGuard::cInstanceGuard(const std::string& name)
-    : address(name + "/" + std::to_string(getuid()) + "/" + HashText(UserDataFolder()))
-{
-}
+cInstanceGuard::cInstanceGuard(const std::string& name) : address(UserScopedSocketName(name)) {}
 
 cInstanceGuard::~cInstanceGuard()
 {
@@ -60,7 +31,7 @@ cInstanceGuard::~cInstanceGuard()
 bool cInstanceGuard::Acquire()
 {
     sockaddr_un socketAddress;
-    const socklen_t length = MakeAddress(address, socketAddress);
+    const socklen_t length = MakeAbstractAddress(address, socketAddress);
     socketDescriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socketDescriptor < 0)
         return true;

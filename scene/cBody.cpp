@@ -5,6 +5,8 @@
 #include "base/cConsole.h"
 #include "scene/BodyCast.h"
 
+#include <algorithm>
+
 namespace
 {
 struct BodyCommandTemplate
@@ -255,6 +257,20 @@ cBody* cBody::NextActiveChild(bool restart)
             return child;
     }
     return nullptr;
+}
+
+std::vector<cBody*> cBody::ChildrenInKeyOrder() const
+{
+    std::vector<cBody*> order;
+    order.reserve(size_t(children.Count()));
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        if (cBody* child = AsBody(children.At(i)))
+            order.push_back(child);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const cBody* a, const cBody* b) { return a->sortKey < b->sortKey; });
+    return order;
 }
 
 // ---- Models ----

@@ -7,6 +7,8 @@
 #include "scene/cBodyModel.h"
 #include "script/cModule.h"
 
+#include <vector>
+
 // Everything that has a place in a scene is a body: the game world and its entities, the physics
 // shapes, skeleton bones and every interface element. What every caller must know:
 //
@@ -111,6 +113,9 @@ public:
     // end, or at once when this body itself is hidden or suspended. Children that are not bodies are
     // passed over.
     cBody* NextActiveChild(bool restart);
+    // The child bodies by ascending sort key, equal keys in the order of the children list: the order in
+    // which layers that draw in order draw them (later ones on top).
+    std::vector<cBody*> ChildrenInKeyOrder() const;
 
 protected:
     // The three components of a vector property, and back.

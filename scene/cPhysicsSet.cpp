@@ -81,6 +81,18 @@ void cPhysicsSet::RemoveEntity(cPhysicsEntity* entity)
     entity->OwningSet = nullptr;
     if (!entity->IsStatic())
         cHashSpace::RemoveObject(entity);
+    // Sensors keep their contacts from one step to the next, and read them in between (a pick ray picks
+    // from them): none may keep a contact with an entity that left, which may be deleted next.
+    entity->Contacts.Clear();
+    for (cPhysicsEntity* sensor : Entities)
+    {
+        cArray<Contact>& kept = sensor->Contacts;
+        for (int i = kept.Count() - 1; i >= 0; --i)
+        {
+            if (kept[i].A == entity || kept[i].B == entity)
+                kept.Remove(i);
+        }
+    }
 }
 
 void cPhysicsSet::Clear()
@@ -90,6 +102,7 @@ void cPhysicsSet::Clear()
         if (!entity->IsStatic())
             cHashSpace::RemoveObject(entity);
         entity->OwningSet = nullptr;
+        entity->Contacts.Clear();
     }
     Entities.Clear();
     ContactList.Clear();

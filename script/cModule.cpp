@@ -352,12 +352,16 @@ void cModule::WritePropertyLine(cString& output, const cString& indent, const cP
     output += "\r\n";
 }
 
+// The name leads, as it heads an editor's property sheet; the others follow in name order.
 void cModule::SaveConnections(cString& output)
 {
+    const cProperty* nameProperty = properties.Find("Name");
+    if (nameProperty && !nameProperty->locked)
+        WritePropertyLine(output, cString(), *nameProperty);
     for (int i = 0; i < properties.Count(); ++i)
     {
         const cProperty* property = properties.At(i);
-        if (!property->locked)
+        if (property != nameProperty && !property->locked)
             WritePropertyLine(output, cString(), *property);
     }
 }

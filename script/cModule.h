@@ -27,14 +27,16 @@ public:
     virtual void UpdateProperty(cProperty& property);
     // Applies a property (id >= 0, not locked) after it was written.
     virtual void CommitProperty(cProperty& property);
-    // Writes every property that is not locked as "sp" lines without indentation.
+    // Writes every property that is not locked as "sp" lines without indentation, "Name" first.
     virtual void SaveConnections(cString& output);
     // Writes the module as script lines: its properties, then (recursive) its saved children.
     virtual void Save(cString& output, const cString& indent, bool recursive);
 
     // Properties, registered per instance.
-    cProperty* RegisterProperty(const char* propertyName, int id, float defaultValue, int propertySortKey = 0);
-    cProperty* RegisterStringProperty(const char* propertyName, int id, const char* defaultText, int propertySortKey = 0);
+    cProperty* RegisterProperty(const char* propertyName, int id, float defaultValue,
+                                int propertySortKey = 0);
+    cProperty* RegisterStringProperty(const char* propertyName, int id, const char* defaultText,
+                                      int propertySortKey = 0);
     float GetProperty(const cString& propertyName, int component = 0);
     void SetProperty(const cString& propertyName, int component, float value);
     // The same on a property already found.

@@ -2,7 +2,7 @@
 # Checks that no source folder includes a header of a folder above it in the engine's layering.
 set -u
 root=$1
-layers=(platform base script sound scene graphics ui engine game editor)
+layers=(platform base script sound scene graphics ui engine game editor app)
 # The engine's one geometry type is header-only and touches no OS, so the platform layer may use it.
 allowed='"base/(cVector|cMatrix)\.h"'
 status=0

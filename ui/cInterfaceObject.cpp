@@ -5,8 +5,6 @@
 #include "graphics/cSprite.h"
 #include "ui/cElementHost.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr float kInterfaceHeight = 1200.0f;
@@ -122,27 +120,12 @@ void cInterfaceObject::Render(const cMatrix& parentMatrix, bool queue)
     if (Killed || Suspended)
         return;
     WorldMatrix = LocalMatrix * parentMatrix;
-    for (cBody* child : ChildrenInDrawOrder())
+    for (cBody* child : ChildrenInKeyOrder())
         child->Render(WorldMatrix, queue);
     if (!Visible)
         return;
     for (int index = 0; index < GetModelCount(); ++index)
         GetModel(index)->Render(WorldMatrix, queue);
-}
-
-// The children list is sorted by name; the picture is not. Sort keys decide which child lies on top.
-std::vector<cBody*> cInterfaceObject::ChildrenInDrawOrder() const
-{
-    std::vector<cBody*> order;
-    order.reserve(size_t(children.Count()));
-    for (int index = 0; index < children.Count(); ++index)
-    {
-        if (cBody* child = dynamic_cast<cBody*>(children.At(index)))
-            order.push_back(child);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const cBody* a, const cBody* b) { return a->sortKey < b->sortKey; });
-    return order;
 }
 
 // ---- Hit testing ----
@@ -153,7 +136,7 @@ cInterfaceObject* cInterfaceObject::HitTest(float x, float y)
         return nullptr;
     if (x < IPosition.x || y < IPosition.y || x > IPosition.x + Size.x || y > IPosition.y + Size.y)
         return nullptr;
-    const std::vector<cBody*> order = ChildrenInDrawOrder();
+    const std::vector<cBody*> order = ChildrenInKeyOrder();
     for (size_t index = order.size(); index-- > 0;)
     {
         cInterfaceObject* child = dynamic_cast<cInterfaceObject*>(order[index]);

@@ -5,7 +5,6 @@
 #include "ui/cEventHandler.h"
 
 #include <cstdint>
-#include <vector>
 
 // A point or a size in interface units.
 struct InterfacePoint
@@ -92,8 +91,6 @@ public:
 
     // The element under (x, y), given relative to the parent element: a child, this one, or none.
     cInterfaceObject* HitTest(float x, float y);
-    // The child bodies as they are drawn: by ascending sort key, equal keys in the children's order.
-    std::vector<cBody*> ChildrenInDrawOrder() const;
     // Starts a move from the current position to (x, y) over duration seconds after delay seconds; at
     // the end the element is suspended when hideAtEnd is set. Without hideAtEnd the element shows at
     // once. A duration of 0 or less places it at once.

@@ -82,10 +82,32 @@ void ceGameGizmo::SetGizmoState(int state)
     const GizmoLook& look = kLooks[state];
     Colour = look.colour != 0 ? look.colour : SideColour(state == kStateHighlighted);
     LabelShown = look.labelShown;
+    RefreshLabel();
     TargetSize = look.size;
     SetCollidable(look.collides);
     SetHittable(look.collides);
     Sprite->SetColour(Colour);
+}
+
+void ceGameGizmo::SetLabel(const cString& label)
+{
+    Label = label;
+    RefreshLabel();
+}
+
+void ceGameGizmo::RefreshLabel()
+{
+    if (Label.IsEmpty() || !LabelShown)
+    {
+        Letter.Hide();
+        return;
+    }
+    if (!LetterCreated)
+    {
+        Letter.Create(*this, "menufont_01", "SYSTEM/zblended", kLetterSize);
+        LetterCreated = true;
+    }
+    Letter.Show(Label, 0xFFFFFFFF, kLetterSize);
 }
 
 void ceGameGizmo::Update(float step, float animationStep)

@@ -1,6 +1,7 @@
 // ceGameGizmo: the clickable arrow above a start marker, with its lane letter and its state colours.
 #pragma once
 
+#include "game/bugs/cWorldLabel.h"
 #include "scene/cpSphere.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ public:
         kStateWaiting = 4,
     };
     static constexpr float kRadius = 15.0f;
+    static constexpr float kLetterSize = 12.0f;
 
     ceGameGizmo();
 
@@ -36,7 +38,9 @@ public:
     int GetGizmoState() const { return State; }
     ceStart* GetStart() const { return Start; }
     const cString& GetLabel() const { return Label; }
-    void SetLabel(const cString& label) { Label = label; }
+    // The lane letter over the arrow (two-player games); empty: none. Shown while the state shows labels.
+    void SetLabel(const cString& label);
+    // The state shows the label (when there is one).
     bool IsLabelShown() const { return LabelShown; }
     uint32_t GetColour() const { return Colour; }
     float GetSize() const { return Size; }
@@ -44,11 +48,14 @@ public:
 
 private:
     uint32_t SideColour(bool highlighted) const;
+    void RefreshLabel();
 
     cSprite* Sprite = nullptr; // a model, owned by the body
     ceStart* Start = nullptr;
     cString Label;
     bool LabelShown = true;
+    cWorldLabel Letter;
+    bool LetterCreated = false;
     uint32_t Colour = 0xC0C0C0FF;
     float Size = 15.0f;
     float TargetSize = 15.0f;

@@ -17,6 +17,7 @@
 #include "ui/cInterface.h"
 #include "ui/cText.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace
@@ -50,6 +51,7 @@ const cMenuInterface::ScreenEntry cMenuInterface::kScreenEntries[] = {
     {kScreenAbort, &cMenuInterface::EnterAbort},
     {kScreenStartAgain, &cMenuInterface::EnterStartAgain},
     {kScreenContinue, &cMenuInterface::EnterContinue},
+    {kScreenHeroes, &cMenuInterface::EnterHeroes},
     {kScreenDelete, &cMenuInterface::EnterDelete},
     {kScreenHelp, &cMenuInterface::EnterHelp},
 };
@@ -68,6 +70,8 @@ cMenuInterface::cMenuInterface()
     pause.Build(*this);
     question.Build(*this);
     help.Build(*this);
+    map.Build(*this);
+    results.Build(*this);
     inGameMenu = AddButton(*this, "GUI_MENU", kIdInGameMenu, "GUI/menu/menu_popup_button", "GUI_MENU", 0.0f,
                            -kInGameButtonHeight - 16.0f, kInGameButtonWidth, kInGameButtonHeight);
     inGameHelp = AddButton(*this, "GUI_HELP", kIdInGameHelp, "GUI/menu/menu_popup_button", "GUI_HELP", 0.0f,
@@ -288,6 +292,20 @@ void cMenuInterface::SetSlideIn(cInterfaceObject& element, SlidePlace shown, flo
     }
 }
 
+void cMenuInterface::SetSlideScreens(cInterfaceObject& element, ScreenSet screens)
+{
+    for (Slide& slide : slides)
+    {
+        if (slide.element == &element)
+            slide.screens = screens;
+    }
+}
+
+float cMenuInterface::PanelLeft() const
+{
+    return std::max(0.0f, (Width() - cMissionResults::kPanelSpan) / 2.0f);
+}
+
 void cMenuInterface::PlaceAllAway()
 {
     const float width = Width();
@@ -352,6 +370,13 @@ void cMenuInterface::SetScreen(int screen)
     }
     if (screen == Screen)
         return;
+    // The map closes whenever the menu leaves it for one of its successors.
+    static const ScreenSet kClosingMap{kScreenReturn,  kScreenStatus,        kScreenLeaving,
+                                       kScreenOptions, kScreenChooseProfile, kScreenEnterName,
+                                       kScreenMission, kScreenStartAgain,    kScreenContinue,
+                                       kScreenHeroes,  kScreenDelete,        kScreenHelp};
+    if (kClosingMap.Has(screen))
+        map.Close();
     const int previous = Screen;
     PreviousScreen = previous;
     Screen = screen;
@@ -550,7 +575,10 @@ void cMenuInterface::Tick(float step)
     front.Update(*this, step);
     if (Screen == kScreenHelp)
         help.Update(*this);
-    WatchMission();
+    results.Update(*this, step);
+    map.Update(*this, step);
+    if (!map.IsZooming())
+        WatchMission();
     // Screen 4 waits for the menu level, then goes on to the main menu.
     if (Screen == kScreenReturn && !IsLoading() && !returnTimed && NextScreen != kScreenMain)
     {
@@ -558,6 +586,7 @@ void cMenuInterface::Tick(float step)
         SetScreenTimer(kScreenMain, kReturnSeconds);
     }
     profiles.Update(*this, step);
+    map.UpdateTooltip(*this, step);
 }
 
 void cMenuInterface::RunScreenTimer(float step)
@@ -677,7 +706,8 @@ void cMenuInterface::OnMissionKey(int scanCode)
 
 void cMenuInterface::OnClick(int32_t id)
 {
-    if (profiles.OnClick(*this, id) || pause.OnClick(*this, id) || help.OnClick(*this, id))
+    if (profiles.OnClick(*this, id) || pause.OnClick(*this, id) || help.OnClick(*this, id) ||
+        results.OnClick(*this, id) || map.OnClick(*this, id))
         return;
     if (id >= kIdStory && id <= kIdChangePlayer)
     {
@@ -839,6 +869,8 @@ void cMenuInterface::SaveOnClose()
         }
         return;
     }
+    if (Screen == kScreenResults)
+        results.Book(*this);
     const bool inMission =
         Screen == kScreenMission || Screen == kScreenPause || Screen == kScreenAbort || Screen == kScreenHelp;
     const cGameInterface* display = GetDisplay();
@@ -852,47 +884,36 @@ void cMenuInterface::SaveOnClose()
     first->SaveProfile(first->IsMissionInProgress());
 }
 
-// ---- The campaign (until the map and the results exist) ----
+// ---- The campaign ----
 
 void cMenuInterface::AddLevelButton(const cString& type, const cString& levelName, float mapX, float mapY)
 {
-    (void)type;
-    (void)levelName;
-    (void)mapX;
-    (void)mapY;
+    map.AddLevelButton(*this, type, levelName, mapX, mapY);
 }
 
-// For now the story starts the first level the player may play.
 void cMenuInterface::EnterMap(int previous)
 {
     (void)previous;
     pause.SetSaveQuitEnabled(!IsTwoPlayer());
-    const cProfile* profile = GetProfile(IsTwoPlayer() ? 1 : 0);
-    if (!profile || !game)
-        return;
-    for (const cString& levelName : profile->GetUnlockedLevels())
-    {
-        cLevel* level = game->FindLevel(levelName);
-        if (!level)
-            continue;
-        const bool twoPlayerLevel = level->GetType().Left(5) == "multi";
-        if (twoPlayerLevel != IsTwoPlayer())
-            continue;
-        SelectedLevel = levelName;
-        game->LoadLevel(levelName);
-        SetScreen(kScreenMission);
-        return;
-    }
+    PlayTitleMusic(cSoundChannel::kTransitionSwitchFadeIn, 2.0f, TitleMusicPosition);
+    map.Open(*this);
 }
 
 void cMenuInterface::EnterResults(int previous)
 {
     (void)previous;
-    SetScreen(kScreenReturn);
+    results.Enter(*this, kScreenResults);
+    PlayTitleMusic(cSoundChannel::kTransitionSwitchFadeIn, 2.0f, TitleMusicPosition);
 }
 
 void cMenuInterface::EnterStatus(int previous)
 {
     (void)previous;
-    SetScreen(kScreenMain);
+    results.Enter(*this, kScreenStatus);
+}
+
+void cMenuInterface::EnterHeroes(int previous)
+{
+    (void)previous;
+    results.EnterHeroes(*this);
 }

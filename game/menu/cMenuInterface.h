@@ -4,11 +4,13 @@
 
 #include "base/cString.h"
 #include "game/menu/MenuScreens.h"
+#include "game/menu/cCampaignMap.h"
 #include "game/menu/cMenuFront.h"
 #include "game/menu/cMenuHelp.h"
 #include "game/menu/cMenuPause.h"
 #include "game/menu/cMenuProfiles.h"
 #include "game/menu/cMenuQuestion.h"
+#include "game/menu/cMissionResults.h"
 #include "ui/cEventHandler.h"
 #include "ui/cInterfaceObject.h"
 
@@ -98,6 +100,12 @@ public:
                   float delayIn = 0.0f, float delayOut = 0.0f);
     // Changes where a registered element stands when shown, and after what delay it slides in.
     void SetSlideIn(cInterfaceObject& element, SlidePlace shown, float delayIn);
+    // Changes the screens that show a registered element.
+    void SetSlideScreens(cInterfaceObject& element, ScreenSet screens);
+    // The left edge of the status and question panels, (W - 1100) / 2 and at least 0.
+    float PanelLeft() const;
+    // The tooltip of a catalogue entry or hero: -1 not one, 0 locked, 1 its own texts.
+    int EntryTooltip(const cInterfaceObject& element) const { return results.EntryTooltip(element); }
     // The interface's width W; 1600 before a screen exists.
     float Width() const;
     // The text of an id in the language, the id itself when the language has none.
@@ -129,6 +137,8 @@ public:
     cMenuPause& GetPause() { return pause; }
     cMenuQuestion& GetQuestion() { return question; }
     cMenuHelp& GetHelp() { return help; }
+    cCampaignMap& GetMap() { return map; }
+    cMissionResults& GetResults() { return results; }
     const cString& GetSelectedLevel() const { return SelectedLevel; }
     void SetSelectedLevel(const cString& levelName) { SelectedLevel = levelName; }
     bool IsStatusFromMainMenu() const { return StatusFromMainMenu; }
@@ -185,6 +195,7 @@ private:
     void EnterStartAgain(int previous);
     void EnterContinue(int previous);
     void EnterDelete(int previous);
+    void EnterHeroes(int previous);
     void EnterHelp(int previous);
     void SetWorldPaused(bool paused);
 
@@ -203,6 +214,8 @@ private:
     cMenuPause pause;
     cMenuQuestion question;
     cMenuHelp help;
+    cCampaignMap map;
+    cMissionResults results;
     cInterfaceObject* inGameButtons = nullptr;
     cButton* inGameMenu = nullptr;
     cButton* inGameHelp = nullptr;

@@ -27,6 +27,7 @@ constexpr float kDeleteSize = 52.0f;
 constexpr int kScanDelete = 211;
 constexpr int kScanEnter = 28;
 constexpr int kBackspace = 8;
+constexpr int kReturn = 13;
 constexpr uint8_t kExtended = 0xFF;
 
 const char* const kProfileButton = "GUI/menu/menu_profile_button";
@@ -300,6 +301,15 @@ void cMenuProfiles::CreateProfile(cMenuInterface& menu)
 void cMenuProfiles::OnCharacter(cMenuInterface& menu, int character)
 {
     cInterpreter* interpreter = cInterpreter::Get();
+    // Return typed confirms as the Enter key does (a short press between two polls of the keyboard still
+    // arrives as a character); it never becomes part of the name.
+    if (character == kReturn)
+    {
+        menu.Log(cString::Format("%04X = 0", unsigned(character)));
+        if (IsNameAcceptable())
+            CreateProfile(menu);
+        return;
+    }
     if (character == kBackspace)
     {
         EnteredName = WithoutLastCharacter(EnteredName);

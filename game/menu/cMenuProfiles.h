@@ -53,7 +53,7 @@ public:
 
     // Events of the two screens; false when the id is not theirs.
     bool OnClick(cMenuInterface& menu, int32_t id);
-    // Typed characters (8 is backspace) and the keys Delete and Enter on screen 14.
+    // Typed characters (8 is backspace, 13 return, as Enter) and the keys Delete and Enter on screen 14.
     void OnCharacter(cMenuInterface& menu, int character);
     void OnKey(cMenuInterface& menu, int scanCode);
     // "GUI_YES" on screen 21.

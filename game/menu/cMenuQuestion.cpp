@@ -2,6 +2,7 @@
 #include "game/menu/cMenuQuestion.h"
 
 #include "game/menu/cMenuInterface.h"
+#include "game/menu/cMissionResults.h"
 #include "game/ui/HudElements.h"
 #include "ui/cButton.h"
 #include "ui/cText.h"
@@ -19,7 +20,8 @@ void cMenuQuestion::Build(cMenuInterface& menu)
     panel = AddImage(menu, "QuestionPanel", "GUI/menu/menu_popup_panel", 0.0f, kBelowScreen, kPanelWidth,
                      kPanelHeight, 110);
     menu.AddSlide(*panel, {kScreenAbort, kScreenStartAgain, kScreenContinue, kScreenHeroes, kScreenDelete},
-                  SlidePlace::Centred(kPanelWidth, kPanelY), SlidePlace::Centred(kPanelWidth, kBelowScreen));
+                  SlidePlace::Centred(cMissionResults::kPanelSpan, kPanelY),
+                  SlidePlace::Centred(cMissionResults::kPanelSpan, kBelowScreen));
     title = AddText(*panel, "QuestionTitle", "menufont_01", 0.0f, 36.0f, kPanelWidth, 72.0f,
                     cText::kAlignCentre, 44.0f, 56.0f, -0.02f, 0xCFFFFFC0, 0xCFFFC080, 10);
     question = AddText(*panel, "QuestionText", "menufont_02", 96.0f, 140.0f, kPanelWidth - 192.0f, 220.0f,

@@ -1052,7 +1052,7 @@ void cLevel::StorePlayerState()
     SetProperty("Save_ReachedWithoutBattle", 0, float(counters.reachedWithoutBattle));
     SetProperty("Save_BugsCreated", 0, float(counters.bugsCreated));
     SetProperty("Save_BugsLost", 0, float(counters.bugsLost));
-    // The bug buttons and medals come with the in-game interface: their Save properties stay as they are.
+    // The bug buttons and medals are the in-game interface's: the game stores them before the save.
 }
 
 void cLevel::WriteMissionState(cString& output, const cString& indent)

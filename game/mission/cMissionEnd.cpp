@@ -94,7 +94,13 @@ MissionFacts cMissionEnd::Gather(cGame& game) const
 
 MissionVerdict cMissionEnd::Check(cGame& game) const
 {
-    if (!game.GetLevel())
+    const cLevel* level = game.GetLevel();
+    if (!level)
         return MissionVerdict();
-    return Judge(Gather(game));
+    const MissionFacts facts = Gather(game);
+    MissionVerdict verdict = Judge(facts);
+    // The credits' end text is read from the level, which outlives the facts the verdict was judged on.
+    if (!facts.endText.IsEmpty() && verdict.reason == facts.endText.Text())
+        verdict.reason = level->GetEndText().Text();
+    return verdict;
 }

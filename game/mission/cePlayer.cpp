@@ -54,9 +54,10 @@ void cePlayer::CommitProperty(cProperty& property)
 void cePlayer::Init()
 {
     AddProfileClasses(0);
-    AddProfileClasses(1);
+    // A second profile left in slot 1 by an earlier two-player game adds nothing to a one-player game.
     if (!Host || !Host->IsTwoPlayer())
         return;
+    AddProfileClasses(1);
     for (const char* always : kTwoPlayerClasses)
         AddBugInfo(always);
 }

@@ -40,7 +40,7 @@ public:
 
     void UpdateProperty(cProperty& property) override;
     void CommitProperty(cProperty& property) override;
-    // Builds the bug classes: those of profile slot 0, those of slot 1 it lacks, and in two-player games
+    // Builds the bug classes: those of profile slot 0, and in two-player games those of slot 1 it lacks and
     // "stinkbug" and "rhinobeetle" when missing.
     void Init() override;
     cBody* Spawn(const cString& bodyName) override;

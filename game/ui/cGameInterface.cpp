@@ -10,8 +10,10 @@
 #include "game/mission/cePlayer.h"
 #include "game/progress/cProfile.h"
 #include "game/ui/HudElements.h"
+#include "game/ui/ciBugButton.h"
 #include "script/cInterpreter.h"
 #include "sound/cSoundManager.h"
+#include "ui/cButton.h"
 #include "ui/cElementHost.h"
 #include "ui/cInterface.h"
 #include "ui/cText.h"
@@ -80,6 +82,7 @@ void cGameInterface::BuildElements()
     using namespace HudElements;
     counters.Build(*this);
     hives.Build(*this);
+    slots.Build(*this);
     medals.Build(*this);
     tooltip.Build(*this);
     TitleText = AddText(*this, "TitleText", "menufont_01", 0.0f, -kTitleHeight, 1.0f, kTitleHeight,
@@ -218,7 +221,8 @@ void cGameInterface::Update(float step, float animationStep)
         return;
     }
     Suspended = false;
-    Tick(step);
+    Tick(startedNow ? 0.0f : step);
+    UpdateButtons();
     hives.Update(*this, step, animationStep, BlinkClock);
     if (Mode == kModePlaying)
         CheckEnd();
@@ -228,7 +232,7 @@ void cGameInterface::Update(float step, float animationStep)
     cInterfaceObject::Update(step, animationStep);
 }
 
-// Whether the display may read the game now: a level plays in a set-up world, and no load is queued.
+// Whether the display may read the game now: a level plays in a set-up world, and no world load is queued.
 // A world loaded again starts a new mission.
 bool cGameInterface::FollowGame()
 {
@@ -239,9 +243,11 @@ bool cGameInterface::FollowGame()
     if (game->GetCurrentState() == cGame::StateLoading && Mode != kModeHidden)
         Reset();
     if (!GetLevel() || game->GetCurrentState() != cGame::StatePlaying || !world->IsSetUp() ||
-        game->JobsPending())
+        game->IsWorldLoadPending())
         return false;
-    if (world->GetLoadCount() != seenLoads)
+    // A mission started in this tick begins its clocks in the next one.
+    startedNow = world->GetLoadCount() != seenLoads;
+    if (startedNow)
     {
         seenLoads = world->GetLoadCount();
         StartMission();
@@ -267,6 +273,25 @@ void cGameInterface::Tick(float step)
     UpdateTitles();
 }
 
+// The bug buttons: filled once the mission plays (a side with nine or more classes chooses first), then
+// refreshed every tick. The world stands still while the bugs are chosen.
+void cGameInterface::UpdateButtons()
+{
+    if (Mode == kModePlaying && !Populated)
+    {
+        Populated = true;
+        if (slots.Populate(*this))
+            SetMode(kModeChoosingEnter);
+    }
+    if (Mode == kModeChoosing)
+    {
+        if (cGameWorld* world = GetWorld())
+            world->SetPaused(true);
+        PausedForChoice = true;
+    }
+    slots.Update(*this);
+}
+
 void cGameInterface::RunModeClock(float step)
 {
     const cGameWorld* world = GetWorld();
@@ -285,9 +310,13 @@ void cGameInterface::RunModeClock(float step)
     SetMode(NextMode);
 }
 
+// The level's hints, one at a time for 10 s. Hidden (0) and finished (7) the line stays clear: the menus
+// show over the world then, and a hint would come back the tick after the mode cleared it.
 void cGameInterface::UpdateHint(float step)
 {
     const cLevel* level = GetLevel();
+    if (Mode == kModeHidden || Mode == kModeFinished)
+        level = nullptr;
     if (HintTimer > 0.0f)
     {
         HintTimer -= step;
@@ -329,6 +358,15 @@ void cGameInterface::UpdateObjective()
     cLevel* level = GetLevel();
     const cString type = level->GetType();
     cString text = Text(level->GetStringProperty("Objective"));
+    if (type == "gather")
+    {
+        // The goal counts the nectar gathered since the mission began, not the nectar held.
+        const cePlayer* player = GetPlayer(0);
+        const int gathered = player ? player->GetCounters().totalGatheredNectar : 0;
+        TitleText->SetText(text +
+                           cString::Format("\n%d/%d", gathered, int(level->GetProperty("GoalNectar"))));
+        return;
+    }
     const bool challenge = type == "challenge";
     if (challenge || IsTimedType(type))
     {
@@ -353,7 +391,12 @@ void cGameInterface::UpdateCarriedBug()
         CarriedBug->SetSuspended(true);
         return;
     }
-    CarriedBug->SetImage(info->GetStringProperty("ButtonImage"));
+    const cString image = info->GetStringProperty("ButtonImage");
+    if (image != carriedImage)
+    {
+        CarriedBug->SetImage(image);
+        carriedImage = image;
+    }
     CarriedBug->SetSize(kCarriedSize, kCarriedSize);
     CarriedBug->SetPosition2D(root->GetMouse().x - kCarriedSize / 2.0f,
                               root->GetMouse().y - kCarriedSize / 2.0f);
@@ -442,6 +485,13 @@ bool cGameInterface::AwardMedal(int medal)
     return medals.Earn(medal);
 }
 
+void cGameInterface::StoreMissionState(cLevel& level) const
+{
+    slots.StoreMissionState(level);
+    for (int medal = 0; medal < cHudMedals::kMedals; ++medal)
+        level.SetProperty("Save_MedalState", medal, float(medals.State(medal)));
+}
+
 // ---- The world's news ----
 
 void cGameInterface::SetHoverText(const cString& text)
@@ -458,20 +508,47 @@ void cGameInterface::PlayerSentBug(int side)
 
 // ---- Events ----
 
+// The display's own events (the world hands them on) and those of its buttons.
 void cGameInterface::OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                                       cInterfaceObject* other)
 {
-    (void)element;
-    (void)event;
     (void)id;
-    (void)a;
     (void)b;
     (void)other;
+    if (element == this && event == kEventCharacter)
+        OnKey(int(a));
+    else if (event == kEventClick && (element == slots.GetStart(0) || element == slots.GetStart(1)))
+        OnStart(element);
 }
 
-void cGameInterface::OnChar(int character)
+// The keyboard player of a two-player game, while a mission plays or its bugs are chosen: "1" to "8"
+// press its slots; on the choice screen "A" to "S" its choices and the space bar its start button.
+void cGameInterface::OnKey(int character)
 {
-    cInterfaceObject::OnChar(character);
+    if (!IsTwoPlayer() || Mode < kModePlaying || Mode > kModeChoosing)
+        return;
+    if (character >= '1' && character <= '8')
+    {
+        slots.Press(*this, slots.GetSlot(0, character - '1'));
+        return;
+    }
+    if (Mode == kModePlaying)
+        return;
+    const int letter = character >= 'a' && character <= 'z' ? character - 'a' : character - 'A';
+    if (letter >= 0 && letter < cBugSlots::kUsableChoices)
+        slots.Press(*this, slots.GetChoice(0, letter));
+    else if (character == ' ')
+        slots.Press(*this, slots.GetStart(0));
+}
+
+// One player starts with the start button; two with both start buttons checked.
+void cGameInterface::OnStart(const cInterfaceObject* element)
+{
+    (void)element;
+    if (Mode != kModeChoosing && Mode != kModeChoosingEnter)
+        return;
+    if (!IsTwoPlayer() || slots.BothReady())
+        SetMode(kModePlaying);
 }
 
 // ---- Modes ----
@@ -491,6 +568,7 @@ void cGameInterface::Reset()
 {
     SetMode(kModeHidden);
     medals.Clear();
+    slots.Clear();
     Populated = false;
 }
 
@@ -527,6 +605,7 @@ void cGameInterface::EnterHidden()
         FadeNames(false);
     }
     TitleText->MoveTo(true, TitleText->GetPosition2D().x, -kTitleHeight, 0.5f, 0.0f);
+    slots.Hide(width);
     hives.Slide(false, false, width);
     // The banner stays while the mission is finished, until the menus take over.
     if (Mode == kModeHidden)
@@ -592,11 +671,27 @@ void cGameInterface::EnterPlaying()
                                 : (level && const_cast<cLevel*>(level)->HasEnemyHive() && enemy < 1.01f);
     hives.Slide(true, enemyShown, width);
     TitleText->MoveTo(false, 16.0f, 0.0f, 1.0f, 3.0f);
+    slots.ShowForPlay(*this, width);
+    if (PausedForChoice)
+    {
+        if (cGameWorld* world = GetWorld())
+            world->SetPaused(false);
+        PausedForChoice = false;
+    }
 }
 
-void cGameInterface::EnterChoosing() {}
+void cGameInterface::EnterChoosing()
+{
+    slots.LayoutChoice(*this, ScreenWidth());
+}
 
-void cGameInterface::EnterChoosingShown() {}
+void cGameInterface::EnterChoosingShown()
+{
+    if (cGameWorld* world = GetWorld())
+        world->SetPaused(true);
+    PausedForChoice = true;
+    slots.ShowChoice();
+}
 
 void cGameInterface::EnterResult()
 {

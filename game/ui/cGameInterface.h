@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/cString.h"
+#include "game/ui/cBugSlots.h"
 #include "game/ui/cHudCounters.h"
 #include "game/ui/cHudHives.h"
 #include "game/ui/cHudMedals.h"
@@ -81,13 +82,15 @@ public:
 
     void SetGame(cGame* owner) { game = owner; }
     cGame* GetGame() const { return game; }
+    // The seed of the random bug sets of "multirandom" missions.
+    void SetRandomSeed(uint32_t seed) { RandomSeedValue = seed; }
+    uint32_t& RandomSeed() { return RandomSeedValue; }
 
     // "Mode" and "Won" are read-only and never saved.
     void UpdateProperty(cProperty& property) override;
     void Update(float step, float animationStep) override;
     void OnInterfaceEvent(cInterfaceObject* element, int event, int32_t id, float a, float b,
                           cInterfaceObject* other) override;
-    void OnChar(int character) override;
 
     // Enters a mode (nothing when it is current) with its entry actions.
     void SetMode(int mode);
@@ -103,6 +106,9 @@ public:
     bool HasEarnedMedal(int medal) const { return medals.HasEarned(medal); }
     // 0 neither, 1 earned, 2 earned and shown: what a saved mission keeps of each medal.
     int GetMedalState(int medal) const { return medals.State(medal); }
+    // Into the level's save properties: the medals' states (and the bug buttons with their reloads), so
+    // that a continued mission shows them again.
+    void StoreMissionState(cLevel& level) const;
 
     // The end of the mission, ignored once there is one (modes 7 and 8). reason is a text id; a
     // two-player victory names the winner.
@@ -133,6 +139,8 @@ public:
     // Fills in the tooltip of an element given by ids.
     void ResolveTooltip(cInterfaceObject& element);
     void PlaySound(const char* soundName, float volume, float pitch = 1.0f) const;
+    // The "PlayerName" of the profile in a player slot, empty without one.
+    cString PlayerName(int slot) const;
 
     cText* GetTitleText() const { return TitleText; }
     cText* GetHintText() const { return HintText; }
@@ -142,6 +150,7 @@ public:
     const cHudHives& GetHives() const { return hives; }
     const cHudMedals& GetMedals() const { return medals; }
     const cHudTooltip& GetTooltip() const { return tooltip; }
+    cBugSlots& GetSlots() { return slots; }
 
 private:
     struct ModeStep
@@ -165,7 +174,9 @@ private:
     void CheckEnd();
     void ShowResult(const cString& text, bool victory);
     void FadeNames(bool in);
-    cString PlayerName(int slot) const;
+    void UpdateButtons();
+    void OnKey(int character);
+    void OnStart(const cInterfaceObject* element);
 
     void EnterHidden();
     void EnterIntroduction();
@@ -182,17 +193,20 @@ private:
     std::map<std::string, cString> texts;
     std::map<const cInterfaceObject*, std::pair<const char*, const char*>> tooltipIds;
     uint32_t seenLoads = 0;
+    bool startedNow = false;
 
     cHudCounters counters;
     cHudHives hives;
     cHudMedals medals;
     cHudTooltip tooltip;
+    cBugSlots slots;
     cText* TitleText = nullptr;
     cText* HintText = nullptr;
     cText* ResultText = nullptr;
     cText* ResultTitle = nullptr;
     cText* PlayerNames[2] = {};
     ciImagePanel* CarriedBug = nullptr;
+    cString carriedImage;
 
     int Mode = kModeHidden;
     int NextMode = kModeHidden;
@@ -204,5 +218,7 @@ private:
     int Outcome = kOutcomeNone;
     cString Reason;
     cString ObjectiveShown;
-    uint32_t RandomSeed = 0;
+    uint32_t RandomSeedValue = 0;
+    // The choice of bugs paused the world (mode 6), which play lets go again.
+    bool PausedForChoice = false;
 };

@@ -17,9 +17,11 @@ namespace
 constexpr float kPi = 3.14159265358979f;
 constexpr uint32_t kCounterTop = 0xFFFFFFC0;
 constexpr uint32_t kCounterBottom = 0xFFFFC080;
-// Centres of the icons on the bar (nectar, essence) and the glows' size around them.
+// Centres of the icons on the bar (nectar, essence) and the glows' size around them. The essence row lies
+// right of the column of bug buttons (x 16 to 144 from y 96), which would cover it further left.
 constexpr float kNectarCentre[2] = {104.0f, 32.0f};
-constexpr float kEssenceCentre[2] = {104.0f, 112.0f};
+constexpr float kEssenceCentre[2] = {184.0f, 112.0f};
+constexpr float kEssenceDigitsX = 208.0f;
 constexpr float kGlowSize = 96.0f;
 const char* const kSideBars[2] = {"GUI/Main/maingui_top", "GUI/Main/maingui_top_right"};
 } // namespace
@@ -44,13 +46,13 @@ void cHudCounters::BuildSide(cGameInterface& display, int index)
     side.nectarIcon =
         AddImage(bar, Numbered("NectarIcon", index), "Particles/nectar_01", 88.0f, 16.0f, 32.0f, 32.0f, 2);
     side.essenceIcon =
-        AddImage(bar, Numbered("EssenceIcon", index), "Particles/essence_01", 88.0f, 96.0f, 32.0f, 32.0f, 2);
+        AddImage(bar, Numbered("EssenceIcon", index), "Particles/essence_01", 168.0f, 96.0f, 32.0f, 32.0f, 2);
     side.bugIcon =
         AddImage(bar, Numbered("BugIcon", index), "GUI/main/bug_01", 284.0f, 14.0f, 48.0f, 48.0f, 2);
     side.nectar = AddText(bar, Numbered("NectarCounter", index), "menufont_01", 128.0f, 12.0f, 128.0f, 66.0f,
                           0, 40.0f, 40.0f, -0.02f, kCounterTop, kCounterBottom, 3);
-    side.essence = AddText(bar, Numbered("EssenceCounter", index), "menufont_01", 128.0f, 92.0f, 128.0f,
-                           66.0f, 0, 40.0f, 40.0f, -0.02f, kCounterTop, kCounterBottom, 3);
+    side.essence = AddText(bar, Numbered("EssenceCounter", index), "menufont_01", kEssenceDigitsX, 92.0f,
+                           128.0f, 66.0f, 0, 40.0f, 40.0f, -0.02f, kCounterTop, kCounterBottom, 3);
     side.bugs = AddText(bar, Numbered("BugCounter", index), "menufont_01", 336.0f, 12.0f, 192.0f, 66.0f, 0,
                         40.0f, 40.0f, -0.02f, kBugsTop, kBugsBottom, 3);
     side.bugs->SetText("20/20");

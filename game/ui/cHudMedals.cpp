@@ -77,13 +77,13 @@ void cHudMedals::Update(cGameInterface& display, float step, bool fast, bool may
     if (timer > 0.0f)
     {
         timer -= fast ? 2.0f * step : step;
-        if (timer <= 0.0f)
+        if (timer > 1e-4f)
         {
-            Hide();
+            Animate();
             return;
         }
-        Animate();
-        return;
+        // The next medal follows in the same tick, so that announcements come ten seconds apart.
+        Hide();
     }
     if (!mayAnnounce)
         return;

@@ -3,7 +3,7 @@
 #   run_console_case.sh <qorn-console> <case>   (case.in, case.out; optional case.config and case.data/)
 # Optional: case.user/ holds files put into the user folder first; case.in2 and case.out2 are a second
 # run in the same folder (the game starts again on what the first left); case.saved/ holds the files the
-# user folder must hold at the end.
+# user folder must hold at the end; case.args holds options for qorn-console (such as --editor).
 set -u
 console=$(realpath "$1")
 case=$(realpath -m "$2")
@@ -21,6 +21,10 @@ if [ -d "$case.data" ]; then
         sed 's/$/\r/' "$case.data/$file" >"$scratch/Data/$file"
     done
 fi
+options=()
+if [ -f "$case.args" ]; then
+    read -r -a options <"$case.args"
+fi
 user="$scratch/xdg/Tessaverde/Vexmoor"
 if [ -d "$case.user" ]; then
     mkdir -p "$user"
@@ -30,7 +34,7 @@ if [ -d "$case.user" ]; then
 fi
 # Runs the console on the input and compares its output with the expected lines.
 run() {
-    (cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" "$console" <"$1" >"$scratch/actual" 2>&1)
+    (cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" "$console" "${options[@]}" <"$1" >"$scratch/actual" 2>&1)
     local status=$?
     sed -i -e 's/^Qorn Engine \[.*\]$/Qorn Engine [date \/ time]/' -e "s#$scratch/xdg#\$XDG#g" "$scratch/actual"
     if [ $status -ne 0 ]; then

@@ -114,14 +114,14 @@ TEST_F(GameWorldTest, LoadBuildsTheLanesAndTheFixedEntities)
     EXPECT_EQ(nullptr, world->FindParticleHolder("Start0"));
     EXPECT_EQ(2, start0->GlowEmitter().GetSystemCount() + start0->SmokeEmitter().GetSystemCount());
 
-    // One arrow per start, lettered by lane.
+    // One arrow per start; lane letters only in two-player games, where the keyboard player types them.
     int arrows = 0;
     for (int i = 0; i < world->children.Count(); ++i)
     {
         if (auto* arrow = dynamic_cast<ceGameGizmo*>(world->children.At(i)))
         {
             ++arrows;
-            EXPECT_EQ(cString("A"), arrow->GetLabel());
+            EXPECT_TRUE(arrow->GetLabel().IsEmpty());
         }
     }
     EXPECT_EQ(2, arrows);

@@ -2,16 +2,18 @@
 #include "game/cGame.h"
 
 #include "game/bugs/ceBug.h"
-#include "game/cEditor.h"
+#include "game/cEditorMode.h"
 #include "game/cGameWorld.h"
 #include "game/menu/cLoadingScreen.h"
 #include "game/menu/cMenuInterface.h"
 #include "game/mission/cePlayer.h"
 #include "game/ui/cGameInterface.h"
 #include "graphics/cRenderer.h"
+#include "graphics/cScreen.h"
 #include "platform/MessageBox.h"
 #include "platform/cClock.h"
 #include "platform/cThread.h"
+#include "platform/ipc/cRecordingEditorChannel.h"
 #include "platform/video/cWindowSystem.h"
 #include "sound/cSoundManager.h"
 #include "ui/cFader.h"
@@ -95,10 +97,12 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // A started game on the simulated clock with the job thread in turns.
-    cRecordingGame& Start()
+    // A started game on the simulated clock with the job thread in turns; with a channel, linked to an
+    // external editor from start-up.
+    cRecordingGame& Start(cEditorChannel* editorLink = nullptr)
     {
         cRecordingGame* game = new cRecordingGame;
+        game->SetEditorChannel(editorLink);
         game->SetClock(&clock);
         game->SetJobsInTurns(true);
         game->Initialise();
@@ -795,10 +799,10 @@ TEST_F(GameTest, TheProfileTellsOfASavedMissionOnlyOnceItIsWritten)
     EXPECT_TRUE(Printed(game, "Game[GAME]: Game saved."));
 }
 
-// A medal earned in a one-player mission in play is booked into slot 0's profile once, however often the
-// mission earns it; the introduction, indices beyond the ten medals, two-player games and a new mission's
-// first award behave.
-TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
+// Medals earned in a one-player mission in play are booked into slot 0's profile once, when the finished
+// mission is booked: earning one again, booking again, the introduction, indices beyond the ten medals and
+// two-player games add nothing; the next mission is booked anew.
+TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceWithTheMission)
 {
     InstallWaves();
     cRecordingGame& game = Start();
@@ -806,29 +810,64 @@ TEST_F(GameTest, MedalsOfAMissionAreBookedIntoTheProfileOnceEach)
     cProfile* profile = game.GetProfile(0);
     ASSERT_NE(profile, nullptr);
     game.AwardMedal(3); // no level yet: no mission to earn it in
-    EXPECT_EQ(profile->GetMedalCount(3), 0);
+    EXPECT_FALSE(game.BookMission());
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
     ASSERT_GE(TicksUntil(game, [&] { return game.GetCurrentState() == cGame::StatePlaying; }), 0);
     game.AwardMedal(3); // the mission's introduction: not yet in play
-    EXPECT_EQ(profile->GetMedalCount(3), 0);
+    EXPECT_FALSE(game.HasEarnedMedal(3));
     PlayMission(game);
     for (int medal : {3, 3, 8, -1, 10})
         game.AwardMedal(medal);
-    EXPECT_EQ(profile->GetMedalCount(3), 1);
-    EXPECT_EQ(profile->GetMedalCount(8), 1);
-    EXPECT_TRUE(game.HasEarnedMedal(3));
-    EXPECT_FALSE(game.HasEarnedMedal(4));
     game.SetTwoPlayer(true);
     game.AwardMedal(4);
-    EXPECT_EQ(profile->GetMedalCount(4), 0);
     game.SetTwoPlayer(false);
+    EXPECT_TRUE(game.HasEarnedMedal(3));
+    EXPECT_FALSE(game.HasEarnedMedal(4));
+    EXPECT_EQ(profile->GetMedalCount(3), 0);
+    EXPECT_TRUE(game.BookMission());
+    EXPECT_FALSE(game.BookMission());
+    EXPECT_EQ(profile->GetMedalCount(3), 1);
+    EXPECT_EQ(profile->GetMedalCount(8), 1);
+    EXPECT_EQ(profile->GetMedalCount(4), 0);
 
     game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
     PlayMission(game);
     EXPECT_FALSE(game.HasEarnedMedal(3));
     game.AwardMedal(3);
+    EXPECT_TRUE(game.BookMission());
     EXPECT_EQ(profile->GetMedalCount(3), 2);
+    EXPECT_EQ(profile->GetMedalCount(8), 1);
+}
+
+// A medal earned before a save travels with the saved mission: continued, the mission knows it is earned
+// (and shown), earns it no second time, and books it once with the time played on both sides of the save.
+TEST_F(GameTest, AMedalEarnedBeforeASaveIsBookedOnceAfterTheMissionIsContinued)
+{
+    InstallWaves();
+    cRecordingGame& game = Start();
+    game.SetProfile(0, "profile0");
+    game.GetInterpreter()->Execute("LoadLevel waves", nullptr);
+    PlayMission(game);
+    game.AwardMedal(3);
+    Ticks(game, 200);
+    ASSERT_TRUE(game.SaveMission());
+    const float savedTime = game.GetProfile(0)->GetProperty("PlayTime");
+    EXPECT_GT(savedTime, 1.9f);
+
+    game.LoadSavedMission();
+    PlayMission(game);
+    EXPECT_TRUE(game.HasEarnedMedal(3));
+    EXPECT_EQ(game.GetGameInterface()->GetMedalState(3), 2);
+    game.AwardMedal(3);
+    Ticks(game, 100);
+    ASSERT_TRUE(game.BookMission());
+    EXPECT_FALSE(game.BookMission());
+    cProfile* profile = game.GetProfile(0);
+    EXPECT_EQ(profile->GetMedalCount(3), 1);
+    EXPECT_FALSE(profile->IsMissionInProgress());
+    EXPECT_GT(profile->GetProperty("PlayTime"), savedTime + 0.9f);
+    EXPECT_LT(profile->GetProperty("PlayTime"), savedTime + 5.0f);
 }
 
 // The campaign's last jump decides the mission and starts the credits.
@@ -876,6 +915,40 @@ TEST_F(GameTest, WithoutASoundDeviceTheProfileKeepsItsVolumes)
     const std::string profile = ReadFile(UserFolder() / "profile0.qsc");
     EXPECT_NE(profile.find("sp \"SFXVolume\" 0.3000000119\r\n"), std::string::npos) << profile;
     EXPECT_NE(profile.find("sp \"MusicVolume\" 0.6000000238\r\n"), std::string::npos) << profile;
+}
+
+TEST_F(GameTest, InsideTheEditorTheMenuHidesTheWindowIsWindowedAndTheEditorsScriptRuns)
+{
+    WriteFile(UserFolder() / "config.qsc", "screensize 1024 768\r\nfullscreen 1\r\n");
+    WriteFile(folder / "Data/scripts/init.qsc", "echo init\r\n");
+    WriteFile(folder / "Data/scripts/initeditor.qsc", "echo initeditor\r\n");
+    cRecordingEditorChannel editorLink;
+    cRecordingGame& game = Start(&editorLink);
+    EXPECT_TRUE(game.GetMenu()->IsHiddenMode());
+    EXPECT_FALSE(game.GetMenu()->IsVisible());
+    EXPECT_TRUE(game.GetScreen()->IsWindowed());
+    EXPECT_TRUE(Printed(game, "initeditor"));
+    EXPECT_FALSE(Printed(game, "init"));
+    EXPECT_EQ(editorLink.DataOf("start").size(), 1u);
+
+    // The editor's lines wait while the game loads and fades into play.
+    game.GetInterpreter()->Execute("LoadWorld meadow", nullptr);
+    EXPECT_FALSE(game.MayRunEditorLines());
+    const int ticks = TicksUntil(game, [&] { return game.MayRunEditorLines(); });
+    EXPECT_GT(ticks, 100) << "the load's half second of rest and the fade into play";
+    EXPECT_EQ(game.GetCurrentState(), cGame::StatePlaying);
+    EXPECT_FALSE(game.GetJobHandler()->HasPendingJobs());
+}
+
+TEST_F(GameTest, OutsideTheEditorTheGameStartsWithItsMenuAndItsOwnScript)
+{
+    WriteFile(folder / "Data/scripts/init.qsc", "echo init\r\n");
+    WriteFile(folder / "Data/scripts/initeditor.qsc", "echo initeditor\r\n");
+    cRecordingEditorChannel noEditor(false);
+    cRecordingGame& game = Start(&noEditor);
+    EXPECT_FALSE(game.GetMenu()->IsHiddenMode());
+    EXPECT_TRUE(Printed(game, "init"));
+    EXPECT_FALSE(Printed(game, "initeditor"));
 }
 
 namespace

@@ -553,3 +553,40 @@ TEST_F(RendererTest, DrawModelClipsDrawsLinesAndOnlyTheQueuedPartsItIsAskedFor)
     renderer->SetWireframe(false);
     manager->ReleaseMaterial(material, &quad, 0);
 }
+
+// Drawing in order, siblings go by their sort keys (equal keys in the children's order): the later lies on
+// top.
+TEST_F(RendererTest, InOrderLayersDrawSiblingsBySortKey)
+{
+    cMaterial* material = Material("plain", false);
+    cBody parent;
+    cBody* named[3] = {QNEW cBody, QNEW cBody, QNEW cBody};
+    const char* names[3] = {"a", "b", "c"};
+    const int keys[3] = {20, 10, 10};
+    cTestModel* models[3] = {QNEW cTestModel(4), QNEW cTestModel(5), QNEW cTestModel(6)};
+    for (int index = 0; index < 3; ++index)
+    {
+        named[index]->name = names[index];
+        named[index]->sortKey = keys[index];
+        named[index]->AddModel(models[index]);
+        Use(*models[index], material);
+        parent.AddChild(named[index]);
+    }
+    cLayer layer;
+    layer.AddBody(&parent);
+    layer.EnableUpdating();
+    layer.SetDrawInOrder(true);
+    renderer->AddLayer(&layer);
+    TakeCalls();
+    renderer->RenderFrame(0.25f);
+    std::vector<std::string> draws;
+    for (const std::string& call : TakeCalls())
+    {
+        if (call.rfind("Draw", 0) == 0)
+            draws.push_back(call);
+    }
+    EXPECT_EQ(draws, (std::vector<std::string>{Draw(5), Draw(6), Draw(4)}));
+    renderer->RemoveLayer(&layer);
+    for (cTestModel* model : models)
+        manager->ReleaseMaterial(material, model, 0);
+}

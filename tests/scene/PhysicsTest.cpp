@@ -298,6 +298,17 @@ TEST_F(PhysicsTest, SensorsCollectTheirContactsWithoutBeingPushed)
     bug->Update(0.0f, 0.0f);
     set.Step();
     EXPECT_EQ(drop->GetContacts().Count(), 0);
+    // An entity that leaves the set (to be deleted, maybe) leaves no contact behind in a sensor, which
+    // reads its list before the next pass.
+    bug->SetRecordContacts(true);
+    bug->SetPosition(1, 0, 0);
+    bug->Update(0.0f, 0.0f);
+    set.Step();
+    ASSERT_EQ(drop->GetContacts().Count(), 1);
+    ASSERT_EQ(bug->GetContacts().Count(), 1);
+    set.RemoveEntity(bug);
+    EXPECT_EQ(drop->GetContacts().Count(), 0);
+    EXPECT_EQ(bug->GetContacts().Count(), 0);
 }
 
 TEST_F(PhysicsTest, StaticEntitiesMeetEveryEntityAndAlwaysPush)

@@ -11,6 +11,7 @@
 #include "game/progress/cProfile.h"
 #include "game/ui/cGameInterface.h"
 #include "script/cInterpreter.h"
+#include "ui/cButton.h"
 
 #include <gtest/gtest.h>
 
@@ -97,16 +98,20 @@ protected:
         const size_t linesBefore = game->lines.size();
         cLevel* level = game->GetLevel();
         result.type = level->GetType().Text();
-        // The in-game interface introduces the mission for 3.1 s before it plays.
-        const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 5.0f : 600.0f;
+        // The in-game interface introduces the mission for 3.1 s, and a choice of bugs takes 3.5 s more,
+        // before it plays.
+        const float limit = level->HasTimeLimit() ? level->GetMissionTimer() + 10.0f : 600.0f;
         cScriptedPlayer player = result.type == "gather" ? cScriptedPlayer(cScriptedPlayer::kGathering, 4)
                                                          : cScriptedPlayer(cScriptedPlayer::kFighting);
         if (result.type == "rescue")
             player.SetFavouredLane(TrappedLane());
-        const cGameInterface& display = *game->GetGameInterface();
+        cGameInterface& display = *game->GetGameInterface();
         auto decided = [&] { return display.GetMode() >= cGameInterface::kModeFinished; };
         for (; result.seconds < limit && !decided(); result.seconds += float(kFrame))
         {
+            // A profile of nine classes or more chooses first: the player starts with what the slots hold.
+            if (display.GetMode() == cGameInterface::kModeChoosing)
+                display.GetSlots().Press(display, display.GetSlots().GetStart(0));
             player.Update(*game->GetWorld());
             clock.Advance(kFrame);
             game->Tick();

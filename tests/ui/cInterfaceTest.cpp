@@ -577,7 +577,7 @@ TEST_F(InterfaceRoutingTest, ChildrenAreDrawnAndHitBySortKeyThenByName)
     middle->sortKey = 20;
     above->sortKey = 30;
     std::vector<std::string> order;
-    for (const cBody* child : parent->ChildrenInDrawOrder())
+    for (const cBody* child : parent->ChildrenInKeyOrder())
         order.push_back(child->name.Text());
     EXPECT_EQ(order, (std::vector<std::string>{"Zebra", "Middle", "Aardvark"}));
     ui->MouseMoveTo(150, 150);

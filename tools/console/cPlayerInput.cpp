@@ -81,6 +81,8 @@ cPlayerInput::eResult cPlayerInput::Handle(const std::string& line, bool& quit)
         read = Tap(arguments);
     else if (word == "@type")
         Type(arguments);
+    else if (word == "@editor")
+        EditorLine(arguments);
     else if (word == "@close")
         read = arguments.empty() && Close();
     else
@@ -167,6 +169,13 @@ void cPlayerInput::Type(const std::string& text)
 {
     for (char16_t unit : TypedUnits(text))
         windows.PostMessage(MakeWindowMessage(eWindowMessage::Character, unit));
+}
+
+void cPlayerInput::EditorLine(const std::string& line)
+{
+    WindowMessage message = MakeWindowMessage(eWindowMessage::CopyData);
+    message.data = line;
+    windows.PostMessage(message);
 }
 
 std::u16string cPlayerInput::TypedUnits(const std::string& text)

@@ -18,6 +18,7 @@ class cQorn;
 //                one tick (a tap faster than a frame; "@tap 56 28" is Alt+Enter)
 //   @type TEXT   the characters of TEXT (UTF-8) are typed; \r is return, \b backspace, \e escape, \\ a
 //                backslash
+//   @editor LINE the external editor sends the script line LINE (a copy-data message)
 //   @close       the player closes the window (the game saves what it would and fades out)
 //
 // Every line but @key ticks once; @key ticks twice.
@@ -46,6 +47,7 @@ private:
     bool Key(const std::string& arguments, bool& quit);
     bool Tap(const std::string& arguments);
     void Type(const std::string& text);
+    void EditorLine(const std::string& line);
     bool Close();
     // Hands every waiting message to the window procedure, then ticks.
     bool PumpAndTick();

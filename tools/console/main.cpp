@@ -11,9 +11,16 @@
 // that seeds random generators is the simulated clock's. Before a typed line the console ticks until
 // the queued jobs are done, as a player waits for a world to load before typing. After "quit" it ticks
 // until the game's fade to black has ended.
+//
+// "--editor" runs the game as if the external editor had been listening at start-up: every message the
+// engine sends it is printed as "[editor] TAG (N bytes)" and "[editor] | LINE" lines (the console's own
+// "consoleoutput" messages excepted), and "@editor LINE" lines send it script lines.
 #include "base/TrackedAllocator.h"
+#include "editor/cEditor.h"
 #include "game/cGame.h"
 #include "platform/cClock.h"
+#include "platform/ipc/cRecordingEditorChannel.h"
+#include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullWindowSystem.h"
 #include "tools/console/cPlayerInput.h"
 
@@ -28,6 +35,11 @@ namespace
 struct Options
 {
     double step = 0.01;
+    // The in-memory display's size in pixels (its desktop mode and the window's client area); 0 keeps
+    // the null display's own (1920 x 1200, a window of 1024 x 768).
+    int screenWidth = 0;
+    int screenHeight = 0;
+    bool editor = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -41,15 +53,31 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
             continue;
         }
+        if (std::strcmp(argv[i], "--screen") == 0 && i + 2 < argc)
+        {
+            options.screenWidth = std::atoi(argv[++i]);
+            options.screenHeight = std::atoi(argv[++i]);
+            if (options.screenWidth < 64 || options.screenHeight < 64 || options.screenWidth > 16384 ||
+                options.screenHeight > 16384)
+                return false;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--editor") == 0)
+        {
+            options.editor = true;
+            continue;
+        }
         return false;
     }
     return true;
 }
 
-// One simulated tick: the clock moves on by the step first.
+// One simulated tick: the clock moves on by the step first, the editor link is served as the game's
+// loop serves it.
 bool TickOnce(cGame& game, cManualClock& clock, double step)
 {
     clock.Advance(step);
+    game.PumpEditorLink();
     return game.Tick();
 }
 
@@ -89,14 +117,29 @@ int main(int argc, char** argv)
     Options options;
     if (!ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: qorn-console [--step SECONDS] < script\n");
+        std::fprintf(stderr,
+                     "usage: qorn-console [--step SECONDS] [--screen WIDTH HEIGHT] [--editor] < script\n");
         return 2;
     }
     cManualClock clock;
     cNullWindowSystem windows;
+    cNullGraphicsSystem graphics;
+    if (options.screenWidth > 0)
+    {
+        const uint32_t width = uint32_t(options.screenWidth);
+        const uint32_t height = uint32_t(options.screenHeight);
+        graphics.SetDisplayMode({width, height, 60, RenderFormat::X8R8G8B8});
+        graphics.SetWindowClientSize(width, height);
+    }
+    cRecordingEditorChannel editorLink(true);
+    editorLink.SetPrintStream(stdout);
     cGame* game = QNEW cGame;
+    game->SetEditorMaker([]() -> cEditorMode* { return QNEW cEditor; });
+    if (options.editor)
+        game->SetEditorChannel(&editorLink);
     game->SetClock(&clock);
     game->SetWindowSystem(&windows);
+    game->SetGraphicsSystem(&graphics);
     game->SetConsoleMirror(stdout);
     game->SetJobsInTurns(true);
     game->Initialise();

@@ -111,8 +111,9 @@ std::vector<cContactSheet::Page> cContactSheet::FindPages(const std::string& bas
     }
     for (const std::string& texture : FilesBelow(data / "Textures", ".qtx"))
     {
-        // The font sheets are reviewed with the texts.
-        if (texture.rfind("Fonts/", 0) != 0 && texture.rfind("fonts/", 0) != 0)
+        // The font sheets are reviewed with the texts, the interface's pictures on their own pages.
+        if (texture.rfind("Fonts/", 0) != 0 && texture.rfind("fonts/", 0) != 0 &&
+            texture.rfind("GUI/", 0) != 0)
             pages.back().textures.push_back(texture);
     }
     return pages;

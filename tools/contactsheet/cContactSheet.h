@@ -8,7 +8,8 @@
 #include <vector>
 
 // Pages: "insects" (Models/Bugs/), "terrain" (Models/Terrain/), "props" (every other model: flowers,
-// cactus, spikes, rocks, grass, hives, water) and "textures" (every texture but the font sheets).
+// cactus, spikes, rocks, grass, hives, water) and "textures" (every texture but the font sheets and the
+// interface's pictures, which cGuiReview shows).
 // A model's row holds three turns of its rest pose (front three-quarter, side, back
 // three-quarter), for bugs the front three-quarter again as side 1 shows it (tinted; the carried
 // "tick" classes are never tinted), then two moments (a third and two thirds in) of each of its

@@ -10,10 +10,12 @@
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "graphics/cSceneLayer.h"
+#include "graphics/cSprite.h"
 #include "graphics/cTexture.h"
 #include "scene/cBody.h"
 #include "script/cFileSystem.h"
 #include "script/cInterpreter.h"
+#include "ui/InterfaceModels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +26,6 @@
 namespace
 {
 constexpr float kPi = 3.14159265f;
-// The camera looks down on the model from this far above the horizon.
-constexpr float kElevation = 25.0f * kPi / 180.0f;
 
 struct Bounds
 {
@@ -127,7 +127,7 @@ bool cModelStage::Open(const std::string& baseFolder, int cellSize, std::string&
     renderer->SetClock(&clock);
     if (!renderer->Initialise(&graphics) || !renderer->CreateDevice("contact sheet", size, size, true))
     {
-        error = "No OpenGL 3.3 device: " + graphics.GetError();
+        error = "No OpenGL 3.3 device: " + graphics.GetError() + "\n" + startReport;
         renderer.reset();
         return false;
     }
@@ -144,11 +144,19 @@ bool cModelStage::Open(const std::string& baseFolder, int cellSize, std::string&
     flat->SetVisible(false);
     renderer->AddLayer(flat);
     messages = 0;
-    return target != nullptr;
+    opened = target != nullptr;
+    return opened;
 }
 
 void cModelStage::OnLinePrinted(const cString& composedLine)
 {
+    // The device's start-up report is kept for the reason of a failed start; every later line is a
+    // fault of what is drawn.
+    if (!opened)
+    {
+        startReport += std::string(composedLine.Text()) + "\n";
+        return;
+    }
     ++messages;
     std::fprintf(stderr, "%s\n", composedLine.Text());
 }
@@ -199,9 +207,10 @@ float cModelStage::LoadAnimation(const std::string& name, int slot)
 void cModelStage::AimCamera(float turnDegrees)
 {
     const float turn = turnDegrees * kPi / 180.0f;
+    const float elevation = elevationDegrees * kPi / 180.0f;
     // A model faces +y in the world; up is -z.
-    const cVector toEye(-std::sin(turn) * std::cos(kElevation), std::cos(turn) * std::cos(kElevation),
-                        -std::sin(kElevation));
+    const cVector toEye(-std::sin(turn) * std::cos(elevation), std::cos(turn) * std::cos(elevation),
+                        -std::sin(elevation));
     const float fieldOfView = cLayer::kDefaultFieldOfView * 0.5f;
     const float distance = radius / std::sin(fieldOfView * 0.5f) * 1.08f;
     scene->LookAt(centre + toEye * distance, centre);
@@ -249,24 +258,42 @@ cSheetPicture::Cell cModelStage::DrawTexture(const std::string& name)
     return DrawFrame(0.01f);
 }
 
-cSheetPicture::Cell cModelStage::DrawScript(const std::string& scriptName, int pixels, float seconds)
+cTexture* cModelStage::Target(const std::string& name, int pixels)
 {
     ClearModel();
     ClearTexture();
     if (!renderer)
-        return {};
+        return nullptr;
+    scene->SetVisible(false);
+    flat->SetVisible(false);
+    // One render target per name and size, made once and drawn into again.
+    const std::string sized = name + std::to_string(pixels);
+    cResourceManager* resources = renderer->GetResourceManager();
+    if (cTexture* made = resources->GetTexture(sized.c_str(), false))
+        return made;
+    return resources->CreateTexture(sized.c_str(), pixels, cTexture::kFormatArgb32,
+                                    cTexture::kUsageRenderTarget, false);
+}
+
+std::vector<cLayer*> cModelStage::RunScript(const std::string& scriptName, cTexture* picture)
+{
+    // A script runs once: its scenes keep their names, so running it again would only address them.
+    const auto known = scripts.find(scriptName);
+    if (known != scripts.end())
+    {
+        for (cLayer* layer : known->second)
+        {
+            layer->SetRenderTarget(picture);
+            layer->SetVisible(true);
+        }
+        return known->second;
+    }
     cResourceManager* resources = renderer->GetResourceManager();
     if (!sceneGeneratorRegistered)
     {
         resources->RegisterGenerator(cSceneLayer::CreateGenerator());
         sceneGeneratorRegistered = true;
     }
-    cTexture* picture = resources->CreateTexture("contactsheet/script", pixels, cTexture::kFormatArgb32,
-                                                 cTexture::kUsageRenderTarget, false);
-    if (!picture)
-        return {};
-    scene->SetVisible(false);
-    flat->SetVisible(false);
     std::vector<cLayer*> before;
     for (int i = 0; i < renderer->GetLayerCount(); ++i)
         before.push_back(renderer->GetLayer(i));
@@ -280,12 +307,86 @@ cSheetPicture::Cell cModelStage::DrawScript(const std::string& scriptName, int p
     }
     for (cLayer* layer : spawned)
         layer->SetRenderTarget(picture);
+    scripts[scriptName] = spawned;
+    return spawned;
+}
+
+cSheetPicture::Cell cModelStage::DrawScript(const std::string& scriptName, int pixels, float seconds)
+{
+    std::vector<std::string> missing;
+    return DrawSpritesOverScript(scriptName, seconds, {}, pixels, 1.0f, missing);
+}
+
+cLayer* cModelStage::SpriteLayer(const std::vector<Sprite>& sprites, float units, cTexture* picture,
+                                 std::vector<std::string>& missing)
+{
+    cLayer* layer = QNEW cLayer;
+    // Over every scene, as the interface is.
+    layer->sortKey = 5000;
+    layer->SetOrthographic(units, units, 0.0f, 0.0f);
+    // Drawn one after the other, as the interface draws its elements.
+    layer->SetDrawInOrder(true);
+    layer->SetRenderTarget(picture);
+    layer->EnableUpdating();
+    for (const Sprite& sprite : sprites)
+    {
+        cTexture* texture = renderer->GetResourceManager()->GetTexture(sprite.texture.c_str(), true);
+        // A missing file leaves an empty texture of that name, which would draw as a blank quad.
+        if (!texture || texture->IsEmpty())
+        {
+            missing.push_back(sprite.texture);
+            continue;
+        }
+        cSprite* quad = NewInterfaceSprite();
+        quad->SetAnchored(true);
+        quad->SetSize(sprite.width, sprite.height);
+        quad->SetColour(sprite.colour);
+        quad->SetUVRect(sprite.uv[0], sprite.uv[1], sprite.uv[2], sprite.uv[3]);
+        quad->SetPartTexture(0, 0, texture);
+        layer->AddModel(quad)->SetPosition(sprite.x, sprite.y, 0.0f);
+    }
+    renderer->AddLayer(layer);
+    return layer;
+}
+
+void cModelStage::RemoveSpriteLayer(cLayer* layer)
+{
+    renderer->RemoveLayer(layer);
+    for (int i = layer->GetBodyCount() - 1; i >= 0; --i)
+        delete layer->GetBody(i);
+    delete layer;
+}
+
+cSheetPicture::Cell cModelStage::DrawSprites(const std::vector<Sprite>& sprites, int pixels, float units,
+                                             std::vector<std::string>& missing)
+{
+    cTexture* picture = Target("contactsheet/sprites", pixels);
+    if (!picture)
+        return {};
+    cLayer* layer = SpriteLayer(sprites, units, picture, missing);
+    renderer->RenderFrame(0.0005f);
+    cSheetPicture::Cell cell = ReadBack(*picture, pixels);
+    RemoveSpriteLayer(layer);
+    return cell;
+}
+
+cSheetPicture::Cell cModelStage::DrawSpritesOverScript(const std::string& scriptName, float seconds,
+                                                       const std::vector<Sprite>& sprites, int pixels,
+                                                       float units, std::vector<std::string>& missing)
+{
+    cTexture* picture = Target("contactsheet/script", pixels);
+    if (!picture)
+        return {};
+    const std::vector<cLayer*> spawned = RunScript(scriptName, picture);
+    cLayer* layer = sprites.empty() ? nullptr : SpriteLayer(sprites, units, picture, missing);
     // The first frame gives the scenes the screen's aspect; the second plays them on.
     renderer->RenderFrame(0.0005f);
     renderer->RenderFrame(std::max(seconds, 0.0005f));
     cSheetPicture::Cell cell = ReadBack(*picture, pixels);
-    for (cLayer* layer : spawned)
-        layer->SetVisible(false);
+    for (cLayer* spawnedLayer : spawned)
+        spawnedLayer->SetVisible(false);
+    if (layer)
+        RemoveSpriteLayer(layer);
     return cell;
 }
 

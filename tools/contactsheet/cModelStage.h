@@ -11,6 +11,7 @@
 #include "tools/contactsheet/cSheetPicture.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ class cTexture;
 // and ambient), textures by a flat layer on a blended rectangle; both draw into one render-target
 // texture that is read back after every frame. The camera frames the model's rest pose, so pieces
 // from a few units (a spike) to a terrain chunk of 200 fill the cell alike. Every line the engine
-// logs is counted and echoed to standard error: a model that loads cleanly logs nothing.
+// logs once the stage is open is counted and echoed to standard error: a model that loads cleanly logs
+// nothing. The device's start-up report is only shown when the start fails.
 class cModelStage : public cConsoleHost
 {
 public:
@@ -56,8 +58,34 @@ public:
     cSheetPicture::Cell DrawTexture(const std::string& name);
     // Runs a script (a name below Data/ without ".qsc", as "run" takes it) that spawns scenes, lets
     // them play for the seconds and draws them into a square picture of the given size, as a screen of
-    // that shape would show them. The scenes stay hidden afterwards.
+    // that shape would show them. The scenes stay hidden afterwards; drawing the same script again shows
+    // its scenes again rather than running it twice.
     cSheetPicture::Cell DrawScript(const std::string& scriptName, int pixels, float seconds);
+
+    // A picture laid flat as the interface lays one: its texture, upright, blended by its alpha and
+    // tinted by colour, over the box (x, y, width, height) in units (y down), showing the part of the
+    // texture that uv gives as cSprite::SetUVRect takes it (the whole picture by default).
+    struct Sprite
+    {
+        std::string texture;
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        uint32_t colour = 0xFFFFFFFF;
+        float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    };
+    // The sprites, in order, over a transparent square picture of the given pixels that spans units
+    // across and down. Textures that cannot be loaded are named in missing and left out.
+    cSheetPicture::Cell DrawSprites(const std::vector<Sprite>& sprites, int pixels, float units,
+                                    std::vector<std::string>& missing);
+    // The scene of a review script as DrawScript draws it, with the sprites laid over it.
+    cSheetPicture::Cell DrawSpritesOverScript(const std::string& scriptName, float seconds,
+                                              const std::vector<Sprite>& sprites, int pixels, float units,
+                                              std::vector<std::string>& missing);
+
+    // How far above the horizon the camera looks down on a model, in degrees (25 unless set).
+    void SetElevation(float degrees) { elevationDegrees = degrees; }
 
     // The scale the game loads a model at: bugs and the held spikes 1.5, the flowers as they grow.
     static float GameScale(const std::string& modelName);
@@ -70,6 +98,11 @@ public:
 
 private:
     cSheetPicture::Cell DrawFrame(float elapsed);
+    cTexture* Target(const std::string& name, int pixels);
+    std::vector<cLayer*> RunScript(const std::string& scriptName, cTexture* picture);
+    cLayer* SpriteLayer(const std::vector<Sprite>& sprites, float units, cTexture* picture,
+                        std::vector<std::string>& missing);
+    void RemoveSpriteLayer(cLayer* layer);
     cSheetPicture::Cell ReadBack(cTexture& texture, int pixels);
     void AimCamera(float turnDegrees);
     void ClearModel();
@@ -91,7 +124,11 @@ private:
     cBody* textureBody = nullptr;
     cVector centre;
     float radius = 1.0f;
+    float elevationDegrees = 25.0f;
     int size = 0;
     int messages = 0;
+    bool opened = false;
+    std::string startReport;
     bool sceneGeneratorRegistered = false;
+    std::map<std::string, std::vector<cLayer*>> scripts; // the scenes each script has spawned
 };

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -46,6 +47,44 @@ cSheetPicture::cSheetPicture(int columns, int rows, int cellPixels)
     {
         for (int x = 0; x < width; ++x)
             pixels[size_t(y) * size_t(width) + size_t(x)] = Ground(x, y, cellSize);
+    }
+}
+
+cSheetPicture::cSheetPicture(int pageWidth, int pageHeight) : cSheetPicture(1, 1, 1)
+{
+    width = pageWidth;
+    height = pageHeight;
+    cellSize = std::max(pageWidth, pageHeight);
+    pixels.assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+            pixels[size_t(y) * size_t(width) + size_t(x)] = Ground(x, y, cellSize);
+    }
+}
+
+void cSheetPicture::PlaceAt(int x, int y, const Cell& cell, int pieceWidth, int pieceHeight)
+{
+    for (int row = 0; row < std::min(pieceHeight, cell.size); ++row)
+    {
+        for (int column = 0; column < std::min(pieceWidth, cell.size); ++column)
+        {
+            const int px = x + column;
+            const int py = y + row;
+            if (px < 0 || py < 0 || px >= width || py >= height)
+                continue;
+            uint32_t& target = pixels[size_t(py) * size_t(width) + size_t(px)];
+            target = Over(cell.pixels[size_t(row) * size_t(cell.size) + size_t(column)], target);
+        }
+    }
+}
+
+void cSheetPicture::Fill(int x, int y, int boxWidth, int boxHeight, uint32_t rgb)
+{
+    for (int py = std::max(y, 0); py < std::min(y + boxHeight, height); ++py)
+    {
+        for (int px = std::max(x, 0); px < std::min(x + boxWidth, width); ++px)
+            pixels[size_t(py) * size_t(width) + size_t(px)] = 0xFF000000u | rgb;
     }
 }
 

@@ -3,10 +3,11 @@
 //   qorn-contactsheet <folder holding Data> <output folder> [cell size in pixels, default 160]
 //
 // Runs on SDL's offscreen video driver unless SDL_VIDEODRIVER names another. Writes insects.png,
-// props.png, terrain.png and textures.png with a .txt beside each naming its rows, and world.png, the
-// scene Scripts/artreview sets up. Exit code 1 when
+// props.png, terrain.png and textures.png with a .txt beside each naming its rows, world.png, the
+// scene Scripts/artreview sets up, and the interface's pages gui_*.png (see cGuiReview). Exit code 1 when
 // there is no OpenGL device, a page cannot be written or anything fails to load.
 #include "tools/contactsheet/cContactSheet.h"
+#include "tools/contactsheet/cGuiReview.h"
 #include "tools/contactsheet/cModelStage.h"
 
 #include <cstdio>
@@ -61,6 +62,20 @@ int main(int argc, char** argv)
         if (!sheet.DrawScene("Scripts/artreview", 1024, problems).WritePng(path, error))
             problems.push_back(error);
         std::printf("%s: the scene of Scripts/artreview\n", path.c_str());
+    }
+    // The interface's pictures, when the Data folder has them.
+    if (!cGuiReview::FindPictures(argv[1]).empty())
+    {
+        cGuiReview review(stage);
+        for (const cGuiReview::Page& page : review.Draw(argv[1], problems))
+        {
+            const std::string path = (output / (page.name + ".png")).string();
+            if (!page.picture.WritePng(path, error))
+                problems.push_back(error);
+            std::ofstream(output / (page.name + ".txt")) << page.index;
+            std::printf("%s: %d x %d pixels\n", path.c_str(), page.picture.GetWidth(),
+                        page.picture.GetHeight());
+        }
     }
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s\n", problem.c_str());

@@ -8,6 +8,7 @@
 #include "tools/datagen/cConsoleFontWriter.h"
 #include "tools/datagen/cFileCopyWriter.h"
 #include "tools/datagen/cFontWriter.h"
+#include "tools/datagen/cGuiWriter.h"
 #include "tools/datagen/cLanguageWriter.h"
 #include "tools/datagen/cMapWriter.h"
 #include "tools/datagen/cOutputFolder.h"
@@ -24,17 +25,17 @@ bool cDataTool::Run(const Paths& paths)
 {
     if (!SetUpWriters(paths))
         return false;
-    const std::string fresh = paths.output + ".new";
+    // The fresh data is made in a folder named "Data" below a work folder, as the engine reads it: the
+    // portraits are drawn through the engine from the models written before them.
+    const std::string work = paths.output + ".new";
+    const std::string fresh = work + "/Data";
     std::error_code failure;
-    std::filesystem::remove_all(fresh, failure);
+    std::filesystem::remove_all(work, failure);
     if (failure)
-        return Fail("Cannot clear '" + fresh + "'. " + failure.message() + ".");
-    if (!WriteAll(fresh))
-    {
-        std::filesystem::remove_all(fresh, failure);
-        return false;
-    }
-    return Replace(fresh, paths.output);
+        return Fail("Cannot clear '" + work + "'. " + failure.message() + ".");
+    const bool written = WriteAll(fresh) && Replace(fresh, paths.output);
+    std::filesystem::remove_all(work, failure);
+    return written;
 }
 
 bool cDataTool::SetUpWriters(const Paths& paths)
@@ -63,7 +64,12 @@ bool cDataTool::SetUpWriters(const Paths& paths)
     writers.push_back(std::make_unique<cClassWriter>(paths.sources + "/classes/classes.txt",
                                                      paths.sources + "/models/insects.txt",
                                                      paths.sources + "/audio/classes.txt"));
-    return AddFonts(paths);
+    if (!AddFonts(paths))
+        return false;
+    // Last: the portraits are drawn from the models written before.
+    writers.push_back(std::make_unique<cGuiWriter>(cGuiWriter::Sources{
+        paths.sources + "/gui", paths.sources + "/classes/classes.txt", paths.fontFaces}));
+    return true;
 }
 
 // The font list: "sheet <name> <face file>" for a proportional font with its three sheets,

@@ -463,28 +463,6 @@ cImage CircleButton()
                  });
 }
 
-// A yellow warning triangle with a dark exclamation mark, upright.
-cImage Warning()
-{
-    return Paint(128, 128,
-                 [](float x, float y)
-                 {
-                     const float px = x - 0.5f;
-                     const float py = y - 0.55f;
-                     // Triangle pointing up, rounded corners.
-                     const float edge =
-                         std::max(py - 0.36f, std::fabs(px) * 1.73f - (py + 0.44f) * 1.0f * 0.86f - 0.0f);
-                     const float triangle = Cover((edge - 0.02f) * 128.0f, 1.0f);
-                     const float rim = Cover((edge + 0.04f) * 128.0f, 1.0f);
-                     uint32_t colour = Over(0, 0xFF301800, triangle);
-                     colour = Over(colour, 0xFFFFC020, rim);
-                     const float bar = Segment(px, py, 0.0f, -0.22f, 0.0f, 0.08f) - 0.045f;
-                     const float dot = Length(px, py - 0.21f) - 0.05f;
-                     colour = Over(colour, 0xFF301800, Cover(std::min(bar, dot) * 128.0f, 1.0f));
-                     return colour;
-                 });
-}
-
 // A white arrow pointing up (along the lane once turned), with a soft dark rim.
 cImage StartArrow()
 {
@@ -558,7 +536,6 @@ std::vector<cTexturePainter::Named> cTexturePainter::Fixed()
     set.push_back({{"Particles/pe_spiderweb"}, SpiderWebSheet(), false});
     set.push_back({{"GUI/gizmos/glow_star_01", "GUI/Gizmos/glow_star_01"}, GlowStar(), true});
     set.push_back({{"GUI/gizmos/circlebutton_01"}, CircleButton(), true});
-    set.push_back({{"GUI/gizmos/warning_01"}, Warning(), true});
     set.push_back({{"GUI/gizmos/startarrow_01"}, StartArrow(), true});
     set.push_back({{"GUI/gizmos/cursor_v1_a"}, Cursor(false), true});
     set.push_back({{"GUI/gizmos/cursor_v1_b"}, Cursor(true), true});

@@ -24,7 +24,8 @@ public:
     // The shell of one bug class: its upper half the plain colour of head and thorax, its lower half
     // the abdomen with its pattern; u runs around the body, v from tail to nose.
     static cImage Shell(const cInsectRig& rig);
-    // Particles, gizmos, cursor and the water's sphere map under every name the game uses.
+    // Particles, gizmos (but the interface's attention ring, drawn with the other interface pictures), cursor
+    // and the water's sphere map under every name the game uses.
     static std::vector<Named> Fixed();
     // The picture turned upside down.
     static cImage Flipped(const cImage& image);

@@ -38,9 +38,14 @@ user_file() {
     printf '%s\n' "$2" | sed 's/$/\r/' >"$user/$1"
 }
 
+# Starts the console; $screen_size ("WIDTH HEIGHT" in pixels) sets the size of its in-memory screen.
 menu_start() {
-    coproc CONSOLE { cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" exec "$console" 2>&1; }
+    # shellcheck disable=SC2086
+    coproc CONSOLE { cd "$scratch" && XDG_DATA_HOME="$scratch/xdg" exec "$console" ${screen_size:+--screen $screen_size} 2>&1; }
     console_pid=$CONSOLE_PID
+    # Copies of the pipes: bash closes the coprocess's own ones as soon as it has ended, which may be
+    # before its last lines are read.
+    exec {console_in}>&"${CONSOLE[1]}" {console_out}<&"${CONSOLE[0]}"
 }
 
 menu_kill() {
@@ -59,13 +64,13 @@ fail() {
 }
 
 send() {
-    printf '%s\n' "$1" >&"${CONSOLE[1]}" || fail "the console ended before '$1'"
+    printf '%s\n' "$1" >&"$console_in" || fail "the console ended before '$1'"
 }
 
 # Reads console lines until one matches the regular expression; it is left in $line.
 expect_line() {
     local pattern=$1
-    while IFS= read -r -t 120 line <&"${CONSOLE[0]}"; do
+    while IFS= read -r -t 120 line <&"$console_out"; do
         line=${line%$'\r'}
         printf '%s\n' "$line" >>"$log"
         if printf '%s\n' "$line" | grep -qE -- "$pattern"; then
@@ -92,15 +97,20 @@ where() {
     return 0
 }
 
-# Waits (at most 3 s) until the element stands still: a player clicks what has slid into place.
+# Waits (at most 3 s) until the element stands still on the screen: a player clicks what has slid into
+# place. With "anywhere" it may stand outside the screen (a map button the cursor has panned away).
 settle() {
-    local tries=0 before
+    local tries=0 before anywhere=${2:-}
     where "$1" || fail "no element '$1'"
     while :; do
         before="$wx $wy $ww $wh"
         send "@wait 0.1"
         where "$1"
-        [ "$before" = "$wx $wy $ww $wh" ] && return 0
+        # Still, and on the screen (an element waiting to slide in stands still outside it).
+        if [ "$before" = "$wx $wy $ww $wh" ]; then
+            [ -n "$anywhere" ] && return 0
+            [ $((wx + ww)) -gt 0 ] && [ $((wy + wh)) -gt 0 ] && [ "$wy" -lt 1200 ] && return 0
+        fi
         tries=$((tries + 1))
         [ $tries -lt 30 ] || fail "'$1' does not stand still: $line"
     done
@@ -159,11 +169,13 @@ menu_end() {
     send "${1:-quit}" 2>/dev/null
     # A closed window fades out over a second of ticks; then the input ends, and so does the console.
     [ "${1:-quit}" = quit ] || send "@wait 2" 2>/dev/null
-    local input=${CONSOLE[1]}
-    exec {input}>&-
-    while IFS= read -r -t 120 line <&"${CONSOLE[0]}"; do
+    # Its input ends once neither copy of the pipe is open.
+    exec {console_in}>&-
+    [ -z "${CONSOLE[1]:-}" ] || eval "exec ${CONSOLE[1]}>&-"
+    while IFS= read -r -t 120 line <&"$console_out"; do
         printf '%s\n' "${line%$'\r'}" >>"$log"
     done
+    exec {console_out}<&-
     wait "$console_pid" 2>/dev/null
     console_pid=
 }
@@ -197,4 +209,53 @@ expect_no_file_line() {
 typed_name() {
     where NameText || fail "no name field"
     typed=${wtext%#o[13]#O[13]|}
+}
+
+# Waits (at most the seconds given) until the in-game interface is in the mode.
+expect_mode() {
+    local wanted=$1 limit=${2:-15} waited=0
+    while :; do
+        prop Interface/GameInterface Mode
+        [ "${value%%.*}" = "$wanted" ] && return 0
+        [ "$(awk -v w="$waited" -v l="$limit" 'BEGIN { print (w >= l) }')" = 1 ] &&
+            fail "the in-game interface is in mode $value, not $wanted, after $limit s"
+        send "@wait 0.25"
+        waited=$(awk -v w="$waited" 'BEGIN { print w + 0.25 }')
+    done
+}
+
+# The campaign map is open: the map zoomed in and the marks faded in.
+open_map() {
+    expect_screen 6 2
+    send "@wait 2.1"
+}
+
+# A profile file for the tests: the name and the lines given.
+profile_file() {
+    local file=$1 name=$2
+    shift 2
+    printf '%s\n' "$@" "sp \"PlayerName\" \"$name\"" | sed 's/$/\r/' >"$user/$file"
+}
+
+# The value of a profile's property as its file says (call sync_console first).
+profile_value() {
+    tr -d '\r' <"$user/$1" | sed -n "s/^sp \"$2\" //p"
+}
+
+# Points at an element of the campaign map: the map pans with the cursor, so the pointer follows the
+# element until it rests on it (each move shifts the map by a third of the move the other way). The last
+# point is left in ax ay.
+aim() {
+    local tries
+    settle "$1" anywhere
+    for tries in 1 2 3 4 5 6 7 8 9 10; do
+        where "$1"
+        ax=$((wx + ww / 2)) ay=$((wy + wh / 2))
+        send "@mouse $ax $ay"
+        send "@wait 0.05"
+    done
+}
+click_map() {
+    aim "$1"
+    send "@click 0"
 }

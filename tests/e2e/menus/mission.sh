@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A mission from the menus: Escape (or space) pauses and stops the clock, Escape or space resumes; save and
 # quit writes the mission and returns to the main menu; closing the window in the menus keeps the saved
-# mission; after a restart the campaign asks to continue it, and it goes on with its nectar. In two-player
+# mission; after a restart the campaign asks to continue it, and it goes on with its nectar, which it does
+# not count as gathered, and a win after it is booked once. In two-player
 # games space does not pause and the mission cannot be saved.
 #   mission.sh <qorn-console> <built Data>
 source "$(dirname "$0")/driver.sh"
@@ -33,6 +34,8 @@ clock_text() {
 menu_start
 expect_screen 5 10
 click GUI_PLAYSTORY
+open_map
+click_map level_01
 expect_screen 15 1
 expect_playing
 prop "" CurrentLevel
@@ -98,18 +101,44 @@ expect_playing
 prop GameWorld/Player0 NectarCount
 [ "${value%%.*}" = 77 ] || fail "the continued mission has $value nectar"
 
-# Two players: space does nothing, Escape pauses, and the mission cannot be saved.
+# A mission continued from the main menu (the map skipped) can be saved too; closing the window while
+# the abort is asked saves it.
 send "@key 1"
 expect_screen 16 0
+expect_enabled GUI_SAVEQUIT 1
 click GUI_ABORT
 expect_screen 17 1
+menu_end "@close"
+[ "$(grep -c '^Game\[GAME\]: Game saved\.$' "$log")" = 2 ] || fail "closing the window on the question did not save"
+expect_file_line profile0.qsc "MissionInProgress 1"
+
+# Continued once more and won: the restored nectar was not gathered, and the mission is booked once.
+menu_start
+expect_screen 5 10
+click GUI_PLAYSTORY
+expect_screen 19 1
 click GUI_YES
+expect_playing
+expect_screen 7 20
+where StatusLeft
+case "$wtext" in *'Nectar gathered: 0\n'*) ;; *) fail "the results count restored nectar as gathered: $wtext" ;; esac
+send "@wait 2.5"
+expect_file_line profile0.qsc 'AddMedal 2 1'
+expect_file_line profile0.qsc 'CompleteLevel "level_01"'
+expect_file_line profile0.qsc "MissionInProgress 0"
+[ "$(profile_value profile0.qsc TotalWins)" = 1.0000000000 ] || fail "the continued win was not booked once"
+menu_end
+
+# Two players: space does nothing, Escape pauses, and the mission cannot be saved.
+menu_start
 expect_screen 5 10
 click GUI_2PLAYER
 expect_screen 13 1
 expect_enabled Slot0 0
 expect_enabled Delete0 0
 click Slot1
+open_map
+click_map multi_01
 expect_screen 15 1
 expect_playing
 prop "" CurrentLevel

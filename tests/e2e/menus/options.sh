@@ -25,9 +25,20 @@ where GUI_CUSTOMC && [ "$wchecked" = 0 ] || fail "the cursor box did not toggle"
 click SfxSlider 119 13
 where SfxBar
 [ "$ww" = 119 ] || fail "the effects bar is $ww wide"
+# Held and dragged to the slider's end and past it, the music stays at full volume.
+settle MusicSlider
+send "@mouse $((wx + 10)) $((wy + 13))"
+send "@down 0"
+send "@mouse $((wx + 120)) $((wy + 13))"
+send "@mouse $((wx + 238)) $((wy + 13))"
+send "@mouse $((wx + 400)) $((wy + 13))"
+send "@up 0"
+where MusicBar
+[ "$ww" = 238 ] || fail "the music bar is $ww wide after a drag past its end"
 click GUI_OK
 expect_screen 5 1
 menu_end
+expect_file_line config.qsc "MusicVolume 1.00"
 expect_file_line config.qsc "customcursors 0"
 expect_file_line config.qsc "SFXVolume 0.50"
 expect_file_line config.qsc "fullscreen 0"

@@ -88,9 +88,10 @@ TEST_F(PlayerTest, NectarAndEssencePropertiesReadAndWriteTheCountsTruncated)
     EXPECT_EQ(player->GetEssenceCount(), 12);
 }
 
-// The world's players take the classes of both profiles once each; two-player games add the stink bug
-// and the rhino beetle when no profile lists them. A class without a file keeps the default reload of
-// 10 s: only a written "ReloadTime" is halved.
+// The player of a one-player game takes the classes of slot 0's profile only (a profile left in slot 1
+// by a two-player game adds nothing); in two-player games both players take both profiles' classes once
+// each, and the stink bug and the rhino beetle when no profile lists them. A class without a file keeps
+// the default reload of 10 s: only a written "ReloadTime" is halved.
 TEST_F(PlayerTest, PlayersGetTheProfilesClassesAndTwoPlayerGamesTheirOwnTwo)
 {
     host.profileClasses[0] = {"ant", "bee"};
@@ -98,7 +99,7 @@ TEST_F(PlayerTest, PlayersGetTheProfilesClassesAndTwoPlayerGamesTheirOwnTwo)
     Load("");
     ASSERT_NE(world->GetPlayer(0), nullptr);
     EXPECT_EQ(world->GetPlayer(1), nullptr);
-    EXPECT_EQ(ClassesOf(*world->GetPlayer(0)), (std::vector<std::string>{"ant", "bee", "stinkbug", "wasp"}));
+    EXPECT_EQ(ClassesOf(*world->GetPlayer(0)), (std::vector<std::string>{"ant", "bee"}));
 
     host.twoPlayer = true;
     host.profileClasses[1].clear();
@@ -115,8 +116,9 @@ TEST_F(PlayerTest, PlayersGetTheProfilesClassesAndTwoPlayerGamesTheirOwnTwo)
     }
 }
 
-// Sending the selected class from a start: the bug comes, the class reloads and the price is paid; a
-// glowing start, a class still reloading or a price above the nectar held is refused, nothing paid.
+// Sending the selected class from a start: the bug comes, the class reloads, the price is paid and the
+// selection is cleared; a glowing start, a class still reloading, a price above the nectar held or a side
+// of 20 bugs is refused, nothing paid.
 TEST_F(PlayerTest, SendingTheSelectedClassPaysAndReloadsAndNeverOverspends)
 {
     Load("SpawnEntity \"s0\" \"START\"\r\n");
@@ -140,9 +142,11 @@ TEST_F(PlayerTest, SendingTheSelectedClassPaysAndReloadsAndNeverOverspends)
     {
         for (int tick = 0; tick < int(step.wait * 100.0f + 0.5f); ++tick)
             world->Update(0.01f, 0.01f);
+        owner->SetSelectedBugClass(ant);
         ceBug* bug = world->SendSelectedBug(start);
         EXPECT_EQ(bug != nullptr, step.sent) << step.wait;
         EXPECT_EQ(owner->GetNectarCount(), step.nectarAfter) << step.wait;
+        EXPECT_EQ(owner->GetSelectedBugClass(), step.sent ? nullptr : ant) << step.wait;
         if (bug)
         {
             EXPECT_EQ(bug->GetBugClassName(), cString("ant"));
@@ -150,4 +154,17 @@ TEST_F(PlayerTest, SendingTheSelectedClassPaysAndReloadsAndNeverOverspends)
         }
     }
     EXPECT_EQ(owner->GetCounters().bugsCreated, 2);
+
+    // A side of 20 bugs sends no more, though the class is ready and paid for.
+    for (int tick = 0; tick < 1100; ++tick)
+        world->Update(0.01f, 0.01f);
+    owner->AddNectar(10);
+    for (int bug = world->GetBugCount(0); bug < 20; ++bug)
+        world->SpawnBug("ant", 0, 0, false, true);
+    world->Update(0.01f, 0.01f);
+    ASSERT_EQ(world->GetBugCount(0), 20);
+    ASSERT_TRUE(ant->IsReady());
+    owner->SetSelectedBugClass(ant);
+    EXPECT_EQ(world->SendSelectedBug(start), nullptr);
+    EXPECT_EQ(owner->GetNectarCount(), 12);
 }

@@ -2,6 +2,7 @@
 #include "game/progress/cProfile.h"
 #include "game/mission/MedalRules.h"
 #include "game/mission/cLevel.h"
+#include "game/progress/MissionBooking.h"
 #include "platform/cOSFile.h"
 #include "script/cFileSystem.h"
 #include "tests/script/ScriptFixture.h"
@@ -367,4 +368,81 @@ TEST(MedalRulesTest, ACountShowsItsGradeAndTheNextGoal)
     }
     EXPECT_EQ(cString("MEDAL_NAME_") + MedalRules::Number(0), cString("MEDAL_NAME_01"));
     EXPECT_EQ(MedalRules::Number(9), cString("10"));
+}
+
+// Booking a finished mission: one player's essence, win or loss (a challenge counts neither), completion
+// and unlocks, medals and play time, and the end of a saved mission; two players' wins and losses, and a
+// draw that moves only the time.
+TEST_F(ProfileTest, AFinishedMissionIsBookedByItsOutcome)
+{
+    LoadCampaign();
+    struct Case
+    {
+        const char* what;
+        MissionRecord record;
+        float wins, losses, winsMulti, lossesMulti, currentMulti;
+        float secondWinsMulti, secondLossesMulti;
+        bool completed;
+    };
+    const auto record = [](const char* type, bool twoPlayer, bool won, bool draw)
+    {
+        MissionRecord made;
+        made.levelName = "c_start";
+        made.type = type;
+        made.twoPlayer = twoPlayer;
+        made.won = won;
+        made.draw = draw;
+        made.essence = 25;
+        made.playTime = 61.5f;
+        made.medals[2] = made.medals[7] = true;
+        return made;
+    };
+    const Case cases[] = {
+        {"a won battle", record("battle", false, true, false), 1, 0, 0, 0, 0, 0, 0, true},
+        {"a lost battle", record("battle", false, false, false), 0, 1, 0, 0, 0, 0, 0, false},
+        {"a won challenge", record("challenge", false, true, false), 0, 0, 0, 0, 0, 0, 0, true},
+        {"a lost challenge", record("challenge", false, false, false), 0, 0, 0, 0, 0, 0, 0, false},
+        {"two players, the first wins", record("multibattle", true, true, false), 0, 0, 1, 0, 1, 0, 1, false},
+        {"two players, the second wins", record("multibattle", true, false, false), 0, 0, 0, 1, 0, 1, 0,
+         false},
+        {"two players, a draw", record("multirandom", true, false, true), 0, 0, 0, 0, 0, 0, 0, false},
+    };
+    int file = 0;
+    for (const Case& test : cases)
+    {
+        const std::string firstName = "profile" + std::to_string(file++);
+        const std::string secondName = "profile" + std::to_string(file++);
+        cProfile& first = Load(firstName.c_str());
+        cProfile& second = Load(secondName.c_str());
+        first.SetMissionInProgress(true);
+        MissionBooking::Book(test.record, first, test.record.twoPlayer ? &second : nullptr, levels,
+                             levels.Find("c_start"));
+        const bool onePlayer = !test.record.twoPlayer;
+        EXPECT_EQ(first.GetProperty("TotalWins"), test.wins) << test.what;
+        EXPECT_EQ(first.GetProperty("TotalLosses"), test.losses) << test.what;
+        EXPECT_EQ(first.GetProperty("TotalWinsMulti"), test.winsMulti) << test.what;
+        EXPECT_EQ(first.GetProperty("TotalLossesMulti"), test.lossesMulti) << test.what;
+        EXPECT_EQ(first.GetProperty("CurrentWinsMulti"), test.currentMulti) << test.what;
+        EXPECT_EQ(second.GetProperty("TotalWinsMulti"), test.secondWinsMulti) << test.what;
+        EXPECT_EQ(second.GetProperty("TotalLossesMulti"), test.secondLossesMulti) << test.what;
+        EXPECT_EQ(second.GetProperty("CurrentWinsMulti"), test.secondWinsMulti) << test.what;
+        EXPECT_EQ(first.GetProperty("PlayTime"), 61.5f) << test.what;
+        EXPECT_EQ(second.GetProperty("PlayTime"), onePlayer ? 0.0f : 61.5f) << test.what;
+        // Essence and medals are one player's alone.
+        EXPECT_EQ(first.GetProperty("TotalEssence"), onePlayer ? 25.0f : 0.0f) << test.what;
+        EXPECT_EQ(first.GetMedalCount(2), onePlayer ? 1 : 0) << test.what;
+        EXPECT_EQ(first.GetMedalCount(7), onePlayer ? 1 : 0) << test.what;
+        EXPECT_EQ(first.GetCompletedLevels().Contains("c_start"), test.completed) << test.what;
+        EXPECT_EQ(first.GetUnlockedLevels().Contains("c_left"), test.completed) << test.what;
+        EXPECT_EQ(first.IsMissionInProgress(), !onePlayer) << test.what;
+    }
+}
+
+// The time of a challenge is shown as minutes, seconds and hundredths, truncated.
+TEST(ChallengeTimeTest, ShowsMinutesSecondsAndHundredths)
+{
+    EXPECT_EQ(MissionBooking::ChallengeTime(0.0f), cString("0:00.00"));
+    EXPECT_EQ(MissionBooking::ChallengeTime(65.25f), cString("1:05.25"));
+    EXPECT_EQ(MissionBooking::ChallengeTime(3600.5f), cString("60:00.50"));
+    EXPECT_EQ(MissionBooking::ChallengeTime(-3.0f), cString("0:00.00"));
 }

@@ -1,5 +1,6 @@
 // Contact sheet tests: pages, cells over the ground, an insect, terrain and the review scene drawn lit.
 #include "tools/contactsheet/cContactSheet.h"
+#include "tools/contactsheet/cGuiReview.h"
 #include "tools/contactsheet/cModelStage.h"
 #include "tools/contactsheet/cSheetPicture.h"
 
@@ -202,4 +203,42 @@ TEST_F(ContactSheetDrawTest, TheReviewScriptShowsTheMeadowUnderAnOpenSky)
     }
     EXPECT_EQ(stage.GetMessageCount(), 0)
         << "every model and animation of the script loads without a message";
+}
+
+// The interface's pictures are laid as the interface lays them: the top bar upright (its wells at the top,
+// clear below its art), tinted by the sprite's colour, and the HUD page finds every picture it names.
+TEST_F(ContactSheetDrawTest, InterfacePicturesAreLaidUprightAndTinted)
+{
+    std::vector<std::string> missing;
+    cModelStage::Sprite bar;
+    bar.texture = "GUI/Main/maingui_top";
+    bar.width = 512;
+    bar.height = 256;
+    cModelStage::Sprite socket;
+    socket.texture = "GUI/main/maingui_circle";
+    socket.x = 0;
+    socket.y = 300;
+    socket.width = 128;
+    socket.height = 128;
+    socket.colour = 0xFF00FF00;
+    const cSheetPicture::Cell cell =
+        stage.DrawSprites({bar, socket, cModelStage::Sprite{"GUI/none"}}, 512, 512.0f, missing);
+    ASSERT_EQ(cell.size, 512);
+    EXPECT_EQ(missing, std::vector<std::string>{"GUI/none"});
+    EXPECT_EQ(CellAt(cell, 104, 32) >> 24, 0xFFu) << "the nectar well, near the top";
+    EXPECT_EQ(CellAt(cell, 104, 230) >> 24, 0u) << "below the bar's art";
+    const uint32_t ring = CellAt(cell, 64, 300 + 12);
+    EXPECT_GT(Channel(ring, 8), 0x40) << std::hex << ring << ": the socket's ring, green";
+    EXPECT_EQ(Channel(ring, 16), 0) << std::hex << ring;
+    EXPECT_EQ(Channel(ring, 0), 0) << std::hex << ring;
+
+    cGuiReview review(stage);
+    std::vector<std::string> problems;
+    const std::vector<cGuiReview::Page> pages = review.Draw(QORN_RUN_DIR, problems);
+    EXPECT_EQ(problems, std::vector<std::string>());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages[0].name, "gui_hud");
+    EXPECT_EQ(pages[0].picture.GetWidth(), 1600);
+    EXPECT_EQ(pages[0].picture.GetHeight(), 1200);
+    EXPECT_EQ(stage.GetMessageCount(), 0) << "every picture loads without a message";
 }
