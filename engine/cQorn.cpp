@@ -102,6 +102,7 @@ void cQorn::Initialise()
     interpreter->LoadLanguage();
     RegisterEngineCommands();
     LoadConfiguration();
+    ApplyScreenOverride();
     CreateGraphics();
     CreateSoundManager();
 
@@ -183,6 +184,45 @@ void cQorn::LoadConfiguration()
     }
     fileSystem->Close(file);
     PrintQorn("Config loaded.");
+}
+
+void cQorn::SetScreenOverride(bool windowedRun, int32_t width, int32_t height)
+{
+    overrideWindowed = windowedRun;
+    overrideSize = width > 0 && height > 0;
+    overrideWidth = width;
+    overrideHeight = height;
+}
+
+void cQorn::DropScreenOverride()
+{
+    overrideWindowed = false;
+    overrideSize = false;
+}
+
+void cQorn::ApplyScreenOverride()
+{
+    configuredWidth = screenWidth;
+    configuredHeight = screenHeight;
+    configuredWindowed = windowed;
+    if (overrideWindowed)
+        windowed = true;
+    if (overrideSize)
+    {
+        screenWidth = overrideWidth;
+        screenHeight = overrideHeight;
+    }
+    if (overrideWindowed || overrideSize)
+        PrintQorn(cString::Format("This run: %s, %d x %d (config.qsc keeps its own).",
+                                  windowed ? "windowed" : "full screen", int(screenWidth), int(screenHeight))
+                      .Text());
+}
+
+void cQorn::GetConfiguredScreen(int32_t& width, int32_t& height, bool& isWindowed) const
+{
+    width = overrideSize ? configuredWidth : screenWidth;
+    height = overrideSize ? configuredHeight : screenHeight;
+    isWindowed = overrideWindowed ? configuredWindowed : windowed;
 }
 
 void cQorn::RegisterEngineCommands()
@@ -343,6 +383,9 @@ void cQorn::OnCommand(cCommand& call)
         quitRequested = true;
         return;
     case kScreenSize:
+        // Typed by the player, not read from config.qsc: the player's choice replaces this run's.
+        if (!readingConfiguration)
+            overrideSize = false;
         screenWidth = call.Argument(0).IntegerValue();
         screenHeight = call.Argument(1).IntegerValue();
         if (renderer)
@@ -350,6 +393,8 @@ void cQorn::OnCommand(cCommand& call)
         FollowScreenSize();
         return;
     case kFullScreen:
+        if (!readingConfiguration)
+            overrideWindowed = false;
         windowed = call.Argument(0).value == 0.0f;
         return;
     case kCustomCursors:
@@ -412,6 +457,7 @@ void cQorn::Reset()
         windowed = wasWindowed;
     }
     LoadConfiguration();
+    ApplyScreenOverride();
     CreateGraphics();
     CreateSoundManager();
     StartApplication();

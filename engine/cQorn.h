@@ -130,6 +130,14 @@ public:
     // devices that live in memory only, as the headless console and the tests need.
     void SetWindowSystem(cWindowSystem* windows) { windowSystem = windows; }
     void SetGraphicsSystem(cGraphicsSystem* graphics) { graphicsSystem = graphics; }
+    // Screen settings for this run only (the program's --windowed and --size), given before Initialise:
+    // they replace config.qsc's lines after every reading of it, while what the program writes back keeps
+    // config.qsc's own until the player chooses a mode (a width of 0 leaves the size alone).
+    void SetScreenOverride(bool windowedRun, int32_t width, int32_t height);
+    // The player chose a mode (the options, Alt+Enter, a typed line): it holds from now on and is stored.
+    void DropScreenOverride();
+    // The screen settings config.qsc holds: the running ones unless this run overrides them.
+    void GetConfiguredScreen(int32_t& width, int32_t& height, bool& isWindowed) const;
 
     cConsole* GetConsole() const { return console; }
     cInterpreter* GetInterpreter() const { return interpreter; }
@@ -217,6 +225,8 @@ protected:
     void PrintBanner();
     void CreateUserFolder();
     void LoadConfiguration();
+    // After config.qsc ran: keeps its screen lines and puts this run's override in their place.
+    void ApplyScreenOverride();
     void CreateSoundManager();
     void DestroySoundManager();
     void CreateInterface();
@@ -258,6 +268,14 @@ private:
     // When the frame being paced began, on the clock's counter, once pacing has begun.
     int64_t frameStart = 0;
     bool pacing = false;
+    // This run's screen settings and config.qsc's, which they replace while they hold.
+    bool overrideWindowed = false;
+    bool overrideSize = false;
+    int32_t overrideWidth = 0;
+    int32_t overrideHeight = 0;
+    int32_t configuredWidth = 0;
+    int32_t configuredHeight = 0;
+    bool configuredWindowed = false;
 
     cEditorChannel* editorChannel = nullptr;
     bool startedWithEditor = false;

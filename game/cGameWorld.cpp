@@ -1038,7 +1038,7 @@ void cGameWorld::Update(float step, float animationStep)
     if (ClassesCreated && SetUp)
         Updating = true;
     float frameTime = step;
-    float animation = animationStep;
+    float animation = animationStep * Speed;
     if (Paused || Editing)
     {
         if (SetUp)
@@ -1051,10 +1051,13 @@ void cGameWorld::Update(float step, float animationStep)
     }
     else if (SetUp)
     {
-        RunningTime += animationStep;
+        RunningTime += animation;
     }
     if (frameTime > kMaxFrameTime)
         frameTime = 0.0f;
+    // The camera answers the player's hand in real time whatever the game speed.
+    const float realTime = frameTime;
+    frameTime *= Speed;
     if (SetUp)
     {
         DespawnKilled();
@@ -1066,7 +1069,7 @@ void cGameWorld::Update(float step, float animationStep)
         for (cpeField* field : Fields)
             field->Update(frameTime);
         EndFinishedFollow();
-        SteerCamera(frameTime);
+        SteerCamera(realTime);
         RunSteps(frameTime, animation);
         UpdateAmbience(frameTime);
     }

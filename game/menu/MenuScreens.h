@@ -54,6 +54,10 @@ enum eMenuElement : int32_t
     kIdHighResolution = 25,
     kIdCustomCursors = 26,
     kIdFrameCap = 27,
+    kIdGameSpeed = 28,
+    kIdColourBlind = 29,
+    kIdWindowSize = 32,
+    kIdPauseGameSpeed = 33,
     // Questions.
     kIdYes = 30,
     kIdNo = 31,

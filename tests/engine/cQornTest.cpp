@@ -231,6 +231,39 @@ TEST_F(EngineTest, AFrameCapSleepsOutTheRestOfEachFrameAndNeverCatchesUp)
     EXPECT_EQ(engine.frameCap, 0);
 }
 
+TEST_F(EngineTest, AScreenOverrideHoldsForTheRunWhileConfigQscKeepsItsOwnUntilThePlayerChooses)
+{
+    WriteConfig("screensize 1024 768\r\nfullscreen 1\r\n");
+    engine.SetScreenOverride(true, 800, 600);
+    engine.Initialise();
+    const auto configured = [this]
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        bool isWindowed = false;
+        engine.GetConfiguredScreen(width, height, isWindowed);
+        return std::to_string(width) + "x" + std::to_string(height) + (isWindowed ? " windowed" : " full");
+    };
+    EXPECT_TRUE(engine.windowed);
+    EXPECT_EQ(engine.screenWidth, 800);
+    EXPECT_EQ(engine.screenHeight, 600);
+    EXPECT_EQ(configured(), "1024x768 full");
+    EXPECT_TRUE(Printed("Qorn: This run: windowed, 800 x 600 (config.qsc keeps its own)."));
+
+    // A reset reads config.qsc again and the run's settings still replace it.
+    engine.GetInterpreter()->Execute("reset");
+    EXPECT_TRUE(engine.windowed);
+    EXPECT_EQ(engine.screenWidth, 800);
+    EXPECT_EQ(configured(), "1024x768 full");
+
+    // A line the player types is the player's choice: it holds and is what config.qsc gets.
+    engine.GetInterpreter()->Execute("screensize 640 480");
+    EXPECT_EQ(configured(), "640x480 full") << "the window still comes from the run";
+    engine.GetInterpreter()->Execute("fullscreen 1");
+    EXPECT_EQ(configured(), "640x480 full");
+    EXPECT_FALSE(engine.windowed);
+}
+
 TEST_F(EngineTest, QuitEndsTheLoopAfterTheCurrentTick)
 {
     engine.Initialise();
