@@ -24,6 +24,13 @@ public:
     virtual cInterfaceObject* GetFocused() const = 0;
     // The width W of the interface space, whose height is always 1200; 0 while no screen exists.
     virtual int32_t GetWidth() const = 0;
+    // The width of the running interface's space, or the reference screen's 1600 while there is none, so
+    // that screens lay themselves out before the first frame as they will look on it.
+    static float InterfaceWidth()
+    {
+        const int32_t width = current ? current->GetWidth() : 0;
+        return width > 0 ? float(width) : 1600.0f;
+    }
     // Plays an effect of the interface ("sfx/menu_wrong_01") at volume 0..1.
     virtual void PlaySound(const cString& soundName, float volume) = 0;
     // The font of that name, loaded when load is set and it is missing. The first font loaded answers

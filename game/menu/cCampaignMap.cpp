@@ -109,6 +109,15 @@ void cCampaignMap::Build(cMenuInterface& menu)
                           cText::kAlignLeft, 40.0f, 40.0f, 0.0f, 0x00FFFFC0, 0x00FFC080, 10);
 }
 
+// The left edge of a button's label box, centred under the button but kept far enough from the map's left
+// edge that a label wider than its box ("Start here!") is not cut off there.
+static float LabelLeft(float buttonX)
+{
+    constexpr float kCentredUnder = -77.0f;
+    constexpr float kLeftMost = 64.0f;
+    return std::max(buttonX + kCentredUnder, kLeftMost);
+}
+
 void cCampaignMap::AddLevelButton(cMenuInterface& menu, const cString& type, const cString& levelName,
                                   float x, float y)
 {
@@ -132,7 +141,7 @@ void cCampaignMap::AddLevelButton(cMenuInterface& menu, const cString& type, con
     mission.markPicture = kCompleted;
     mission.mark->SetSuspended(true);
     mission.label =
-        AddText(*background, "ztext_" + levelName, "menufont_02", mission.x - 77.0f, mission.y + 128.0f,
+        AddText(*background, "ztext_" + levelName, "menufont_02", LabelLeft(mission.x), mission.y + 128.0f,
                 256.0f, 64.0f, cText::kAlignCentre, 48.0f, 48.0f, 0.0f, 0xCFFFFFC0, 0xCFFFC080, 40);
     mission.label->SetStyle(cText::kAlignCentre, 0xCFFFFFC0, 48.0f, 48.0f, 0.0f, 0xCFFFC080, -0.3f, true);
     mission.label->SetSuspended(true);

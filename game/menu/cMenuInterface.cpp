@@ -112,25 +112,12 @@ void cMenuInterface::UpdateProperty(cProperty& property)
 
 float cMenuInterface::Width() const
 {
-    const cElementHost* host = cElementHost::Get();
-    const int32_t width = host ? host->GetWidth() : 0;
-    return width > 0 ? float(width) : 1600.0f;
+    return cElementHost::InterfaceWidth();
 }
 
 cString cMenuInterface::Text(const cString& id)
 {
-    if (id.IsEmpty())
-        return id;
-    const std::string key = id.Text();
-    const auto found = texts.find(key);
-    if (found != texts.end())
-        return found->second;
-    cInterpreter* interpreter = cInterpreter::Get();
-    cString text = interpreter ? interpreter->GetText(id) : cString();
-    if (text.IsEmpty())
-        text = id;
-    texts[key] = text;
-    return text;
+    return texts.Look(id);
 }
 
 cButton* cMenuInterface::AddButton(cInterfaceObject& owner, const cString& elementName, int32_t id,
@@ -402,6 +389,9 @@ void cMenuInterface::SetHiddenMode(bool hidden)
 
 void cMenuInterface::Leave()
 {
+    // A logo's timer still running must not bring the menus back, and the menu level with them, while the
+    // game ends.
+    ScreenTimer = 0.0f;
     SetScreen(kScreenLeaving);
 }
 
@@ -636,14 +626,14 @@ void cMenuInterface::OnInterfaceEvent(cInterfaceObject* element, int event, int3
             front.Wobble(id - kIdStory, cMenuFront::kHoverWobble);
         return;
     case kEventClick:
-        OnClick(id);
+        OnButton(id);
         return;
     case kEventDoubleClick:
     {
         // A second quick press on a push button (turning help pages) acts as a press of its own.
         const cButton* button = dynamic_cast<const cButton*>(element);
         if (button && button->GetBehaviour() == cButton::kPush)
-            OnClick(id);
+            OnButton(id);
         return;
     }
     case kEventCharacter:
@@ -704,7 +694,7 @@ void cMenuInterface::OnMissionKey(int scanCode)
     SetScreen(Screen == kScreenMission ? kScreenPause : kScreenMission);
 }
 
-void cMenuInterface::OnClick(int32_t id)
+void cMenuInterface::OnButton(int32_t id)
 {
     if (profiles.OnClick(*this, id) || pause.OnClick(*this, id) || help.OnClick(*this, id) ||
         results.OnClick(*this, id) || map.OnClick(*this, id))

@@ -11,6 +11,7 @@
 #include "game/menu/cMenuProfiles.h"
 #include "game/menu/cMenuQuestion.h"
 #include "game/menu/cMissionResults.h"
+#include "game/ui/cTextCache.h"
 #include "ui/cEventHandler.h"
 #include "ui/cInterfaceObject.h"
 
@@ -167,7 +168,7 @@ private:
     void Tick(float step);
     void RunScreenTimer(float step);
     void WatchMission();
-    void OnClick(int32_t id);
+    void OnButton(int32_t id);
     void OnMainClick(int32_t id);
     void OnMissionClick(int32_t id);
     void QuitRequest();
@@ -202,7 +203,7 @@ private:
     cGame* game = nullptr;
     cProperty* screenProperty = nullptr;
     std::vector<Slide> slides;
-    std::map<std::string, cString> texts;
+    cTextCache texts;
     struct PendingText
     {
         cInterfaceObject* element;

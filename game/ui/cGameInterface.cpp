@@ -171,25 +171,12 @@ bool cGameInterface::IsColourBlind() const
 
 float cGameInterface::ScreenWidth() const
 {
-    const cElementHost* host = cElementHost::Get();
-    const int32_t width = host ? host->GetWidth() : 0;
-    return width > 0 ? float(width) : 1600.0f;
+    return cElementHost::InterfaceWidth();
 }
 
 cString cGameInterface::Text(const cString& id)
 {
-    if (id.IsEmpty())
-        return id;
-    const std::string key = id.Text();
-    const auto found = texts.find(key);
-    if (found != texts.end())
-        return found->second;
-    cInterpreter* interpreter = cInterpreter::Get();
-    cString text = interpreter ? interpreter->GetText(id) : cString();
-    if (text.IsEmpty())
-        text = id;
-    texts[key] = text;
-    return text;
+    return texts.Look(id);
 }
 
 void cGameInterface::SetTooltipIds(cInterfaceObject& element, const char* titleId, const char* bodyId)

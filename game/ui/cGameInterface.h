@@ -7,6 +7,7 @@
 #include "game/ui/cHudHives.h"
 #include "game/ui/cHudMedals.h"
 #include "game/ui/cHudTooltip.h"
+#include "game/ui/cTextCache.h"
 #include "ui/cEventHandler.h"
 #include "ui/cInterfaceObject.h"
 
@@ -194,7 +195,7 @@ private:
     cGame* game = nullptr;
     cProperty* modeProperty = nullptr;
     cProperty* wonProperty = nullptr;
-    std::map<std::string, cString> texts;
+    cTextCache texts;
     std::map<const cInterfaceObject*, std::pair<const char*, const char*>> tooltipIds;
     uint32_t seenLoads = 0;
     bool startedNow = false;

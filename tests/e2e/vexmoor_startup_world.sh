@@ -37,12 +37,20 @@ cat >inside.sh <<'INSIDE'
 game=$1
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$PWD/mix.raw" "$game" >game.log 2>&1 &
 pid=$!
-for _ in $(seq 1 150); do
-    grep -q "Application initialized." game.log 2>/dev/null && break
-    sleep 0.1
-done
-# Half a second of rest at start-up, the load, half a second more and the 0.7 s fade into play.
-sleep 3
+# Each step is waited for rather than timed, so that a loaded machine only makes the run longer: the start,
+# the world's load, then its ambience reaching the sound device once the fade into play has begun.
+wait_for() {
+    for _ in $(seq 1 600); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+heard() { [ "$(tr -d '\000' <mix.raw 2>/dev/null | wc -c)" -gt 1000 ]; }
+wait_for 'grep -q "Application initialized." game.log 2>/dev/null' &&
+    wait_for 'grep -q "^loaded$" game.log' &&
+    wait_for heard
+sleep 0.5
 kill -TERM "$pid"
 wait "$pid"
 INSIDE
@@ -53,6 +61,7 @@ grep -q "Application initialized." game.log || { echo "the game did not start"; 
 grep -q "^loaded$" game.log || { echo "the start-up world was not loaded"; cat game.log; exit 1; }
 if grep -E "Cannot|Warning|Error" game.log | grep -v "Scripts/lang4"; then
     echo "the game reported a fault"
+    cat game.log
     exit 1
 fi
 # 16-bit samples: any byte other than zero means the ambience was heard, which plays only in a world at play.

@@ -3,6 +3,7 @@
 #include "graphics/cSprite.h"
 #include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cSdlWindowSystem.h"
+#include "tests/graphics/GLProbeFixture.h"
 #include "tests/graphics/GraphicsFixture.h"
 
 #include <memory>
@@ -18,16 +19,9 @@ protected:
 
     void SetUp() override
     {
-        glRenderer = std::make_unique<cRenderer>(sdlWindows);
-        glRenderer->SetClock(&clock);
-        if (!glRenderer->Initialise(&gl) || !glRenderer->CreateDevice("probe", kSize, kSize, true))
-        {
-            const std::string reason = "No OpenGL 3.3 device: " + gl.GetError();
-            glRenderer.reset();
-            if (std::getenv("QORN_REQUIRE_GL"))
-                FAIL() << reason;
-            GTEST_SKIP() << reason;
-        }
+        glRenderer = StartGLRenderer(sdlWindows, gl, &clock, kSize);
+        if (!glRenderer)
+            FAIL_OR_SKIP_WITHOUT_OPENGL("No OpenGL 3.3 device: " + gl.GetError());
     }
     void TearDown() override
     {

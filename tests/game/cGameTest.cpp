@@ -17,6 +17,7 @@
 #include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cWindowSystem.h"
 #include "sound/cSoundManager.h"
+#include "tests/game/TestFiles.h"
 #include "ui/cFader.h"
 #include "ui/cInterface.h"
 
@@ -166,18 +167,6 @@ protected:
         std::filesystem::create_directories(folder / "Data/Scripts/Levels");
         std::filesystem::copy_file(levels / "waves.qsc", folder / "Data/Scripts/Levels/waves.qsc");
         std::filesystem::copy_file(levels / "lanes.qsc", folder / "Data/Worlds/lanes.qsc");
-    }
-    static void WriteFile(const std::filesystem::path& path, const std::string& bytes)
-    {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string ReadFile(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
     }
     std::filesystem::path UserFolder() const { return folder / "xdg/Tessaverde/Vexmoor"; }
     static bool Printed(const cRecordingGame& game, const std::string& line)

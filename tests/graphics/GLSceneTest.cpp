@@ -1,4 +1,5 @@
-// Scenes of layers, models and primitives drawn by the renderer on the OpenGL device (SDL's offscreen driver) and probed pixel by pixel.
+// Scenes of layers, models and primitives drawn by the renderer on the OpenGL device (SDL's offscreen driver)
+// and probed pixel by pixel.
 #include "GraphicsFixture.h"
 
 #include "graphics/cGrid.h"
@@ -12,6 +13,7 @@
 #include "graphics/cSprite.h"
 #include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cSdlWindowSystem.h"
+#include "tests/graphics/GLProbeFixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,16 +54,9 @@ protected:
 
     void SetUp() override
     {
-        glRenderer = std::make_unique<cRenderer>(sdlWindows);
-        glRenderer->SetClock(&clock);
-        if (!glRenderer->Initialise(&gl) || !glRenderer->CreateDevice("probe", kSize, kSize, true))
-        {
-            const std::string reason = "No OpenGL 3.3 device: " + gl.GetError();
-            glRenderer.reset();
-            if (std::getenv("QORN_REQUIRE_GL"))
-                FAIL() << reason;
-            GTEST_SKIP() << reason;
-        }
+        glRenderer = StartGLRenderer(sdlWindows, gl, &clock, kSize);
+        if (!glRenderer)
+            FAIL_OR_SKIP_WITHOUT_OPENGL("No OpenGL 3.3 device: " + gl.GetError());
         resources = glRenderer->GetResourceManager();
         quadrants = MakeTexture("quadrants", {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF});
         point = resources->CreateMaterial("probe/point");

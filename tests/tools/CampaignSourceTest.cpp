@@ -179,7 +179,8 @@ TEST(CampaignSourceTest, ButtonsStayOnTheMapAndApart)
 }
 
 // The picture: the art fills 1821 x 1024 of the 2048-wide texture and nothing lies beyond it; a path runs
-// between two levels (trail colour on its middle, grass well away from it), water where a pond is marked;
+// between two levels (trail colour on its middle, grass well away from it) but none to a two-player level,
+// water where a pond is marked;
 // the small picture is the large one at half the size.
 TEST(MapPainterTest, PathsJoinLevelsToThoseThatUnlockThem)
 {
@@ -209,6 +210,11 @@ TEST(MapPainterTest, PathsJoinLevelsToThoseThatUnlockThem)
     EXPECT_FALSE(near(grass, cMapPainter::kTrailColour, 40)) << std::hex << grass;
     EXPECT_GT(grass & 0xFFu, 0u);
     EXPECT_GT((grass >> 8) & 255u, (grass >> 16) & 255u) << "grass is green";
+    // No way leads to the two-player level, whose button the campaign's games never show.
+    const std::vector<cMapPainter::Point> toDuel =
+        cMapPainter::PathBetween(*campaign.Find("multi_02"), *campaign.Find("level_02"));
+    const cMapPainter::Point duelMiddle = toDuel[toDuel.size() / 2];
+    EXPECT_FALSE(near(large.GetPixel(int(duelMiddle.x), int(duelMiddle.y)), cMapPainter::kTrailColour, 40));
     const uint32_t pond = large.GetPixel(600, 850);
     EXPECT_GT(pond & 255u, (pond >> 16) & 255u) << "water is blue: " << std::hex << pond;
 

@@ -86,6 +86,9 @@ TEST(PictureListTest, FaultsAreRefusedWithTheBlockThatHasThem)
     } cases[] = {
         {"[a]\nsize 100 64\ndraw a.svg\n", "powers of two"},
         {"[a]\nsize 64 64\nimage 128 64\ndraw a.svg\n", "within the texture"},
+        {"[a]\nsize 1e39 64\ndraw a.svg\n", "powers of two"},
+        {"[a]\nsize 64 64\nimage -1e39 nan\ndraw a.svg\n", "within the texture"},
+        {"[a_{1..99999999999}]\nsize 64 64\ndraw a.svg\n", "not two numbers"},
         {"[a]\nsize 64 64\n", "at least one layer"},
         {"[a]\nsize 64 64\ndraw a.svg\ncolour red\n", "'colour' is no key"},
         {"[a_{x}]\nsize 64 64\ndraw a.svg\n", "one choice"},

@@ -6,6 +6,8 @@
 #include "graphics/cRectangle.h"
 #include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cSdlWindowSystem.h"
+#include "tests/graphics/GLProbeFixture.h"
+#include "tests/graphics/GraphicsFixture.h"
 #include "ui/cFont.h"
 #include "ui/cPanel.h"
 #include "ui/cText.h"
@@ -64,20 +66,8 @@ protected:
     void DrawAndRead()
     {
         glRenderer->RenderFrame(0.5f);
-        cRenderDevice& device = *glRenderer->GetDevice();
-        std::unique_ptr<cRenderTexture> copy;
-        ASSERT_EQ(
-            device.CreateTexture(160, 120, 1, 0, RenderFormat::A8R8G8B8, MemoryPool::SystemMemory, copy),
-            RenderResult::Ok);
-        ASSERT_EQ(device.GetRenderTargetData(device.GetBackBuffer(), copy->GetSurfaceLevel(0)),
-                  RenderResult::Ok);
-        LockedRect locked;
-        ASSERT_EQ(copy->LockRect(0, locked, LockReadOnly), RenderResult::Ok);
-        pixels.assign(160 * 120, 0);
-        for (int y = 0; y < 120; ++y)
-            std::memcpy(&pixels[size_t(y) * 160],
-                        static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch), 160 * 4);
-        copy->UnlockRect(0);
+        pixels = ReadBackBuffer(*glRenderer->GetDevice());
+        ASSERT_EQ(pixels.size(), size_t(160 * 120));
     }
     uint32_t Pixel(int x, int y) const { return pixels[size_t(y) * 160 + size_t(x)]; }
 
@@ -92,12 +82,7 @@ protected:
     do                                                                                                       \
     {                                                                                                        \
         if (!StartOpenGL())                                                                                  \
-        {                                                                                                    \
-            const char* required = std::getenv("QORN_REQUIRE_GL");                                           \
-            if (required && required[0] && std::strcmp(required, "0") != 0)                                  \
-                FAIL() << "No OpenGL 3.3 device: " << gl.GetError() << " (QORN_REQUIRE_GL is set)";          \
-            GTEST_SKIP() << "No OpenGL 3.3 device: " << gl.GetError();                                       \
-        }                                                                                                    \
+            FAIL_OR_SKIP_WITHOUT_OPENGL("No OpenGL 3.3 device: " + gl.GetError());                           \
     } while (false)
 } // namespace
 

@@ -356,44 +356,22 @@ void AddPathMask(std::vector<float>& mask, const std::vector<cMapPainter::Point>
     }
 }
 
-// The path cut into dashes of that length with gaps as long between them; the whole path for length 0.
-std::vector<std::vector<cMapPainter::Point>> Dashes(const std::vector<cMapPainter::Point>& points,
-                                                    float length)
-{
-    if (length <= 0.0f)
-        return {points};
-    std::vector<std::vector<cMapPainter::Point>> dashes(1);
-    float walked = 0.0f;
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        if (i > 0)
-            walked += std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-        const bool on = int(walked / length) % 2 == 0;
-        if (on)
-            dashes.back().push_back(points[i]);
-        else if (!dashes.back().empty())
-            dashes.emplace_back();
-    }
-    return dashes;
-}
-
 void PaintPaths(cCanvas& canvas, const cCampaignSource& campaign)
 {
     std::vector<float> rim(size_t(kWidth) * size_t(kHeight), 0.0f);
     std::vector<float> trail(rim.size(), 0.0f);
     for (const cCampaignSource::Level& level : campaign.GetLevels())
     {
-        // The ways to two-player levels are narrow dotted tracks, so the campaign's own paths stand out.
-        const bool track = cCampaignSource::IsTwoPlayerType(level.type);
-        const float scale = track ? 0.6f : 1.0f;
+        // No way leads to a two-player level: its button shows only in two-player games, which hide the
+        // campaign's buttons, so a way to it would end at nothing in either kind of game.
+        if (cCampaignSource::IsTwoPlayerType(level.type))
+            continue;
         for (const std::string& need : level.after)
         {
-            for (const std::vector<cMapPainter::Point>& piece :
-                 Dashes(cMapPainter::PathBetween(level, *campaign.Find(need)), track ? 9.0f : 0.0f))
-            {
-                AddPathMask(rim, piece, cMapPainter::kRimHalfWidth * scale);
-                AddPathMask(trail, piece, cMapPainter::kTrailHalfWidth * scale);
-            }
+            const std::vector<cMapPainter::Point> path =
+                cMapPainter::PathBetween(level, *campaign.Find(need));
+            AddPathMask(rim, path, cMapPainter::kRimHalfWidth);
+            AddPathMask(trail, path, cMapPainter::kTrailHalfWidth);
         }
     }
     const Rgb rimColour = FromArgb(cMapPainter::kRimColour);

@@ -15,6 +15,17 @@ bool IsPowerOfTwo(int value)
     return value > 0 && (value & (value - 1)) == 0;
 }
 
+// A size in pixels as written, or 0 when it is not a whole number a picture could have (NaN, infinite,
+// negative or past any texture), so that the checks below refuse it instead of converting an unrepresentable
+// value.
+int PixelCount(float value)
+{
+    constexpr float kMostPixels = 65536.0f;
+    if (!(value >= 0.0f && value <= kMostPixels))
+        return 0;
+    return int(value);
+}
+
 // The choices of one group's text ("a,b,c" or "01..10").
 bool GroupChoices(const std::string& group, std::vector<std::string>& choices, std::string& error)
 {
@@ -24,7 +35,8 @@ bool GroupChoices(const std::string& group, std::vector<std::string>& choices, s
     {
         const std::string first = group.substr(0, dots);
         const std::string last = group.substr(dots + 2);
-        if (first.empty() || last.empty() || first.find_first_not_of("0123456789") != std::string::npos ||
+        if (first.empty() || last.empty() || first.size() > 6 || last.size() > 6 ||
+            first.find_first_not_of("0123456789") != std::string::npos ||
             last.find_first_not_of("0123456789") != std::string::npos)
         {
             error = "the range {" + group + "} is not two numbers.";
@@ -170,10 +182,10 @@ bool cPictureList::Parse(const std::string& text, const std::string& fileName)
         if (!reader.Ok())
             return Fail(reader.GetError());
         Picture picture;
-        picture.width = int(size[0]);
-        picture.height = int(size[1]);
-        picture.imageWidth = int(image[0]);
-        picture.imageHeight = int(image[1]);
+        picture.width = PixelCount(size[0]);
+        picture.height = PixelCount(size[1]);
+        picture.imageWidth = PixelCount(image[0]);
+        picture.imageHeight = PixelCount(image[1]);
         picture.unitsWidth = units[0];
         picture.unitsHeight = units[1];
         picture.where = where;

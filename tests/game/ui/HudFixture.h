@@ -9,6 +9,7 @@
 #include "game/ui/cGameInterface.h"
 #include "platform/cClock.h"
 #include "script/cInterpreter.h"
+#include "tests/game/TestFiles.h"
 #include "ui/cInterface.h"
 
 #include <gtest/gtest.h>
@@ -112,18 +113,6 @@ protected:
         return spawns + blocks;
     }
 
-    static void WriteFile(const std::filesystem::path& path, const std::string& bytes)
-    {
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string ReadFile(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
     std::filesystem::path UserFolder() const { return folder / "xdg/Tessaverde/Vexmoor"; }
     void WriteProfile(const std::string& fileName, const std::string& playerName) const
     {

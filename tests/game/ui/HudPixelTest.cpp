@@ -9,6 +9,8 @@
 #include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cSdlWindowSystem.h"
+#include "tests/graphics/GLProbeFixture.h"
+#include "tests/graphics/GraphicsFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,21 +86,8 @@ protected:
     // The back buffer of the frame the last tick drew.
     void Read()
     {
-        cRenderDevice& device = *game->GetRenderer()->GetDevice();
-        std::unique_ptr<cRenderTexture> copy;
-        ASSERT_EQ(device.CreateTexture(kWidth, kHeight, 1, 0, RenderFormat::A8R8G8B8,
-                                       MemoryPool::SystemMemory, copy),
-                  RenderResult::Ok);
-        ASSERT_EQ(device.GetRenderTargetData(device.GetBackBuffer(), copy->GetSurfaceLevel(0)),
-                  RenderResult::Ok);
-        LockedRect locked;
-        ASSERT_EQ(copy->LockRect(0, locked, LockReadOnly), RenderResult::Ok);
-        pixels.assign(size_t(kWidth) * kHeight, 0);
-        for (int y = 0; y < kHeight; ++y)
-            std::memcpy(&pixels[size_t(y) * kWidth],
-                        static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch),
-                        kWidth * 4);
-        copy->UnlockRect(0);
+        pixels = ReadBackBuffer(*game->GetRenderer()->GetDevice());
+        ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight);
     }
     // The pixel at a point given in interface units.
     uint32_t At(float x, float y) const
@@ -115,12 +104,7 @@ protected:
     do                                                                                                       \
     {                                                                                                        \
         if (!StartOpenGL())                                                                                  \
-        {                                                                                                    \
-            const char* required = std::getenv("QORN_REQUIRE_GL");                                           \
-            if (required && required[0] && std::strcmp(required, "0") != 0)                                  \
-                FAIL() << "No OpenGL 3.3 device: " << gl.GetError() << " (QORN_REQUIRE_GL is set)";          \
-            GTEST_SKIP() << "No OpenGL 3.3 device: " << gl.GetError();                                       \
-        }                                                                                                    \
+            FAIL_OR_SKIP_WITHOUT_OPENGL("No OpenGL 3.3 device: " + gl.GetError());                           \
     } while (false)
 } // namespace
 
