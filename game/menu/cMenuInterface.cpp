@@ -662,7 +662,7 @@ void cMenuInterface::OnKeyDown(int scanCode)
         return;
     if (const int32_t button = MenuKeys::ButtonFor(Screen, scanCode))
     {
-        OnClick(button);
+        OnButton(button);
         return;
     }
     if (Screen == kScreenEnterName)
