@@ -1285,7 +1285,8 @@ bool cGame::OnHotKey(int scanCode)
     const bool alt = input && (input->IsKeyDown(kScanLeftAlt) || input->IsKeyDown(kScanRightAlt));
     if (alt && (scanCode == kScanEnter || scanCode == kScanPadEnter))
     {
-        ChangeScreenMode(windowed, IsHighResolution());
+        // The player's size stays: only the mode changes.
+        ChangeScreenMode(windowed, IsHighResolution(), screenWidth, screenHeight);
         return true;
     }
     return cQorn::OnHotKey(scanCode);

@@ -207,7 +207,7 @@ public:
     // The colour-blind side palette: blue against orange instead of green against red ("colourblind").
     bool IsColourBlind() const { return colourBlind; }
     void SetColourBlind(bool on) { colourBlind = on; }
-    // Alt+Enter toggles full screen as the options would; the engine's keys otherwise.
+    // Alt+Enter toggles full screen as the options would, keeping the size; the engine's keys otherwise.
     bool OnHotKey(int scanCode) override;
     // Seconds the running mission has been played (paused time does not count) and not yet booked into
     // the profile's "PlayTime".

@@ -69,6 +69,7 @@ screen
 send "@tap 56 28"
 send "@wait 0.5"
 expect_file_line config.qsc "fullscreen 1"
+expect_file_line config.qsc "screensize 1024 768"
 [ "$(resets)" = 2 ] || fail "Alt+Enter rebuilt the graphics $(($(resets) - 1)) times"
 send "@tap 184 28"
 send "@wait 0.5"
