@@ -3,6 +3,7 @@
 
 #include "base/TrackedAllocator.h"
 #include "engine/cWindowProcedure.h"
+#include "graphics/PngEncoder.h"
 #include "graphics/cRenderer.h"
 #include "graphics/cScreen.h"
 #include "platform/OSPaths.h"
@@ -21,6 +22,7 @@
 #include "ui/cConsoleView.h"
 #include "ui/cInterface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -100,6 +102,7 @@ void cQorn::Initialise()
     interpreter->LoadLanguage();
     RegisterEngineCommands();
     LoadConfiguration();
+    ApplyScreenOverride();
     CreateGraphics();
     CreateSoundManager();
 
@@ -183,12 +186,52 @@ void cQorn::LoadConfiguration()
     PrintQorn("Config loaded.");
 }
 
+void cQorn::SetScreenOverride(bool windowedRun, int32_t width, int32_t height)
+{
+    overrideWindowed = windowedRun;
+    overrideSize = width > 0 && height > 0;
+    overrideWidth = width;
+    overrideHeight = height;
+}
+
+void cQorn::DropScreenOverride()
+{
+    overrideWindowed = false;
+    overrideSize = false;
+}
+
+void cQorn::ApplyScreenOverride()
+{
+    configuredWidth = screenWidth;
+    configuredHeight = screenHeight;
+    configuredWindowed = windowed;
+    if (overrideWindowed)
+        windowed = true;
+    if (overrideSize)
+    {
+        screenWidth = overrideWidth;
+        screenHeight = overrideHeight;
+    }
+    if (overrideWindowed || overrideSize)
+        PrintQorn(cString::Format("This run: %s, %d x %d (config.qsc keeps its own).",
+                                  windowed ? "windowed" : "full screen", int(screenWidth), int(screenHeight))
+                      .Text());
+}
+
+void cQorn::GetConfiguredScreen(int32_t& width, int32_t& height, bool& isWindowed) const
+{
+    width = overrideSize ? configuredWidth : screenWidth;
+    height = overrideSize ? configuredHeight : screenHeight;
+    isWindowed = overrideWindowed ? configuredWindowed : windowed;
+}
+
 void cQorn::RegisterEngineCommands()
 {
     AddCommand(kQuit, "quit");
     AddCommand(kScreenSize, "screensize 1024 768");
     AddCommand(kFullScreen, "fullscreen 1");
     AddCommand(kCustomCursors, "customcursors 1");
+    AddCommand(kFrameCap, "framecap 0");
     AddCommand(kReset, "reset");
     AddCommand(kHide, "hide");
     AddCommand(kShow, "show");
@@ -344,6 +387,9 @@ void cQorn::OnCommand(cCommand& call)
         quitRequested = true;
         return;
     case kScreenSize:
+        // Typed by the player, not read from config.qsc: the player's choice replaces this run's.
+        if (!readingConfiguration)
+            overrideSize = false;
         screenWidth = call.Argument(0).IntegerValue();
         screenHeight = call.Argument(1).IntegerValue();
         if (renderer)
@@ -351,10 +397,16 @@ void cQorn::OnCommand(cCommand& call)
         FollowScreenSize();
         return;
     case kFullScreen:
+        if (!readingConfiguration)
+            overrideWindowed = false;
         windowed = call.Argument(0).value == 0.0f;
         return;
     case kCustomCursors:
         customCursors = call.Argument(0).value != 0.0f;
+        return;
+    case kFrameCap:
+        // Beyond a thousand frames a second there is nothing left to hold back.
+        frameCap = std::clamp(int32_t(call.Argument(0).value), 0, 1000);
         return;
     case kReset:
         // Reading the configuration is part of every reset: followed there, the line would reset
@@ -409,6 +461,7 @@ void cQorn::Reset()
         windowed = wasWindowed;
     }
     LoadConfiguration();
+    ApplyScreenOverride();
     CreateGraphics();
     CreateSoundManager();
     StartApplication();
@@ -449,7 +502,15 @@ bool cQorn::Tick()
             Update(float(elapsed));
         }
         if (renderer)
+        {
+            // F12 arrives while the frame is drawn (the interface reads the keys then): the next one is kept.
+            const bool capturing = screenshotPending;
+            if (capturing)
+                renderer->RequestCapture();
             renderer->RenderFrame(float(elapsed));
+            if (capturing)
+                SaveScreenshot();
+        }
         // The in-memory device records every call; nobody reads the record of the engine's own.
         if (ownGraphicsSystem)
             ownGraphicsSystem->GetLog()->Clear();
@@ -462,6 +523,70 @@ bool cQorn::Tick()
     lastTick = tick;
     lastCounter = counter;
     return quitRequested;
+}
+
+bool cQorn::OnHotKey(int scanCode)
+{
+    if (scanCode != kScanF12)
+        return false;
+    RequestScreenshot();
+    return true;
+}
+
+void cQorn::RequestScreenshot()
+{
+    screenshotPending = true;
+}
+
+void cQorn::SaveScreenshot()
+{
+    screenshotPending = false;
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> png;
+    if (!renderer->TakeCapture(pixels, width, height) || !EncodePng(pixels.data(), width, height, png))
+    {
+        Log("Cannot take a screenshot: the frame could not be read.", 2);
+        return;
+    }
+    CreateFolder(std::string(userPath.Text()) + "Screenshots");
+    const cString folder = cString(UserFolder()) + "Screenshots\\";
+    for (int number = 1; number <= 9999; ++number)
+    {
+        char fileName[32];
+        std::snprintf(fileName, sizeof(fileName), "screenshot-%04d.png", number);
+        cFS_File* file = fileSystem->Open(folder + fileName);
+        const bool taken = fileSystem->Exists(file);
+        fileSystem->Close(file);
+        if (taken)
+            continue;
+        if (!fileSystem->Replace(folder + fileName, png.data(), int(png.size())))
+            break;
+        Log("Screenshot saved: " + userPath + "Screenshots/" + fileName);
+        return;
+    }
+    Log("Cannot save the screenshot in " + userPath + "Screenshots.", 2);
+}
+
+void cQorn::PaceFrame()
+{
+    const int64_t now = clock->Counter();
+    if (frameCap <= 0 || !pacing)
+    {
+        pacing = frameCap > 0;
+        frameStart = now;
+        return;
+    }
+    const int64_t frequency = clock->CounterFrequency();
+    const int64_t next = frameStart + frequency / frameCap;
+    if (now >= next)
+    {
+        frameStart = now;
+        return;
+    }
+    clock->Sleep(uint32_t((next - now) * 1000 / frequency));
+    frameStart = next;
 }
 
 void cQorn::BringToFront()

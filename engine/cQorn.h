@@ -53,6 +53,7 @@ public:
         kSfxVolume = 107,
         kMusicVolume = 108,
         kCustomCursors = 109,
+        kFrameCap = 110,
     };
 
     cQorn();
@@ -78,6 +79,10 @@ public:
     // One frame; returns the quit flag.
     bool Tick();
     void Shutdown();
+    // With a frame cap, sleeps out what is left of the frame's share of a second on the engine's clock
+    // (a frame that ran late starts the next at once); without one, returns at once. The program's loop
+    // calls it after each tick.
+    void PaceFrame();
     void CreateGraphics();
     void DestroyGraphics();
     // Sends a tagged message to the external editor; nothing happens when none is linked. The tag and
@@ -128,6 +133,14 @@ public:
     // devices that live in memory only, as the headless console and the tests need.
     void SetWindowSystem(cWindowSystem* windows) { windowSystem = windows; }
     void SetGraphicsSystem(cGraphicsSystem* graphics) { graphicsSystem = graphics; }
+    // Screen settings for this run only (the program's --windowed and --size), given before Initialise:
+    // they replace config.qsc's lines after every reading of it, while what the program writes back keeps
+    // config.qsc's own until the player chooses a mode (a width of 0 leaves the size alone).
+    void SetScreenOverride(bool windowedRun, int32_t width, int32_t height);
+    // The player chose a mode (the options, Alt+Enter, a typed line): it holds from now on and is stored.
+    void DropScreenOverride();
+    // The screen settings config.qsc holds: the running ones unless this run overrides them.
+    void GetConfiguredScreen(int32_t& width, int32_t& height, bool& isWindowed) const;
 
     cConsole* GetConsole() const { return console; }
     cInterpreter* GetInterpreter() const { return interpreter; }
@@ -170,6 +183,13 @@ public:
     // cInterfaceHost
     bool UsesCustomCursors() const override { return customCursors; }
     void PlayInterfaceSound(const cString& soundName, float volume) override;
+    // F12 saves a screenshot.
+    bool OnHotKey(int scanCode) override;
+
+    static constexpr int kScanF12 = 88;
+    // The frame drawn at the next tick goes into the user folder's "Screenshots" as the first free
+    // "screenshot-NNNN.png"; its path is logged when it is written.
+    void RequestScreenshot();
 
     bool shutDownDone = false;
     bool quitRequested = false;
@@ -195,6 +215,8 @@ public:
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     bool customCursors = true;
+    // Frames per second the loop is held to; 0 (the default) runs it as fast as the device presents.
+    int32_t frameCap = 0;
     bool resetPending = false;
     bool initialised = false;
 
@@ -206,6 +228,8 @@ protected:
     void PrintBanner();
     void CreateUserFolder();
     void LoadConfiguration();
+    // After config.qsc ran: keeps its screen lines and puts this run's override in their place.
+    void ApplyScreenOverride();
     void CreateSoundManager();
     void DestroySoundManager();
     void CreateInterface();
@@ -219,6 +243,8 @@ protected:
     void PrintQorn(const char* text);
     // Another start of the program asked this one to show its window in front.
     void BringToFront();
+    // Writes the frame the renderer kept for a screenshot, if any.
+    void SaveScreenshot();
 
 private:
     static inline cQorn* current = nullptr;
@@ -241,6 +267,18 @@ private:
     // While config.qsc runs, at start-up or in a reset.
     bool readingConfiguration = false;
     int exitCode = 0;
+    bool screenshotPending = false;
+    // When the frame being paced began, on the clock's counter, once pacing has begun.
+    int64_t frameStart = 0;
+    bool pacing = false;
+    // This run's screen settings and config.qsc's, which they replace while they hold.
+    bool overrideWindowed = false;
+    bool overrideSize = false;
+    int32_t overrideWidth = 0;
+    int32_t overrideHeight = 0;
+    int32_t configuredWidth = 0;
+    int32_t configuredHeight = 0;
+    bool configuredWindowed = false;
 
     cEditorChannel* editorChannel = nullptr;
     bool startedWithEditor = false;

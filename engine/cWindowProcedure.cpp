@@ -125,6 +125,10 @@ int64_t cWindowProcedure::DispatchInput(const WindowMessage& message)
     case eWindowMessage::MiddleButtonUp:
         input->MouseUp(kMiddleButton);
         return 0;
+    case eWindowMessage::KeyDown:
+    case eWindowMessage::KeyUp:
+        input->KeyEvent(int(message.wParam), message.type == eWindowMessage::KeyDown);
+        return 0;
     case eWindowMessage::MouseWheel:
         input->MouseWheel(HighWord(message.wParam));
         return 0;

@@ -69,6 +69,7 @@ int RunApplication(cQorn* application)
         }
         if (application->Tick())
             break;
+        application->PaceFrame();
         // Presentation paces the loop; without a device that can draw nothing does.
         if (!application->GetDevice() || !application->IsDeviceUsable())
             SleepMilliseconds(1);

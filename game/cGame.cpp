@@ -305,10 +305,15 @@ void cGame::Update(float seconds)
         // A level waiting for its world must not play against the world before it, which the cover
         // still shows while it fades in.
         const bool levelPlays = level && !levelAwaitsWorld && !world->IsPaused();
+        // A replay of a mission played at double speed holds the world's time, so it plays back at any speed.
+        const int speed = replays.IsPlaying() ? 1 : GetSpeedFactor();
         if (levelPlays && simulate)
-            level->Update(seconds);
+            level->Update(seconds * float(speed));
         if (simulate)
+        {
+            world->SetSpeed(float(speed));
             world->Update(seconds, seconds);
+        }
         world->Render(cMatrix::Identity(), true);
         FinishReplayFrame();
     }
@@ -594,6 +599,8 @@ void cGame::RegisterEngineCommands()
     AddCommand(kLoadSavedMission, "LoadSavedMission");
     AddCommand(kMenuHidden, "MenuHidden 1");
     AddCommand(kLoadLevelFixed, "LoadLevelFixed default 1000 0");
+    AddCommand(kGameSpeed, "gamespeed 1");
+    AddCommand(kColourBlind, "colourblind 0");
 }
 
 void cGame::OnCommand(cCommand& call)
@@ -638,6 +645,12 @@ void cGame::OnCommand(cCommand& call)
     case kLoadLevelFixed:
         LoadLevelFixed(call.Argument(0).text, uint32_t(call.Argument(1).IntegerValue()),
                        uint32_t(call.Argument(2).IntegerValue()));
+        return;
+    case kGameSpeed:
+        SetGameSpeed(int(call.Argument(0).value));
+        return;
+    case kColourBlind:
+        SetColourBlind(call.Argument(0).value != 0.0f);
         return;
     case kQuit:
         Quit();
@@ -1214,14 +1227,71 @@ void cGame::SetMusicVolume(float volume)
         soundManager->SetMusicVolume(musicVolume);
 }
 
-bool cGame::ChangeScreenMode(bool fullScreen, bool highResolution)
+bool cGame::IsSpeedAllowed() const
 {
-    if (fullScreen == !windowed && highResolution == (screenWidth == 0))
+    if (!level || twoPlayer || IsStartedWithEditor() || IsMenuLevel() || IsLevelMenuMode())
         return false;
+    return level->GetType() != "challenge";
+}
+
+int cGame::GetSpeedFactor() const
+{
+    return gameSpeed == 2 && IsSpeedAllowed() ? 2 : 1;
+}
+
+std::vector<cGame::ScreenSize> cGame::GetScreenSizes(bool forWindow) const
+{
+    constexpr ScreenSize kSmallest{640, 480};
+    DisplayMode desktop{1024, 768, 60, RenderFormat::X8R8G8B8};
+    std::vector<DisplayMode> modes;
+    if (cGraphicsSystem* graphics = GetGraphicsSystem())
+    {
+        graphics->GetAdapterDisplayMode(0, desktop);
+        modes = graphics->GetAdapterModes(0);
+    }
+    if (modes.empty())
+        for (const ScreenSize size :
+             {ScreenSize{1920, 1080}, {1600, 900}, {1280, 720}, {1024, 768}, {800, 600}})
+            modes.push_back({uint32_t(size.width), uint32_t(size.height), 0, desktop.format});
+    const auto fits = [&](const ScreenSize& size)
+    {
+        if (size.width < kSmallest.width || size.height < kSmallest.height)
+            return false;
+        return !forWindow ||
+               (uint32_t(size.width) <= desktop.width && uint32_t(size.height) <= desktop.height);
+    };
+    std::vector<ScreenSize> sizes;
+    for (const DisplayMode& mode : modes)
+    {
+        const ScreenSize size{int32_t(mode.width), int32_t(mode.height)};
+        if (fits(size) && std::find(sizes.begin(), sizes.end(), size) == sizes.end())
+            sizes.push_back(size);
+    }
+    const ScreenSize running{screenWidth, screenHeight};
+    if (screenWidth > 0 && std::find(sizes.begin(), sizes.end(), running) == sizes.end())
+        sizes.push_back(running);
+    std::sort(sizes.begin(), sizes.end(),
+              [](const ScreenSize& a, const ScreenSize& b)
+              { return a.width != b.width ? a.width > b.width : a.height > b.height; });
+    return sizes;
+}
+
+bool cGame::ChangeScreenMode(bool fullScreen, bool highResolution, int32_t width, int32_t height)
+{
+    const bool sizeChosen = !highResolution && width > 0 && height > 0;
+    const bool sizeChanges = sizeChosen && (width != screenWidth || height != screenHeight);
+    if (fullScreen == !windowed && highResolution == (screenWidth == 0) && !sizeChanges)
+        return false;
+    DropScreenOverride();
     windowed = !fullScreen;
     if (highResolution)
     {
         screenWidth = screenHeight = 0;
+    }
+    else if (sizeChosen)
+    {
+        screenWidth = width;
+        screenHeight = height;
     }
     else
     {
@@ -1235,6 +1305,36 @@ bool cGame::ChangeScreenMode(bool fullScreen, bool highResolution)
     SaveConfig();
     resetPending = true;
     return true;
+}
+
+void cGame::SetFrameLimited(bool limited)
+{
+    if (!limited)
+    {
+        frameCap = 0;
+        return;
+    }
+    DisplayMode desktop{1024, 768, 0, RenderFormat::X8R8G8B8};
+    if (cGraphicsSystem* graphics = GetGraphicsSystem())
+        graphics->GetAdapterDisplayMode(0, desktop);
+    frameCap = desktop.refreshRate > 0 ? int32_t(desktop.refreshRate) : 60;
+}
+
+bool cGame::OnHotKey(int scanCode)
+{
+    constexpr int kScanEnter = 28;
+    constexpr int kScanPadEnter = 156;
+    constexpr int kScanLeftAlt = 56;
+    constexpr int kScanRightAlt = 184;
+    const cInterface* input = GetInterface();
+    const bool alt = input && (input->IsKeyDown(kScanLeftAlt) || input->IsKeyDown(kScanRightAlt));
+    if (alt && (scanCode == kScanEnter || scanCode == kScanPadEnter))
+    {
+        // The player's size stays: only the mode changes.
+        ChangeScreenMode(windowed, IsHighResolution(), screenWidth, screenHeight);
+        return true;
+    }
+    return cQorn::OnHotKey(scanCode);
 }
 
 // ---- Configuration and high scores ----
@@ -1255,11 +1355,20 @@ void cGame::SaveConfig()
 void cGame::WriteConfigLines(cString& text)
 {
     const cString end = "\r\n";
+    // A run with --windowed or --size writes back config.qsc's own screen lines.
+    int32_t width = 0;
+    int32_t height = 0;
+    bool isWindowed = false;
+    GetConfiguredScreen(width, height, isWindowed);
     char size[64];
-    std::snprintf(size, sizeof(size), "screensize %d %d", int(screenWidth), int(screenHeight));
+    std::snprintf(size, sizeof(size), "screensize %d %d", int(width), int(height));
     text += size + end;
-    text += cString(windowed ? "fullscreen 0" : "fullscreen 1") + end;
+    text += cString(isWindowed ? "fullscreen 0" : "fullscreen 1") + end;
     text += cString(customCursors ? "customcursors 1" : "customcursors 0") + end;
+    std::snprintf(size, sizeof(size), "framecap %d", int(frameCap));
+    text += size + end;
+    text += cString(gameSpeed == 2 ? "gamespeed 2" : "gamespeed 1") + end;
+    text += cString(colourBlind ? "colourblind 1" : "colourblind 0") + end;
     for (int table = 0; table < highScores.Count(); ++table)
     {
         const cHighScores* scores = highScores.At(table);
@@ -1301,7 +1410,11 @@ double cGame::BeginFrame(double measured)
     stateUpdated = true;
     const bool atPlay =
         currentState == StatePlaying && world && level && !levelAwaitsWorld && !IsWorldLoadPending();
-    return replays.BeginFrame(measured, atPlay, frameSimulates, world, display);
+    // A recording holds the world's time: at double speed a frame is recorded twice as long, and the world
+    // runs it from half that length at its own double speed (exact for a factor of two), so the camera and
+    // the screens keep real time and the replay plays back alike at any speed.
+    const double speed = replays.IsPlaying() ? 1.0 : double(GetSpeedFactor());
+    return replays.BeginFrame(measured * speed, atPlay, frameSimulates, world, display) / speed;
 }
 
 bool cGame::IsRecordable(const cString& levelName) const

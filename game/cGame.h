@@ -57,6 +57,8 @@ public:
         kLoadSavedMission = 9,
         kMenuHidden = 10,
         kLoadLevelFixed = 11,
+        kGameSpeed = 12,
+        kColourBlind = 13,
     };
     // Read-only properties for tests and modders ("State", "CurrentLevel", "CurrentWorld", "ReplayTick": the
     // tick a replay being played has reached, -1 without one); never saved.
@@ -179,7 +181,37 @@ public:
     // Full screen and resolution as the options ask: when either differs from the running graphics, the
     // configuration is saved with them and the graphics are rebuilt at the next tick (true); otherwise
     // nothing changes (false).
-    bool ChangeScreenMode(bool fullScreen, bool highResolution);
+    // A size (width and height above 0) is the one the options' list chose; without one a lower
+    // resolution takes 800 x 600, or 960 x 600 on a wide desktop. The list's size is ignored at high
+    // resolution.
+    bool ChangeScreenMode(bool fullScreen, bool highResolution, int32_t width = 0, int32_t height = 0);
+    // The sizes the options' list offers: the display's modes without repeats (no smaller than 640 x 480),
+    // largest first, and the running size when the display does not list it. A window is never offered
+    // larger than the desktop. Without a list from the display, common sizes up to the desktop's.
+    struct ScreenSize
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        bool operator==(const ScreenSize&) const = default;
+    };
+    std::vector<ScreenSize> GetScreenSizes(bool forWindow) const;
+    // The frame cap of the options: on holds the loop to the display's refresh rate (60 when the display
+    // does not tell it), off lets it run free.
+    bool IsFrameLimited() const { return frameCap > 0; }
+    void SetFrameLimited(bool limited);
+    // The game speed the player chose, 1 or 2 ("gamespeed" in config.qsc). It quickens one-player
+    // missions only, and never a challenge, whose time is its score.
+    int GetGameSpeed() const { return gameSpeed; }
+    void SetGameSpeed(int speed) { gameSpeed = speed == 2 ? 2 : 1; }
+    // How much faster than real time the running mission plays: the chosen speed where it applies, else 1.
+    int GetSpeedFactor() const;
+    // The running mission may be quickened: a one-player mission that is not a challenge.
+    bool IsSpeedAllowed() const;
+    // The colour-blind side palette: blue against orange instead of green against red ("colourblind").
+    bool IsColourBlind() const { return colourBlind; }
+    void SetColourBlind(bool on) { colourBlind = on; }
+    // Alt+Enter toggles full screen as the options would, keeping the size; the engine's keys otherwise.
+    bool OnHotKey(int scanCode) override;
     // Seconds the running mission has been played (paused time does not count) and not yet booked into
     // the profile's "PlayTime".
     float UnbookedPlayTime() const;
@@ -350,6 +382,8 @@ private:
     // The frame began with the state's update (BeginFrame), and whether it runs the simulation.
     bool stateUpdated = false;
     bool frameSimulates = true;
+    int gameSpeed = 1;
+    bool colourBlind = false;
     float frameTime = 0.0f;
     float frameCount = 0.0f;
     float framesPerSecond = 0.0f;

@@ -1045,7 +1045,7 @@ void cGameWorld::Update(float step, float animationStep)
     if (ClassesCreated && SetUp)
         Updating = true;
     float frameTime = step;
-    float animation = animationStep;
+    float animation = animationStep * Speed;
     if (Paused || Editing)
     {
         if (SetUp)
@@ -1058,10 +1058,13 @@ void cGameWorld::Update(float step, float animationStep)
     }
     else if (SetUp)
     {
-        RunningTime += animationStep;
+        RunningTime += animation;
     }
     if (frameTime > kMaxFrameTime)
         frameTime = 0.0f;
+    // The camera answers the player's hand in real time whatever the game speed.
+    const float realTime = frameTime;
+    frameTime *= Speed;
     if (SetUp)
     {
         DespawnKilled();
@@ -1073,7 +1076,7 @@ void cGameWorld::Update(float step, float animationStep)
         for (cpeField* field : Fields)
             field->Update(frameTime);
         EndFinishedFollow();
-        SteerCamera(frameTime);
+        SteerCamera(realTime);
         RunSteps(frameTime, animation);
         UpdateAmbience(frameTime);
     }

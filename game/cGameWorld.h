@@ -166,6 +166,10 @@ public:
     bool IsSetUp() const { return SetUp; }
     bool IsUpdating() const { return Updating; }
     bool IsPaused() const { return Paused; }
+    // How many times faster than real time the world runs (the player's game speed); the camera keeps
+    // to real time. 1 by default; never saved.
+    void SetSpeed(float speed) { Speed = speed > 0.0f ? speed : 1.0f; }
+    float GetSpeed() const { return Speed; }
     void SetPaused(bool paused) { Paused = paused; }
     bool IsEditing() const { return Editing; }
     void SetEditing(bool editing) { Editing = editing; }
@@ -290,6 +294,7 @@ private:
     bool SetUp = false;
     bool Updating = false;
     bool Paused = false;
+    float Speed = 1.0f;
     bool Editing = false;
     bool MenuMode = false;
     bool EntitiesChanged = false;

@@ -328,8 +328,49 @@ void cRenderer::RenderFrame(float elapsed)
             DrawLayer(*layers[index], elapsed);
     }
     device->EndScene();
+    if (captureRequested)
+        CaptureBackBuffer();
     device->Present();
     frameInProgress = false;
+}
+
+void cRenderer::CaptureBackBuffer()
+{
+    captureRequested = false;
+    captured.clear();
+    cRenderDevice* device = GetDevice();
+    const uint32_t width = backBuffer->GetWidth();
+    const uint32_t height = backBuffer->GetHeight();
+    std::unique_ptr<cRenderTexture> copy;
+    if (Failed(device->CreateTexture(width, height, 1, 0, RenderFormat::X8R8G8B8, MemoryPool::SystemMemory,
+                                     copy)) ||
+        Failed(device->GetRenderTargetData(backBuffer, copy->GetSurfaceLevel(0))))
+        return;
+    LockedRect locked;
+    if (Failed(copy->LockRect(0, locked, LockReadOnly)))
+        return;
+    captured.resize(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
+                                                            size_t(locked.pitch) * y);
+        for (uint32_t x = 0; x < width; ++x)
+            captured[size_t(y) * width + x] = row[x] | 0xFF000000u;
+    }
+    copy->UnlockRect(0);
+    capturedWidth = int(width);
+    capturedHeight = int(height);
+}
+
+bool cRenderer::TakeCapture(std::vector<uint32_t>& argb, int& width, int& height)
+{
+    if (captured.empty())
+        return false;
+    argb.swap(captured);
+    captured.clear();
+    width = capturedWidth;
+    height = capturedHeight;
+    return true;
 }
 
 void cRenderer::DrawLayer(cLayer& layer, float elapsed)

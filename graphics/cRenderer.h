@@ -1,4 +1,5 @@
-// cRenderer: owns the screen, the device and the resource manager, keeps the layers and draws one frame per tick through cached states.
+// cRenderer: owns the screen, the device and the resource manager, keeps the layers and draws one frame per
+// tick through cached states.
 #pragma once
 
 #include "base/cArray.h"
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class cBody;
 class cClock;
@@ -57,6 +59,10 @@ public:
     bool CreateDevice(const cString& title, int32_t width, int32_t height, bool windowed);
     void ShutdownDevice();
     void RenderFrame(float elapsed);
+    // The next frame drawn is kept as ARGB pixels (rows top first) before it is shown; TakeCapture hands
+    // them over once (false while none was kept, or the device could not read its back buffer).
+    void RequestCapture() { captureRequested = true; }
+    bool TakeCapture(std::vector<uint32_t>& argb, int& width, int& height);
     // A new size for a windowed screen; a full screen keeps its size until the next device.
     void Resize(int32_t width, int32_t height);
 
@@ -106,6 +112,7 @@ private:
     void Sleep(uint32_t milliseconds);
 
     void DrawLayer(cLayer& layer, float elapsed);
+    void CaptureBackBuffer();
     void SelectTarget(cLayer& layer);
     void SwitchTarget(cRenderSurface* target, uint32_t clearColour);
     void SendFog(const cLayer& layer);
@@ -143,6 +150,10 @@ private:
     int maxTextureBlendStages = 0;
 
     bool wireframe = false;
+    bool captureRequested = false;
+    std::vector<uint32_t> captured;
+    int capturedWidth = 0;
+    int capturedHeight = 0;
     uint32_t vertexFormat = 0;
     // The material and stage textures last applied; null when the states may have changed since.
     const cMaterial* appliedMaterial = nullptr;

@@ -1,7 +1,9 @@
 // cConsoleView: composing the log and input lines and laying them out as fixed-width glyphs.
 #include "ui/cConsoleView.h"
 
+#include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
+#include "graphics/cRectangle.h"
 #include "script/cInterpreter.h"
 #include "ui/InterfaceModels.h"
 #include "ui/cElementHost.h"
@@ -22,6 +24,7 @@ constexpr ConsoleViewCommandTemplate kConsoleViewCommands[] = {
     {cConsoleView::kCommandFontSize, "fontsize 16 24"},
     {cConsoleView::kCommandColors, "colors 00808080 FFFFFFFF"},
     {cConsoleView::kCommandBlinkDelay, "blinkdelay 0.5"},
+    {cConsoleView::kCommandBackdrop, "backdrop C0000000"},
 };
 static_assert(sizeof kConsoleViewCommands / sizeof kConsoleViewCommands[0] == cConsoleView::kCommandCount);
 
@@ -76,6 +79,9 @@ void cConsoleView::OnCommand(cCommand& call)
     case kCommandBlinkDelay:
         SetBlinkDelay(call.Argument(0).value);
         return;
+    case kCommandBackdrop:
+        SetBackdropColor(call.Argument(0).bits);
+        return;
     default:
         return;
     }
@@ -84,6 +90,14 @@ void cConsoleView::OnCommand(cCommand& call)
 void cConsoleView::CreateModels()
 {
     RegisterCommands();
+    if (!backdrop)
+    {
+        // First, so that the glyphs are drawn over it.
+        backdrop = QNEW cRectangle;
+        backdrop->SetYDown(true);
+        backdrop->SetPartMaterialByName(0, kInterfaceMaterial);
+        AddModel(backdrop);
+    }
     if (!model)
     {
         model = NewInterfaceModel<cTextModel>();
@@ -98,6 +112,7 @@ void cConsoleView::CreateModels()
 void cConsoleView::DestroyModels()
 {
     model = nullptr;
+    backdrop = nullptr;
     cInterfaceObject::DestroyModels();
 }
 
@@ -111,6 +126,12 @@ void cConsoleView::SetColors(uint32_t back, uint32_t fore)
 {
     BackColor = back;
     ForeColor = fore;
+    Dirty = true;
+}
+
+void cConsoleView::SetBackdropColor(uint32_t argb)
+{
+    BackdropColor = argb;
     Dirty = true;
 }
 
@@ -184,10 +205,18 @@ void cConsoleView::Update(float step, float animationStep)
 
 void cConsoleView::Layout()
 {
+    const cElementHost* host = cElementHost::Get();
+    const float right = host && host->GetWidth() > 0 ? float(host->GetWidth()) : Size.x;
+    if (backdrop)
+    {
+        // As high as the lines shown, with a quarter of a line below the last.
+        const int lines = int(std::count(shown.begin(), shown.end(), '\n')) + 1;
+        backdrop->SetColour(BackdropColor);
+        backdrop->SetSize(right, (float(lines) + 0.25f) * CellSize.y);
+        backdrop->SetVisible((BackdropColor >> 24) != 0);
+    }
     if (model)
     {
-        const cElementHost* host = cElementHost::Get();
-        const float right = host && host->GetWidth() > 0 ? float(host->GetWidth()) : Size.x;
         const float advance = kAdvance * CellSize.x;
         model->Begin(std::min(int(shown.size()), kMaxGlyphs));
         float x = 0.0f;

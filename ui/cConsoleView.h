@@ -7,6 +7,7 @@
 #include <string>
 
 class cConsole;
+class cRectangle;
 class cTextModel;
 
 // While the console is open the view shows the newest log lines (oldest at the top) and, last, the
@@ -16,8 +17,10 @@ class cTextModel;
 // Every byte is a fixed-width glyph of the "fonts/system" sheet, a 16 x 16 grid (code c in column
 // c mod 16, row c div 16), cells CellSize wide and high, advancing 0.7 of a cell; the glyphs' top
 // corners take BackColor and their bottom corners ForeColor. At most 2048 glyphs are drawn, and none
-// past the screen's right edge. Script commands (class "CONSOLEVIEW"): "fontsize W H", "colors BACK
-// FORE" (hexadecimal ARGB), "blinkdelay SECONDS" (at least 0.01).
+// past the screen's right edge. Behind the lines, across the screen, lies a translucent dark backdrop
+// (BackdropColor; an alpha of 0 shows none) so that they read over any picture. Script commands (class
+// "CONSOLEVIEW"): "fontsize W H", "colors BACK FORE" (hexadecimal ARGB), "blinkdelay SECONDS" (at least
+// 0.01), "backdrop ARGB".
 class cConsoleView : public cInterfaceObject
 {
 public:
@@ -26,6 +29,7 @@ public:
         kCommandFontSize = 0,
         kCommandColors = 1,
         kCommandBlinkDelay = 2,
+        kCommandBackdrop = 3,
         kCommandCount
     };
     static constexpr int kSortKey = 3500;
@@ -36,6 +40,7 @@ public:
     static constexpr int kClosedLines = 4;
     static constexpr int kMaxGlyphs = 2048;
     static constexpr float kMinBlinkDelay = 0.01f;
+    static constexpr uint32_t kDefaultBackdrop = 0xC0000000;
 
     cConsoleView();
 
@@ -53,6 +58,9 @@ public:
     void SetCellSize(float width, float height);
     void SetColors(uint32_t back, uint32_t fore);
     void SetBlinkDelay(float seconds);
+    void SetBackdropColor(uint32_t argb);
+    uint32_t GetBackdropColor() const { return BackdropColor; }
+    cRectangle* GetBackdrop() const { return backdrop; }
     float GetCellWidth() const { return CellSize.x; }
     float GetCellHeight() const { return CellSize.y; }
     uint32_t GetBackColor() const { return BackColor; }
@@ -70,6 +78,7 @@ private:
     static std::string InputPrompt();
 
     cTextModel* model = nullptr;
+    cRectangle* backdrop = nullptr;
     cConsole* console = nullptr;
     InterfacePoint CellSize{16.0f, 24.0f};
     int LineCount = 5;
@@ -77,5 +86,6 @@ private:
     float BlinkDelay = 0.5f;
     uint32_t BackColor = 0x00808080;
     uint32_t ForeColor = 0xFFFFFFFF;
+    uint32_t BackdropColor = kDefaultBackdrop;
     std::string shown;
 };

@@ -228,19 +228,47 @@ void cInterface::Tick(float elapsed)
             MouseMoveTo(at.x, at.y);
             MouseMoved = false;
         }
+        else if (MouseKnown)
+        {
+            FollowStillCursor();
+        }
         DeliverPending();
     }
     cLayer::Tick(elapsed);
 }
 
+void cInterface::KeyEvent(int scanCode, bool down)
+{
+    if (scanCode > 0 && scanCode < kKeyCount)
+        KeyEvents.push_back({uint8_t(scanCode), down});
+}
+
 void cInterface::PollKeyboard()
 {
+    // The events first: for the keys they name they are the truth of this tick, a tap included.
+    bool evented[kKeyCount] = {};
+    const std::vector<KeyTransition> events = std::move(KeyEvents);
+    KeyEvents.clear();
+    for (const KeyTransition& event : events)
+    {
+        const int code = event.scanCode;
+        evented[code] = true;
+        if (event.down == KeyState[code])
+            continue;
+        KeyState[code] = event.down;
+        if (event.down)
+            KeyDown(code);
+        else
+            KeyUp(code);
+    }
     uint8_t state[kKeyCount];
     // A keyboard that cannot be read (the window is in the background) changes nothing.
     if (!keyboard || !keyboard->ReadState(state))
         return;
     for (int code = 0; code < kKeyCount; ++code)
     {
+        if (evented[code])
+            continue;
         const bool pressed = (state[code] & cKeyboard::kPressed) != 0;
         if (pressed && !KeyState[code])
         {
@@ -335,6 +363,7 @@ void cInterface::SetRawMouse(int16_t x, int16_t y)
     RawMouse[0] = x;
     RawMouse[1] = y;
     MouseMoved = true;
+    MouseKnown = true;
 }
 
 void cInterface::SetMouseRange(int32_t width, int32_t height)
@@ -385,8 +414,22 @@ void cInterface::MouseMoveTo(float x, float y)
     }
 }
 
+void cInterface::FollowStillCursor()
+{
+    // Elements slide, appear and go under a cursor that stays put: what lies under it now is hovered.
+    picked = Pick(false);
+    if (picked == Hovered)
+        return;
+    if (Hovered)
+        Hovered->OnMouseLeave();
+    Hovered = picked;
+    if (Hovered)
+        Hovered->OnMouseEnter();
+}
+
 void cInterface::MouseDown(int button)
 {
+    ++PressCount;
     // A drop still waiting from the last release goes out before this press is recorded, so that the
     // press's own events reach the element it lands on.
     if (DropPending)
@@ -498,6 +541,8 @@ void cInterface::KeyDown(int scanCode)
             CloseConsole();
         return;
     }
+    if (host && host->OnHotKey(scanCode))
+        return;
     DeliverToFocusOrTopLevel([scanCode](cInterfaceObject* element) { element->OnKeyDown(scanCode); });
 }
 
@@ -519,6 +564,11 @@ bool cInterface::IsConsoleKeyHeld()
         return false;
     if (KeyState[kScanConsole])
         return true;
+    for (const KeyTransition& event : KeyEvents)
+    {
+        if (event.scanCode == kScanConsole && event.down)
+            return true;
+    }
     uint8_t state[kKeyCount];
     return keyboard && keyboard->ReadState(state) && (state[kScanConsole] & cKeyboard::kPressed) != 0;
 }

@@ -9,6 +9,7 @@
 #include "ui/cInterfaceObject.h"
 
 #include <cstdint>
+#include <vector>
 
 class cConsoleView;
 class cFader;
@@ -32,15 +33,18 @@ class cWindowSystem;
 //   from the other end; the focused element is hit-tested first.
 // - Events: the window procedure records presses, releases and moves as they come (a press lands on
 //   what lies under the cursor where the last tick placed it); the tick delivers them once per frame,
-//   in the order down, up, double click or click, drag, drag over, drop. A press and release within
-//   one frame give down, up and click in one tick. Wheel turns and typed characters are delivered at
-//   once. A click needs press and release on the same element; a press on a disabled element is
+//   in the order down, up, double click or click, drag, drag over, drop. In a tick without a move, an
+//   element that moved under the still cursor (or away from it) gets its enter (or leave). A press and
+//   release within one frame give down, up and click in one tick. Wheel turns and typed characters are
+//   delivered at once. A click needs press and release on the same element; a press on a disabled element is
 //   refused with a sound and delivers nothing.
-// - Keys: the keyboard is polled once a tick; changes go out in scan-code order, to the focused element
-//   alone, or else to every top-level element but the first. The console key (scan code 41, left of
-//   1) opens and closes the console; while it is open keys go nowhere and characters go to its input
+// - Keys: the presses and releases the window reports are delivered at the next tick in the order they
+//   came, so a key tapped and released between two frames gives a down and an up in one tick; then the
+//   keyboard is polled for keys no event spoke of this tick; changes go out in scan-code order, to the
+//   focused element alone, or else to every top-level element but the first. The console key (scan code 41,
+//   left of 1) opens and closes the console; while it is open keys go nowhere and characters go to its input
 //   line, and Escape closes it. The release of a key the console took goes nowhere either, nor does
-//   what the console key itself types.
+//   what the console key itself types. Otherwise the host sees each press first and may keep it.
 // - Elements may be destroyed by their own event handlers: the interface forgets them (hovered,
 //   pressed, focused) and delivers nothing more to them.
 // - Main thread only.
@@ -128,6 +132,8 @@ public:
     void CharInput(int character);
     // Takes the keyboard again after the window was activated.
     void AcquireKeyboard();
+    // A key press (down) or release the window reported, by scan code; delivered at the next tick.
+    void KeyEvent(int scanCode, bool down);
 
     // The same steps in interface units and scan codes.
     void MouseMoveTo(float x, float y);
@@ -148,6 +154,8 @@ public:
     // Forgets the hovered, pressed and released-over elements.
     void ClearPointers();
     bool IsKeyDown(int scanCode) const;
+    // How many button presses the window has reported (whatever lay under the cursor); it only grows.
+    uint32_t GetPressCount() const { return PressCount; }
     bool IsConsoleOpen() const;
 
     // Top-level elements: AddElement appends and sorts; SortElements re-sorts after a sort key changed.
@@ -179,6 +187,8 @@ private:
     void CreatePointer();
     void CreateKeyboard(cWindowSystem* windows);
     void PollKeyboard();
+    // Hover follows the elements under a cursor that did not move this tick (enter and leave only).
+    void FollowStillCursor();
     InterfacePoint RawToInterface() const;
     void DeliverPending();
     void ClearPressFlags();
@@ -199,7 +209,10 @@ private:
     int16_t RawMouse[2] = {512, 384};
     int32_t MouseRange[2] = {1024, 768};
     bool MouseMoved = false;
+    // The window has told where the pointer is; before that nothing lies under it.
+    bool MouseKnown = false;
     bool ButtonHeld = false;
+    uint32_t PressCount = 0;
     bool DownPending = false;
     int DownButton = 0;
     bool UpPending = false;
@@ -219,6 +232,13 @@ private:
     cFader* MiddleFader = nullptr;
     cFader* BottomFader = nullptr;
     bool KeyState[kKeyCount] = {};
+    struct KeyTransition
+    {
+        uint8_t scanCode;
+        bool down;
+    };
+    // The window's key events since the last tick, oldest first.
+    std::vector<KeyTransition> KeyEvents;
     // Keys whose press the console took: their release goes nowhere either.
     bool ConsoleKeys[kKeyCount] = {};
     cInterfaceObject* Hovered = nullptr;

@@ -13,4 +13,7 @@ public:
     virtual bool UsesCustomCursors() const { return true; }
     // Plays an effect ("sfx/menu_wrong_01") at volume 0..1, if sound exists.
     virtual void PlayInterfaceSound(const cString& soundName, float volume) {}
+    // A key press the program answers itself, whatever screen shows (a screenshot, full screen): true
+    // when it took the key, which then reaches no element.
+    virtual bool OnHotKey(int scanCode) { return false; }
 };

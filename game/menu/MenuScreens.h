@@ -53,6 +53,11 @@ enum eMenuElement : int32_t
     kIdFullScreen = 24,
     kIdHighResolution = 25,
     kIdCustomCursors = 26,
+    kIdFrameCap = 27,
+    kIdGameSpeed = 28,
+    kIdColourBlind = 29,
+    kIdWindowSize = 32,
+    kIdPauseGameSpeed = 33,
     // Questions.
     kIdYes = 30,
     kIdNo = 31,

@@ -1,6 +1,8 @@
 // cMenuInterface: the screen table and SetScreen, the slides, the tick, the events and saving on close.
 #include "game/menu/cMenuInterface.h"
 
+#include "game/menu/MenuKeys.h"
+
 #include "base/TrackedAllocator.h"
 #include "game/cGame.h"
 #include "game/cGameWorld.h"
@@ -543,9 +545,24 @@ void cMenuInterface::Update(float step, float animationStep)
     cInterfaceObject::Update(step, animationStep);
 }
 
+// Straight on to the main menu; the company logo's entry starts loading the menu level on the way.
+void cMenuInterface::SkipLogos()
+{
+    ScreenTimer = 0.0f;
+    if (Screen == kScreenBrandLogo)
+        SetScreen(kScreenCompanyLogo);
+    SetScreen(kScreenReturn);
+}
+
 void cMenuInterface::Tick(float step)
 {
     MenuClock += step;
+    // A click anywhere skips the logos.
+    const cInterface* root = GetInterface();
+    const uint32_t presses = root ? root->GetPressCount() : 0;
+    if (presses != SeenPresses && (Screen == kScreenBrandLogo || Screen == kScreenCompanyLogo))
+        SkipLogos();
+    SeenPresses = presses;
     RunScreenTimer(step);
     pause.Update(*this, step);
     front.Update(*this, step);
@@ -636,8 +653,21 @@ void cMenuInterface::OnInterfaceEvent(cInterfaceObject* element, int event, int3
 
 void cMenuInterface::OnKeyDown(int scanCode)
 {
-    if (hiddenMode || IsLoading())
+    if (hiddenMode)
         return;
+    // The logos may be skipped while the menu level loads behind them.
+    if (MenuKeys::SkipsLogo(Screen, scanCode))
+    {
+        SkipLogos();
+        return;
+    }
+    if (IsLoading())
+        return;
+    if (const int32_t button = MenuKeys::ButtonFor(Screen, scanCode))
+    {
+        OnButton(button);
+        return;
+    }
     if (Screen == kScreenEnterName)
     {
         profiles.OnKey(*this, scanCode);

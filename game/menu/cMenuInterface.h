@@ -172,6 +172,7 @@ private:
     void OnMainClick(int32_t id);
     void OnMissionClick(int32_t id);
     void QuitRequest();
+    void SkipLogos();
     void StartStory();
     void OnYes();
     void OnNo();
@@ -233,4 +234,6 @@ private:
     bool built = false;
     // Screen 4 has set its timed change to the main menu once.
     bool returnTimed = false;
+    // The interface's count of button presses last seen: a new one skips the logos.
+    uint32_t SeenPresses = 0;
 };

@@ -4,6 +4,7 @@
 #include "game/cGame.h"
 #include "game/menu/cMenuInterface.h"
 #include "game/ui/HudElements.h"
+#include "platform/video/cGraphicsSystem.h"
 #include "ui/cButton.h"
 #include "ui/cInterface.h"
 #include "ui/cText.h"
@@ -78,6 +79,9 @@ void cMenuPause::BuildPause(cMenuInterface& menu)
             saveQuit = made;
         y += 90.0f;
     }
+    // The game speed changes within a mission too; greyed where the mission keeps real time.
+    pauseGameSpeed =
+        BuildCheckBox(menu, *pausePanel, "GUI_GAMESPEED", kIdPauseGameSpeed, 416.0f, "PauseGameSpeed");
     BuildSlider(menu, *pausePanel, kPauseMusic, 500.0f);
     BuildSlider(menu, *pausePanel, kPauseEffects, 640.0f);
 }
@@ -92,11 +96,15 @@ void cMenuPause::BuildOptions(cMenuInterface& menu)
     cText* title = AddText(*optionsPanel, "OptionsTitle", "menufont_01", 0.0f, 32.0f, kPanelWidth, 72.0f,
                            cText::kAlignCentre, 44.0f, 56.0f, -0.02f, 0xCFFFFFC0, 0xCFFFC080, 10);
     menu.SetTextId(*title, "GUI_OPTIONS");
-    fullScreen = BuildCheckBox(menu, *optionsPanel, "GUI_FULLSCREEN", kIdFullScreen, 150.0f);
-    highResolution = BuildCheckBox(menu, *optionsPanel, "GUI_HIRES", kIdHighResolution, 230.0f);
-    customCursors = BuildCheckBox(menu, *optionsPanel, "GUI_CUSTOMC", kIdCustomCursors, 310.0f);
-    BuildSlider(menu, *optionsPanel, kOptionsMusic, 440.0f);
-    BuildSlider(menu, *optionsPanel, kOptionsEffects, 580.0f);
+    fullScreen = BuildCheckBox(menu, *optionsPanel, "GUI_FULLSCREEN", kIdFullScreen, 130.0f);
+    highResolution = BuildCheckBox(menu, *optionsPanel, "GUI_HIRES", kIdHighResolution, 185.0f);
+    customCursors = BuildCheckBox(menu, *optionsPanel, "GUI_CUSTOMC", kIdCustomCursors, 240.0f);
+    frameCap = BuildCheckBox(menu, *optionsPanel, "GUI_FRAMECAP", kIdFrameCap, 295.0f);
+    gameSpeed = BuildCheckBox(menu, *optionsPanel, "GUI_GAMESPEED", kIdGameSpeed, 350.0f);
+    colourBlind = BuildCheckBox(menu, *optionsPanel, "GUI_COLOURBLIND", kIdColourBlind, 405.0f);
+    BuildSizeList(menu, 465.0f);
+    BuildSlider(menu, *optionsPanel, kOptionsMusic, 540.0f);
+    BuildSlider(menu, *optionsPanel, kOptionsEffects, 670.0f);
     menu.AddButton(*optionsPanel, "GUI_OK", kIdOptionsOk, "GUI/menu/menu_popup_button", "GUI_OK", 128.0f,
                    820.0f, 256.0f, 64.0f);
 }
@@ -122,14 +130,26 @@ void cMenuPause::BuildSlider(cMenuInterface& menu, cInterfaceObject& panel, int 
     made.value->SetId(kIdSliderFirst + 2 * slider + 1);
 }
 
-cButton* cMenuPause::BuildCheckBox(cMenuInterface& menu, cInterfaceObject& panel, const char* textId,
-                                   int32_t id, float y)
+// The window sizes: a label and a button that shows the chosen size and steps to the next on a click.
+void cMenuPause::BuildSizeList(cMenuInterface& menu, float y)
 {
-    cButton* box = menu.AddButton(panel, textId, id, kCheckOut, nullptr, 64.0f, y, kCheckSize, kCheckSize);
-    box->SetBehaviour(cButton::kToggle);
     cText* label =
-        HudElements::AddText(panel, cString(textId) + "_LABEL", "menufont_02", 128.0f, y, 360.0f, kCheckSize,
-                             cText::kAlignLeft, 32.0f, 40.0f, 0.0f, 0xCFFFFFC0, 0xCFFFC080, 10);
+        HudElements::AddText(*optionsPanel, "GUI_WINDOWSIZE_LABEL", "menufont_02", 64.0f, y, 200.0f,
+                             kCheckSize, cText::kAlignLeft, 32.0f, 40.0f, 0.0f, 0xCFFFFFC0, 0xCFFFC080, 10);
+    menu.SetTextId(*label, "GUI_WINDOWSIZE");
+    sizeButton = menu.AddButton(*optionsPanel, "WindowSize", kIdWindowSize, "GUI/menu/menu_popup_button",
+                                nullptr, 264.0f, y, 224.0f, kCheckSize);
+}
+
+cButton* cMenuPause::BuildCheckBox(cMenuInterface& menu, cInterfaceObject& panel, const char* textId,
+                                   int32_t id, float y, const char* elementName)
+{
+    cButton* box = menu.AddButton(panel, elementName ? elementName : textId, id, kCheckOut, nullptr, 64.0f, y,
+                                  kCheckSize, kCheckSize);
+    box->SetBehaviour(cButton::kToggle);
+    cText* label = HudElements::AddText(panel, cString(elementName ? elementName : textId) + "_LABEL",
+                                        "menufont_02", 128.0f, y, 360.0f, kCheckSize, cText::kAlignLeft,
+                                        32.0f, 40.0f, 0.0f, 0xCFFFFFC0, 0xCFFFC080, 10);
     menu.SetTextId(*label, textId);
     return box;
 }
@@ -142,6 +162,45 @@ void cMenuPause::EnterOptions(cMenuInterface& menu)
     SetChecked(*fullScreen, !game->IsWindowed());
     SetChecked(*highResolution, game->IsHighResolution());
     SetChecked(*customCursors, game->UsesCustomCursors());
+    SetChecked(*frameCap, game->IsFrameLimited());
+    SetChecked(*gameSpeed, game->GetGameSpeed() == 2);
+    SetChecked(*colourBlind, game->IsColourBlind());
+    sizes = game->GetScreenSizes(game->IsWindowed());
+    chosenSize = -1;
+    sizeStepped = false;
+    for (size_t index = 0; index < sizes.size(); ++index)
+        if (sizes[index].width == game->screenWidth && sizes[index].height == game->screenHeight)
+            chosenSize = int(index);
+    ShowChosenSize(menu);
+}
+
+// The chosen size, or the desktop's at high resolution (no size chosen).
+void cMenuPause::ShowChosenSize(cMenuInterface& menu)
+{
+    cGame* game = menu.GetGame();
+    if (chosenSize >= 0 && chosenSize < int(sizes.size()))
+    {
+        const cGame::ScreenSize& size = sizes[size_t(chosenSize)];
+        sizeButton->SetCaption(cString::Format("%d \xD7 %d", int(size.width), int(size.height)));
+        return;
+    }
+    DisplayMode desktop{0, 0, 0, RenderFormat::X8R8G8B8};
+    if (cGraphicsSystem* graphics = game->GetGraphicsSystem())
+        graphics->GetAdapterDisplayMode(0, desktop);
+    sizeButton->SetCaption(desktop.width > 0 ? cString::Format("%u \xD7 %u", desktop.width, desktop.height)
+                                             : menu.Text("GUI_HIRES"));
+}
+
+// A click on the list steps to the next smaller size (after the smallest, the largest again); a size chosen
+// is not the desktop's, so the high-resolution box goes off.
+void cMenuPause::StepSize(cMenuInterface& menu)
+{
+    if (sizes.empty())
+        return;
+    chosenSize = (chosenSize + 1) % int(sizes.size());
+    sizeStepped = true;
+    SetChecked(*highResolution, false);
+    ShowChosenSize(menu);
 }
 
 void cMenuPause::SetChecked(cButton& box, bool checked)
@@ -179,14 +238,38 @@ bool cMenuPause::OnClick(cMenuInterface& menu, int32_t id)
         menu.SaveAndQuitMission();
         return true;
     case kIdFullScreen:
+        // The button has toggled itself; its picture follows. The list offers what the new mode may take.
+        SetChecked(*fullScreen, fullScreen->IsChecked());
+        ReadSizesFor(menu, !fullScreen->IsChecked());
+        return true;
     case kIdHighResolution:
-        // The button has toggled itself; its picture follows.
-        SetChecked(id == kIdFullScreen ? *fullScreen : *highResolution,
-                   (id == kIdFullScreen ? fullScreen : highResolution)->IsChecked());
+        SetChecked(*highResolution, highResolution->IsChecked());
+        if (highResolution->IsChecked())
+            chosenSize = -1;
+        ShowChosenSize(menu);
+        return true;
+    case kIdWindowSize:
+        StepSize(menu);
+        return true;
+    case kIdGameSpeed:
+    case kIdPauseGameSpeed:
+    {
+        cButton* box = id == kIdGameSpeed ? gameSpeed : pauseGameSpeed;
+        SetChecked(*box, box->IsChecked());
+        game->SetGameSpeed(box->IsChecked() ? 2 : 1);
+        return true;
+    }
+    case kIdColourBlind:
+        SetChecked(*colourBlind, colourBlind->IsChecked());
+        game->SetColourBlind(colourBlind->IsChecked());
         return true;
     case kIdCustomCursors:
         SetChecked(*customCursors, customCursors->IsChecked());
         game->SetCustomCursors(customCursors->IsChecked());
+        return true;
+    case kIdFrameCap:
+        SetChecked(*frameCap, frameCap->IsChecked());
+        game->SetFrameLimited(frameCap->IsChecked());
         return true;
     case kIdOptionsOk:
         ConfirmOptions(menu);
@@ -199,7 +282,11 @@ bool cMenuPause::OnClick(cMenuInterface& menu, int32_t id)
 void cMenuPause::ConfirmOptions(cMenuInterface& menu)
 {
     cGame* game = menu.GetGame();
-    if (game->ChangeScreenMode(fullScreen->IsChecked(), highResolution->IsChecked()))
+    // Untouched, the list leaves the size to the mode's own rule, as the boxes alone always did.
+    const bool sized =
+        sizeStepped && !highResolution->IsChecked() && chosenSize >= 0 && chosenSize < int(sizes.size());
+    const cGame::ScreenSize size = sized ? sizes[size_t(chosenSize)] : cGame::ScreenSize{};
+    if (game->ChangeScreenMode(fullScreen->IsChecked(), highResolution->IsChecked(), size.width, size.height))
         return;
     game->SaveConfig();
     menu.SetScreen(kScreenMain);
@@ -251,9 +338,33 @@ void cMenuPause::Update(cMenuInterface& menu, float step)
     const int screen = menu.GetScreen();
     if (screen != kScreenPause && screen != kScreenOptions)
         return;
+    if (screen == kScreenPause)
+        ShowPauseSpeed(menu);
     const int first = screen == kScreenPause ? kPauseMusic : kOptionsMusic;
     ShowSlider(menu, sliders[size_t(first)]);
     ShowSlider(menu, sliders[size_t(first + 1)]);
+}
+
+void cMenuPause::ShowPauseSpeed(cMenuInterface& menu)
+{
+    const cGame* game = menu.GetGame();
+    const bool on = game->GetGameSpeed() == 2;
+    if (pauseGameSpeed->IsChecked() != on)
+        SetChecked(*pauseGameSpeed, on);
+    pauseGameSpeed->SetEnabled(game->IsSpeedAllowed());
+}
+
+// After full screen was switched: the sizes the other mode may take, keeping the chosen size if offered.
+void cMenuPause::ReadSizesFor(cMenuInterface& menu, bool forWindow)
+{
+    const cGame::ScreenSize kept =
+        chosenSize >= 0 && chosenSize < int(sizes.size()) ? sizes[size_t(chosenSize)] : cGame::ScreenSize{};
+    sizes = menu.GetGame()->GetScreenSizes(forWindow);
+    const auto found = std::find(sizes.begin(), sizes.end(), kept);
+    chosenSize = found != sizes.end() ? int(found - sizes.begin()) : -1;
+    if (chosenSize < 0 && !highResolution->IsChecked() && !sizes.empty())
+        chosenSize = int(sizes.size()) - 1;
+    ShowChosenSize(menu);
 }
 
 void cMenuPause::ShowSlider(cMenuInterface& menu, const Slider& slider)

@@ -1,8 +1,11 @@
 // cMenuPause: the pause menu and the options, both with a music and an effects slider.
 #pragma once
 
+#include "game/cGame.h"
+
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class cButton;
 class cInterfaceObject;
@@ -10,7 +13,9 @@ class cMenuInterface;
 class ciImagePanel;
 
 // Screen 16 pauses a mission: continue, abort, save and quit, and the two volume sliders. Screen 12 is
-// the options: the same sliders, three check boxes (full screen, high resolution, custom cursors) and OK.
+// the options: the same sliders, check boxes (full screen, high resolution, custom cursors, frame cap, game
+// speed, colour-blind palette), the window size list and OK. The pause panel has the game speed's box too,
+// usable where the mission may be quickened.
 //
 // A slider is a background bar and a value bar over it, 238 × 26 units at full volume. Pressing either
 // bar, or moving the mouse over one while one of the two is held, sets the volume to d / 238 (within
@@ -60,8 +65,14 @@ private:
     void BuildPause(cMenuInterface& menu);
     void BuildOptions(cMenuInterface& menu);
     void BuildSlider(cMenuInterface& menu, cInterfaceObject& panel, int slider, float y);
+    // The box is named for its text id unless given a name of its own.
     cButton* BuildCheckBox(cMenuInterface& menu, cInterfaceObject& panel, const char* textId, int32_t id,
-                           float y);
+                           float y, const char* elementName = nullptr);
+    void BuildSizeList(cMenuInterface& menu, float y);
+    void ShowChosenSize(cMenuInterface& menu);
+    void StepSize(cMenuInterface& menu);
+    void ReadSizesFor(cMenuInterface& menu, bool forWindow);
+    void ShowPauseSpeed(cMenuInterface& menu);
     void SetVolume(cMenuInterface& menu, const Slider& slider, float volume);
     void ShowSlider(cMenuInterface& menu, const Slider& slider);
     void SetChecked(cButton& box, bool checked);
@@ -73,6 +84,17 @@ private:
     cButton* fullScreen = nullptr;
     cButton* highResolution = nullptr;
     cButton* customCursors = nullptr;
+    cButton* frameCap = nullptr;
+    cButton* gameSpeed = nullptr;
+    cButton* colourBlind = nullptr;
+    cButton* pauseGameSpeed = nullptr;
+    // The window size list: the sizes offered and the one chosen (-1: none, the desktop's at high
+    // resolution).
+    cButton* sizeButton = nullptr;
+    std::vector<cGame::ScreenSize> sizes;
+    int chosenSize = -1;
+    // The player stepped through the list since the options opened.
+    bool sizeStepped = false;
     std::array<Slider, kSliders> sliders{};
     float SliderSoundTimer = 0.0f;
 };

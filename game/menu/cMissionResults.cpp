@@ -319,6 +319,8 @@ void cMissionResults::BuildResultsText(cMenuInterface& menu)
     cLevel* level = game->GetLevel();
     const cGameInterface* display = menu.GetDisplay();
     const bool won = display && display->IsWon();
+    const bool colourBlind = game->IsColourBlind();
+    using HudElements::SideColour;
     cString left;
     cString right;
     if (!level)
@@ -361,14 +363,14 @@ void cMissionResults::BuildResultsText(cMenuInterface& menu)
         {
             left += " " + menu.Text(won ? "GUI_WON" : "GUI_LOST");
             right += " " + menu.Text(won ? "GUI_LOST" : "GUI_WON");
-            leftText->SetColors(won ? 0xCF00FF00 : 0xCFFF0000, 0xCFFFC080);
-            rightText->SetColors(won ? 0xCFFF0000 : 0xCF00FF00, 0xCFFFC080);
+            leftText->SetColors(SideColour(won ? 0xCF00FF00 : 0xCFFF0000, colourBlind), 0xCFFFC080);
+            rightText->SetColors(SideColour(won ? 0xCFFF0000 : 0xCF00FF00, colourBlind), 0xCFFFC080);
         }
     }
     else
     {
         left = menu.Text(level->GetStringProperty(won ? "WinText" : "LoseText"));
-        leftText->SetColors(won ? 0xCF00FF00 : 0xCFFF0000, 0xCFFFC080);
+        leftText->SetColors(SideColour(won ? 0xCF00FF00 : 0xCFFF0000, colourBlind), 0xCFFFC080);
         rightText->SetColors(0xCFFFFFFF, 0xCFFFFFC0);
     }
     left += "\n";

@@ -61,6 +61,37 @@ uint32_t Mix(uint32_t from, uint32_t to, float t)
     return result;
 }
 
+uint32_t SideColour(uint32_t colour, bool colourBlind)
+{
+    constexpr uint32_t kBlue = 0x3C8CFF;
+    constexpr uint32_t kOrange = 0xFF8C00;
+    if (!colourBlind)
+        return colour;
+    const uint32_t red = (colour >> 16) & 0xFF;
+    const uint32_t green = (colour >> 8) & 0xFF;
+    const uint32_t blue = colour & 0xFF;
+    uint32_t tone = 0;
+    uint32_t strength = 0;
+    if (green > red && green > blue)
+    {
+        tone = kBlue;
+        strength = green;
+    }
+    else if (red > green && red > blue)
+    {
+        tone = kOrange;
+        strength = red;
+    }
+    else
+    {
+        return colour;
+    }
+    uint32_t result = colour & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        result |= ((((tone >> shift) & 0xFF) * strength + 127) / 255) << shift;
+    return result;
+}
+
 cString Clock(int seconds)
 {
     seconds = std::max(seconds, 0);

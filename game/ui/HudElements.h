@@ -26,6 +26,10 @@ cText* AddText(cInterfaceObject& parent, const cString& elementName, const char*
 cString Numbered(const char* stem, int number);
 // Each channel, alpha included, t of the way from a to b (t held within 0..1), rounded.
 uint32_t Mix(uint32_t from, uint32_t to, float t);
+// A side's green (a winner's, a rising bar's) or red (a loser's, a falling bar's) as the chosen palette
+// shows it: the colour-blind palette turns green into blue and red into orange, as bright as before and
+// with its alpha; other colours, and every colour in the usual palette, stay as they are.
+uint32_t SideColour(uint32_t colour, bool colourBlind);
 // "m:ss" of whole seconds (negative as 0).
 cString Clock(int seconds);
 } // namespace HudElements

@@ -34,6 +34,9 @@ constexpr float kMissionNameY = 288.0f;
 constexpr float kResultTextY = 560.0f;
 constexpr float kNamesY = 150.0f;
 constexpr float kCarriedSize = 48.0f;
+// The game speed's mark, at the top right where a second player's name would be.
+constexpr float kSpeedY = kNamesY;
+constexpr float kSpeedWidth = 160.0f;
 constexpr float kHintY = 1040.0f;
 // The time line of a timed objective is coloured below 31 s and blinks below 10 s.
 constexpr float kColouredTime = 31.0f;
@@ -103,6 +106,10 @@ void cGameInterface::BuildElements()
                                     36.0f, -0.02f, 0x00FFFFFF, 0x00FFFFFF, kLayerTitles);
         PlayerNames[side]->SetSuspended(true);
     }
+    SpeedText =
+        AddText(*this, "SpeedText", "menufont_01", ScreenWidth() - kSpeedWidth - 16.0f, kSpeedY, kSpeedWidth,
+                48.0f, cText::kAlignRight, 36.0f, 40.0f, -0.02f, 0xE0FFFFC0, 0xE0FFC040, kLayerTitles);
+    SpeedText->SetSuspended(true);
     CarriedBug =
         AddImage(*this, "CarriedBug", nullptr, 0.0f, 0.0f, kCarriedSize, kCarriedSize, kLayerCarried);
     CarriedBug->SetSuspended(true);
@@ -157,6 +164,11 @@ bool cGameInterface::IsMenuLevel() const
 {
     cLevel* level = GetLevel();
     return level && (level->IsMenuMode() || level->GetType() == "menu");
+}
+
+bool cGameInterface::IsColourBlind() const
+{
+    return game && game->IsColourBlind();
 }
 
 float cGameInterface::ScreenWidth() const
@@ -262,6 +274,16 @@ void cGameInterface::Tick(float step)
     tooltip.Update(*this, Mode == kModeChoosingEnter || Mode == kModeChoosing);
     UpdateHint(step);
     UpdateTitles();
+    UpdateSpeedText();
+}
+
+void cGameInterface::UpdateSpeedText()
+{
+    const bool shown = game && game->GetSpeedFactor() > 1 && Mode != kModeHidden && Mode != kModeFinished;
+    if (shown && SpeedText->GetText().IsEmpty())
+        SpeedText->SetText(Text("GUI_SPEEDMARK"));
+    SpeedText->SetPosition2D(ScreenWidth() - kSpeedWidth - 16.0f, kSpeedY);
+    SpeedText->SetSuspended(!shown);
 }
 
 // The bug buttons: filled once the mission plays (a side with nine or more classes chooses first), then
@@ -481,7 +503,8 @@ void cGameInterface::ShowResult(const cString& text, bool victory)
 {
     ResultText->SetText(text);
     ResultText->SetStyle(cText::kAlignCentre, victory ? 0xC0FFFFC0 : 0xC0FFFF40, 64.0f, 64.0f,
-                         victory ? -0.02f : 0.05f, victory ? 0xC040FF40 : 0xC0FF0000, 0.0f);
+                         victory ? -0.02f : 0.05f,
+                         HudElements::SideColour(victory ? 0xC040FF40 : 0xC0FF0000, IsColourBlind()), 0.0f);
     ResultTitle->SetText(Text(victory ? "GUI_VICTORY" : "GUI_DEFEAT"));
     ResultTitle->SetPosition2D(0.0f, kResultTitleY);
 }

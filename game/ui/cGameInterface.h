@@ -134,6 +134,8 @@ public:
     cePlayer* GetPlayer(int side) const;
     bool IsTwoPlayer() const;
     bool IsMenuLevel() const;
+    // The player chose the colour-blind side palette.
+    bool IsColourBlind() const;
     float ScreenWidth() const;
     // The text of a text id (the id itself when the language has none), looked up once.
     cString Text(const cString& id);
@@ -149,6 +151,7 @@ public:
     cText* GetHintText() const { return HintText; }
     cText* GetResultText() const { return ResultText; }
     cText* GetResultTitle() const { return ResultTitle; }
+    cText* GetSpeedText() const { return SpeedText; }
     const cHudCounters& GetCounters() const { return counters; }
     const cHudHives& GetHives() const { return hives; }
     const cHudMedals& GetMedals() const { return medals; }
@@ -172,6 +175,7 @@ private:
     void RunModeClock(float step);
     void UpdateHint(float step);
     void UpdateTitles();
+    void UpdateSpeedText();
     void UpdateObjective();
     void UpdateCarriedBug();
     void CheckEnd();
@@ -209,6 +213,8 @@ private:
     cText* ResultText = nullptr;
     cText* ResultTitle = nullptr;
     cText* PlayerNames[2] = {};
+    // "×2" at the top right while the mission plays faster than real time.
+    cText* SpeedText = nullptr;
     ciImagePanel* CarriedBug = nullptr;
     cString carriedImage;
 

@@ -91,6 +91,7 @@ void cHudHives::Slide(bool in, bool enemyShown, float screenWidth)
 void cHudHives::Update(cGameInterface& display, float step, float animationStep, float blinkClock)
 {
     (void)step;
+    colourBlind = display.IsColourBlind();
     own.real = OwnStrength(display);
     enemy.real = EnemyStrength(display);
     // Every other quarter-second the frames rest; in the others a low hive flashes.
@@ -118,8 +119,11 @@ void cHudHives::ShowHive(Hive& hive, bool enemySide, float animationStep, bool f
     // Moving, the bar and the percentage turn toward red (falling) or green (rising).
     const float moving = std::min(1.0f, 5.0f * std::fabs(shown - hive.real));
     const bool falling = hive.real < shown;
-    hive.bar->SetColor(HudElements::Mix(kBarColour, falling ? kFallingColour : kRisingColour, moving));
-    uint32_t bottom = HudElements::Mix(kPercentBottom, falling ? 0xC0FF0000u : 0xC020FF20u, moving);
+    using HudElements::SideColour;
+    hive.bar->SetColor(HudElements::Mix(
+        kBarColour, SideColour(falling ? kFallingColour : kRisingColour, colourBlind), moving));
+    uint32_t bottom = HudElements::Mix(kPercentBottom,
+                                       SideColour(falling ? 0xC0FF0000u : 0xC020FF20u, colourBlind), moving);
     uint32_t frame = kFrameColour;
     if (flashOn && shown < kLowStrength)
     {

@@ -59,4 +59,6 @@ private:
 
     Hive own;
     Hive enemy;
+    // The palette of the last update: the colour-blind one shows blue and orange for green and red.
+    bool colourBlind = false;
 };

@@ -23,6 +23,8 @@ enum class eWindowMessage : uint32_t
     MouseWheel, // the high 16 bits of wParam are the signed turn, 120 per notch
     MouseLeave, // the pointer left the window after a leave notification was asked for
     Quit,       // ends the message loop; wParam is the program's exit code
+    KeyDown,    // wParam is the DirectInput scan code of a key just pressed (not a repeat)
+    KeyUp,      // wParam is the DirectInput scan code of a key just released
 };
 
 enum class eSystemCommand : uint32_t

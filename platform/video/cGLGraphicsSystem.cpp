@@ -44,6 +44,24 @@ RenderResult cGLGraphicsSystem::GetAdapterDisplayMode(uint32_t adapter, DisplayM
     return RenderResult::Ok;
 }
 
+std::vector<DisplayMode> cGLGraphicsSystem::GetAdapterModes(uint32_t adapter)
+{
+    std::vector<DisplayMode> listed;
+    if (adapter != 0 || !VideoReady(error))
+        return listed;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int index = 0; index < count; ++index)
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, index, &mode) != 0)
+            continue;
+        listed.push_back(
+            {uint32_t(mode.w), uint32_t(mode.h), uint32_t(mode.refresh_rate),
+             SDL_BITSPERPIXEL(mode.format) == 16 ? RenderFormat::R5G6B5 : RenderFormat::X8R8G8B8});
+    }
+    return listed;
+}
+
 RenderResult cGLGraphicsSystem::ProbeCaps()
 {
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();

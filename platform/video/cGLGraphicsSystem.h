@@ -11,6 +11,7 @@ class cGLGraphicsSystem : public cGraphicsSystem
 {
 public:
     RenderResult GetAdapterDisplayMode(uint32_t adapter, DisplayMode& mode) override;
+    std::vector<DisplayMode> GetAdapterModes(uint32_t adapter) override;
     // Asks OpenGL once, through a hidden window of its own, and remembers the answer.
     RenderResult GetDeviceCaps(uint32_t adapter, DeviceType type, DeviceCaps& caps) override;
     // Only the hardware device type exists; the behaviour must name exactly one kind of vertex

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Adapter 0 is the only adapter.
 class cGraphicsSystem
@@ -17,6 +18,9 @@ public:
     virtual uint32_t GetAdapterCount() const { return 1; }
     // The desktop's current mode.
     virtual RenderResult GetAdapterDisplayMode(uint32_t adapter, DisplayMode& mode) = 0;
+    // The modes the display offers (a full-screen device may take any of them), as the system lists
+    // them; none when it does not say.
+    virtual std::vector<DisplayMode> GetAdapterModes(uint32_t adapter) { return {}; }
     virtual RenderResult GetDeviceCaps(uint32_t adapter, DeviceType type, DeviceCaps& caps) = 0;
     // Creates a device presenting into parameters.deviceWindow. focusWindow is the window whose focus
     // and minimising decide whether a full-screen device is lost. behaviour combines DeviceBehaviour

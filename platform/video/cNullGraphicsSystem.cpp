@@ -21,6 +21,27 @@ RenderResult cNullGraphicsSystem::GetAdapterDisplayMode(uint32_t adapter, Displa
     return displayModeResult;
 }
 
+std::vector<DisplayMode> cNullGraphicsSystem::GetAdapterModes(uint32_t adapter)
+{
+    if (adapter != 0)
+        return {};
+    if (modesSet)
+        return modes;
+    // A display like most: its own size and the common smaller ones, each at two refresh rates.
+    std::vector<DisplayMode> listed;
+    listed.push_back(displayMode);
+    const uint32_t common[][2] = {{1920, 1080}, {1600, 900}, {1280, 1024},
+                                  {1280, 720},  {1024, 768}, {800, 600}};
+    for (const auto& size : common)
+    {
+        if (size[0] > displayMode.width || size[1] > displayMode.height)
+            continue;
+        for (uint32_t rate : {60u, 50u})
+            listed.push_back({size[0], size[1], rate, displayMode.format});
+    }
+    return listed;
+}
+
 RenderResult cNullGraphicsSystem::GetDeviceCaps(uint32_t adapter, DeviceType type, DeviceCaps& result)
 {
     if (adapter != 0)

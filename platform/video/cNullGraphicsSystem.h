@@ -39,6 +39,13 @@ public:
 
     // Injection for tests.
     void SetDisplayMode(const DisplayMode& mode) { displayMode = mode; }
+    // The modes the display lists (by default a few common sizes up to the desktop's, largest first).
+    void SetModes(const std::vector<DisplayMode>& list)
+    {
+        modes = list;
+        modesSet = true;
+    }
+    std::vector<DisplayMode> GetAdapterModes(uint32_t adapter) override;
     void SetDisplayModeResult(RenderResult result) { displayModeResult = result; }
     void SetCaps(const DeviceCaps& newCaps) { caps = newCaps; }
     // The client size of every device window: what a back-buffer size of 0 becomes.
@@ -57,6 +64,8 @@ public:
 private:
     std::shared_ptr<cRenderCallLog> log;
     DisplayMode displayMode{1920, 1200, 60, RenderFormat::X8R8G8B8};
+    std::vector<DisplayMode> modes;
+    bool modesSet = false;
     RenderResult displayModeResult = RenderResult::Ok;
     DeviceCaps caps{4096, 4096, 8, 8, 8};
     uint32_t clientWidth = 1024;

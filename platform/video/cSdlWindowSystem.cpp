@@ -1,6 +1,7 @@
 // cSdlWindowSystem: SDL's video started with the engine's hints, and SDL events turned into window messages.
 #include "platform/video/cSdlWindowSystem.h"
 
+#include "platform/video/SdlScanCodes.h"
 #include "platform/video/cSdlKeyboard.h"
 #include "platform/video/cSdlWindow.h"
 
@@ -195,6 +196,13 @@ void cSdlWindowSystem::PostSimple(eWindowMessage type, uint64_t wParam, int64_t 
     PostMessage(message);
 }
 
+void cSdlWindowSystem::PostKey(eWindowMessage type, int sdlScanCode)
+{
+    const uint8_t code = DirectInputScanCode(SDL_Scancode(sdlScanCode));
+    if (code)
+        PostSimple(type, code);
+}
+
 void cSdlWindowSystem::Translate(const SDL_Event& event)
 {
     switch (event.type)
@@ -248,9 +256,16 @@ void cSdlWindowSystem::Translate(const SDL_Event& event)
         if (FindWindow(event.text.windowID))
             TranslateText(event.text.text);
         return;
+    case SDL_KEYUP:
+        if (FindWindow(event.key.windowID))
+            PostKey(eWindowMessage::KeyUp, event.key.keysym.scancode);
+        return;
     case SDL_KEYDOWN:
         if (FindWindow(event.key.windowID))
         {
+            // A key tapped between two frames is seen by its events, whatever the polled state says.
+            if (!event.key.repeat)
+                PostKey(eWindowMessage::KeyDown, event.key.keysym.scancode);
             // Typed text carries no control characters; these three the console and the text
             // fields need, so they are made from the key presses (repeats included).
             const SDL_Scancode key = event.key.keysym.scancode;

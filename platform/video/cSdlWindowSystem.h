@@ -43,6 +43,8 @@ private:
     void TranslateWindowEvent(const SDL_WindowEvent& event, cSdlWindow& window);
     void TranslateText(const char* utf8);
     void PostSimple(eWindowMessage type, uint64_t wParam = 0, int64_t lParam = 0);
+    // A key press or release of an SDL scan code, as its DirectInput scan code; keys without one are dropped.
+    void PostKey(eWindowMessage type, int sdlScanCode);
 
     bool videoStarted = false;
     bool displayMissing = false;

@@ -115,7 +115,8 @@ TEST_F(EngineTest, StartUpCreatesTheSubsystemsAndTheUserFolderInOrder)
     {
         const ConsoleLine& line = engine.GetConsole()->GetLine(k);
         if (!line.text.IsEmpty())
-            ring.push_back(cConsole::ComposeLine(line.text, line.level, line.moduleName, line.moduleClass).Text());
+            ring.push_back(
+                cConsole::ComposeLine(line.text, line.level, line.moduleName, line.moduleClass).Text());
     }
     const std::vector<std::string> expectedTail = {"Qorn: Config loaded.",
                                                    "Renderer[RENDERER]: Creating DirectX 9 renderer...",
@@ -147,7 +148,8 @@ TEST_F(EngineTest, StartUpCreatesTheSubsystemsAndTheUserFolderInOrder)
 
 TEST_F(EngineTest, TheConfigurationRunsAtStartUpAndSetsTheEngine)
 {
-    WriteConfig("screensize 800 600\r\nfullscreen 0\r\nSFXVolume 0.5\r\nMusicVolume 0.25\r\ncustomcursors 0\r\n");
+    WriteConfig(
+        "screensize 800 600\r\nfullscreen 0\r\nSFXVolume 0.5\r\nMusicVolume 0.25\r\ncustomcursors 0\r\n");
     engine.Initialise();
     EXPECT_TRUE(Printed("Qorn: Config file found. Loading..."));
     EXPECT_EQ(engine.screenWidth, 800);
@@ -203,6 +205,63 @@ TEST_F(EngineTest, TheTickMeasuresTimeAndDistrustsACounterThatRunsBackwards)
     engine.Tick();
     EXPECT_EQ(engine.updates[3], 0.0f) << "no time passes while the window is minimised or behind";
     EXPECT_EQ(engine.updates.size(), 4u) << "the frame still runs";
+}
+
+TEST_F(EngineTest, AFrameCapSleepsOutTheRestOfEachFrameAndNeverCatchesUp)
+{
+    WriteConfig("framecap 50\r\n");
+    engine.Initialise();
+    EXPECT_EQ(engine.frameCap, 50);
+    const auto paced = [this](double work)
+    {
+        clock.Advance(work);
+        const int64_t before = clock.Counter();
+        engine.PaceFrame();
+        return double(clock.Counter() - before) / double(clock.CounterFrequency());
+    };
+    EXPECT_EQ(paced(0.0), 0.0) << "the first frame starts the count";
+    EXPECT_NEAR(paced(0.005), 0.015, 1e-9) << "5 ms of work, 15 ms of sleep: 50 frames a second";
+    EXPECT_NEAR(paced(0.0), 0.020, 1e-9);
+    EXPECT_EQ(paced(0.030), 0.0) << "a late frame sleeps not at all";
+    EXPECT_NEAR(paced(0.010), 0.010, 1e-9) << "and the next is measured from its end, not made up";
+
+    engine.GetInterpreter()->Execute("framecap 0");
+    EXPECT_EQ(paced(0.001), 0.0) << "no cap, no sleep";
+    engine.GetInterpreter()->Execute("framecap -5");
+    EXPECT_EQ(engine.frameCap, 0);
+}
+
+TEST_F(EngineTest, AScreenOverrideHoldsForTheRunWhileConfigQscKeepsItsOwnUntilThePlayerChooses)
+{
+    WriteConfig("screensize 1024 768\r\nfullscreen 1\r\n");
+    engine.SetScreenOverride(true, 800, 600);
+    engine.Initialise();
+    const auto configured = [this]
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        bool isWindowed = false;
+        engine.GetConfiguredScreen(width, height, isWindowed);
+        return std::to_string(width) + "x" + std::to_string(height) + (isWindowed ? " windowed" : " full");
+    };
+    EXPECT_TRUE(engine.windowed);
+    EXPECT_EQ(engine.screenWidth, 800);
+    EXPECT_EQ(engine.screenHeight, 600);
+    EXPECT_EQ(configured(), "1024x768 full");
+    EXPECT_TRUE(Printed("Qorn: This run: windowed, 800 x 600 (config.qsc keeps its own)."));
+
+    // A reset reads config.qsc again and the run's settings still replace it.
+    engine.GetInterpreter()->Execute("reset");
+    EXPECT_TRUE(engine.windowed);
+    EXPECT_EQ(engine.screenWidth, 800);
+    EXPECT_EQ(configured(), "1024x768 full");
+
+    // A line the player types is the player's choice: it holds and is what config.qsc gets.
+    engine.GetInterpreter()->Execute("screensize 640 480");
+    EXPECT_EQ(configured(), "640x480 full") << "the window still comes from the run";
+    engine.GetInterpreter()->Execute("fullscreen 1");
+    EXPECT_EQ(configured(), "640x480 full");
+    EXPECT_FALSE(engine.windowed);
 }
 
 TEST_F(EngineTest, QuitEndsTheLoopAfterTheCurrentTick)

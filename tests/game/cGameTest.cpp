@@ -14,6 +14,7 @@
 #include "platform/cClock.h"
 #include "platform/cThread.h"
 #include "platform/ipc/cRecordingEditorChannel.h"
+#include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cWindowSystem.h"
 #include "sound/cSoundManager.h"
 #include "tests/game/TestFiles.h"
@@ -100,9 +101,11 @@ protected:
 
     // A started game on the simulated clock with the job thread in turns; with a channel, linked to an
     // external editor from start-up.
-    cRecordingGame& Start(cEditorChannel* editorLink = nullptr)
+    cRecordingGame& Start(cEditorChannel* editorLink = nullptr, const std::function<void(cGame&)>& setUp = {})
     {
         cRecordingGame* game = new cRecordingGame;
+        if (setUp)
+            setUp(*game);
         game->SetEditorChannel(editorLink);
         game->SetClock(&clock);
         game->SetJobsInTurns(true);
@@ -588,6 +591,9 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
     const std::string expected = "screensize 800 600\r\n"
                                  "fullscreen 0\r\n"
                                  "customcursors 0\r\n"
+                                 "framecap 0\r\n"
+                                 "gamespeed 1\r\n"
+                                 "colourblind 0\r\n"
                                  "HighScore brook \"Ann\" 30.000\r\n"
                                  "HighScore brook \"Di `the` Bee\" 1.000\r\n"
                                  "HighScore brook \"-\" 0.000\r\n"
@@ -608,6 +614,89 @@ TEST_F(GameTest, ConfigQscHoldsTheSettingsScoresVolumesAndLastProfileLineByLine)
     ASSERT_NE(brook, nullptr);
     EXPECT_EQ(brook->names[1], cString("Di `the` Bee"));
     EXPECT_EQ(brook->scores[1], 1.0f);
+}
+
+TEST_F(GameTest, ARunsOwnScreenSettingsAreNotStoredUntilThePlayerChangesTheMode)
+{
+    WriteFile(UserFolder() / "config.qsc", "screensize 1024 768\r\nfullscreen 1\r\nMusicVolume 0.5\r\n");
+    cRecordingGame& game = Start(nullptr, [](cGame& made) { made.SetScreenOverride(true, 800, 600); });
+    ASSERT_TRUE(game.IsInitialised());
+    EXPECT_TRUE(game.IsWindowed());
+    EXPECT_EQ(game.GetScreen()->GetWidth(), 800);
+    game.SaveConfig();
+    EXPECT_EQ(ReadFile(UserFolder() / "config.qsc").rfind("screensize 1024 768\r\nfullscreen 1\r\n", 0), 0u);
+
+    // The options' OK with the mode unchanged keeps the run's settings and config.qsc's lines.
+    EXPECT_FALSE(game.ChangeScreenMode(false, false));
+    EXPECT_EQ(ReadFile(UserFolder() / "config.qsc").rfind("screensize 1024 768\r\nfullscreen 1\r\n", 0), 0u);
+
+    // Choosing full screen is the player's choice: stored, and it holds after the reset reads it back.
+    EXPECT_TRUE(game.ChangeScreenMode(true, false));
+    EXPECT_EQ(ReadFile(UserFolder() / "config.qsc").rfind("screensize 960 600\r\nfullscreen 1\r\n", 0), 0u);
+    Tick(game);
+    EXPECT_FALSE(game.IsWindowed());
+    EXPECT_EQ(game.screenWidth, 960);
+}
+
+TEST_F(GameTest, TheGameSpeedAndPaletteRoundTripThroughConfigQscAndAnOldOneGivesTheDefaults)
+{
+    WriteFile(UserFolder() / "config.qsc", "screensize 800 600\r\nfullscreen 0\r\n");
+    cRecordingGame& old = Start();
+    EXPECT_EQ(old.GetGameSpeed(), 1);
+    EXPECT_FALSE(old.IsColourBlind());
+    old.SetGameSpeed(2);
+    old.SetColourBlind(true);
+    old.SaveConfig();
+    const std::string saved = ReadFile(UserFolder() / "config.qsc");
+    EXPECT_NE(saved.find("\r\ngamespeed 2\r\ncolourblind 1\r\n"), std::string::npos) << saved;
+    old.Shutdown();
+    cRecordingGame& again = Start();
+    EXPECT_EQ(again.GetGameSpeed(), 2);
+    EXPECT_TRUE(again.IsColourBlind());
+    // Typed or written by hand: only 2 doubles, anything else is the normal speed.
+    for (const char* line : {"gamespeed 3", "gamespeed 0", "gamespeed -2", "gamespeed 1.5"})
+    {
+        again.GetInterpreter()->Execute("gamespeed 2", nullptr);
+        again.GetInterpreter()->Execute(line, nullptr);
+        EXPECT_EQ(again.GetGameSpeed(), 1) << line;
+    }
+}
+
+TEST_F(GameTest, TheWindowSizesAreTheDisplaysModesOnceEachLargestFirst)
+{
+    cNullGraphicsSystem graphics;
+    graphics.SetDisplayMode({1600, 900, 60, RenderFormat::X8R8G8B8});
+    graphics.SetModes({{1600, 900, 60, RenderFormat::X8R8G8B8},
+                       {1280, 720, 60, RenderFormat::X8R8G8B8},
+                       {1280, 720, 50, RenderFormat::X8R8G8B8},
+                       {2560, 1440, 60, RenderFormat::X8R8G8B8},
+                       {1280, 1024, 75, RenderFormat::R5G6B5},
+                       {640, 400, 60, RenderFormat::X8R8G8B8},
+                       {640, 480, 60, RenderFormat::X8R8G8B8}});
+    WriteFile(UserFolder() / "config.qsc", "screensize 1000 700\r\nfullscreen 0\r\n");
+    cRecordingGame& game = Start(nullptr, [&](cGame& made) { made.SetGraphicsSystem(&graphics); });
+    const auto shown = [](const std::vector<cGame::ScreenSize>& sizes)
+    {
+        std::string text;
+        for (const cGame::ScreenSize& size : sizes)
+            text += std::to_string(size.width) + "x" + std::to_string(size.height) + " ";
+        return text;
+    };
+    // Full screen takes any mode; a window no larger than the desktop. The running size joins the list.
+    EXPECT_EQ(shown(game.GetScreenSizes(false)), "2560x1440 1600x900 1280x1024 1280x720 1000x700 640x480 ");
+    EXPECT_EQ(shown(game.GetScreenSizes(true)), "1600x900 1280x720 1000x700 640x480 ");
+    graphics.SetModes({});
+    EXPECT_EQ(shown(game.GetScreenSizes(true)), "1600x900 1280x720 1024x768 1000x700 800x600 ")
+        << "without modes from the display, common sizes up to the desktop's";
+
+    // The list's size is what the options' OK stores; at high resolution it is ignored.
+    EXPECT_TRUE(game.ChangeScreenMode(false, false, 1280, 720));
+    EXPECT_NE(ReadFile(UserFolder() / "config.qsc").find("screensize 1280 720\r\n"), std::string::npos);
+    Tick(game);
+    EXPECT_EQ(game.screenWidth, 1280);
+    EXPECT_FALSE(game.ChangeScreenMode(false, false, 1280, 720)) << "nothing changed";
+    EXPECT_TRUE(game.ChangeScreenMode(false, true, 1600, 900));
+    EXPECT_NE(ReadFile(UserFolder() / "config.qsc").find("screensize 0 0\r\n"), std::string::npos);
 }
 
 TEST_F(GameTest, HighScoresAreKeptAcrossARestartThroughTheConfiguration)

@@ -1,6 +1,7 @@
 // Tests of the console view: what it shows of the log and the input line, its glyph quads and its commands.
 #include "InterfaceFixture.h"
 
+#include "graphics/cRectangle.h"
 #include "ui/cConsoleView.h"
 #include "ui/cTextModel.h"
 
@@ -146,4 +147,35 @@ TEST_F(ConsoleViewTest, AtMost2048GlyphsAreDrawnAndNoneBeyondTheScreensEdge)
     EXPECT_LT(model->GetVertex(4 * (perLine - 1)).x, 1600.0f);
     EXPECT_FLOAT_EQ(model->GetVertex(4 * perLine).x, 0.0f);
     EXPECT_FLOAT_EQ(model->GetVertex(4 * perLine).y, 24.0f);
+}
+
+TEST_F(ConsoleViewTest, ADarkTranslucentBackdropLiesBehindTheLinesUnlessScriptsTakeItAway)
+{
+    ui->KeyDown(41);
+    Tick();
+    view->Layout();
+    const cRectangle* backdrop = view->GetBackdrop();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(view->cBody::GetModel(0), static_cast<const cBodyModel*>(backdrop))
+        << "drawn first, under the glyphs";
+    EXPECT_TRUE(backdrop->IsVisible());
+    const uint32_t colour = backdrop->GetCornerColour(0);
+    EXPECT_GE(colour >> 24, 0x80u) << "dark enough to read over a pale sky";
+    EXPECT_LT(colour >> 24, 0xFFu) << "the picture still shows through";
+    EXPECT_LE(colour & 0xFF, 0x40u);
+    EXPECT_FLOAT_EQ(backdrop->GetWidth(), 1600.0f);
+    EXPECT_FLOAT_EQ(backdrop->GetHeight(), 17.25f * 24.0f) << "the 17 lines and a little more";
+
+    // The glyph colours are still the script's; an alpha of 0 takes the backdrop away.
+    Run("Interface/ConsoleView/colors FF112233 80445566");
+    Run("Interface/ConsoleView/backdrop 00000000");
+    Tick();
+    view->Layout();
+    EXPECT_FALSE(backdrop->IsVisible());
+    EXPECT_EQ(view->GetModel()->GetVertex(0).colour, 0xFF112233u);
+    Run("Interface/ConsoleView/backdrop A0200000");
+    Tick();
+    view->Layout();
+    EXPECT_TRUE(backdrop->IsVisible());
+    EXPECT_EQ(backdrop->GetCornerColour(3), 0xA0200000u);
 }

@@ -10,7 +10,8 @@ namespace
 // A sequence of input, one step a string:
 //   "move X Y"  the window reports the pointer at (X, Y) pixels (here the same as units)
 //   "at X Y"    the cursor is set in interface units at once, as the tick does with a move
-//   "down B" / "up B" / "wheel D" / "char C" / "keydown K" / "keyup K"
+//   "down B" / "up B" / "wheel D" / "char C" / "keydown K" / "keyup K" (the polled key state)
+//   "press K" / "release K"  the window reports a key event
 //   "tick" / "tick S"  one frame of 0.01 s or of S seconds
 struct Sequence
 {
@@ -47,6 +48,10 @@ protected:
                 windows.SetKey(int(a), true);
             else if (what == "keyup")
                 windows.SetKey(int(a), false);
+            else if (what == "press")
+                ui->KeyEvent(int(a), true);
+            else if (what == "release")
+                ui->KeyEvent(int(a), false);
             else if (what == "tick")
                 Tick(a > 0.0f ? a : kTick);
             else
@@ -168,10 +173,12 @@ TEST_F(InterfaceRoutingTest, ADraggableElementFollowsTheDragWithinItsParent)
     EXPECT_EQ(free->GetPosition2D(), (InterfacePoint{0, 0})) << "held at the screen's top-left corner";
     Play({"move 1600 1200", "tick", "up 0", "tick"});
     EXPECT_EQ(free->GetPosition2D(), (InterfacePoint{1400, 1000})) << "its far edges touch the screen's";
-    // The release lands on the element where the drag put it, though no move has told it so.
-    EXPECT_EQ(handler.Take(), (std::vector<std::string>{"Free enter", "Free down 0", "Free drag -50 -20",
-                                                        "Free leave", "Free drag -100 -130",
-                                                        "Free drag 1600 1200", "Free up 0", "Free click 0"}));
+    // The release lands on the element where the drag put it, though no move has told it so; lying
+    // under the still cursor again, it is hovered again.
+    EXPECT_EQ(handler.Take(),
+              (std::vector<std::string>{"Free enter", "Free down 0", "Free drag -50 -20", "Free leave",
+                                        "Free drag -100 -130", "Free drag 1600 1200", "Free enter",
+                                        "Free up 0", "Free click 0"}));
 
     Play({"move 900 200", "tick", "down 0", "tick", "move 1300 900", "tick", "up 0", "tick"});
     EXPECT_EQ(knob->GetPosition2D(), (InterfacePoint{300, 200})) << "bounded by its parent";
@@ -309,6 +316,60 @@ TEST_F(InterfaceRoutingTest, AKeyboardThatCannotBeReadMakesNoKeyEventsUntilItIsT
     window->inFront = false;
     Check({"a release while unreadable is not seen", {"keyup 30", "tick"}, {}});
     EXPECT_TRUE(ui->IsKeyDown(30)) << "the last known state stays";
+}
+
+TEST_F(InterfaceRoutingTest, KeyEventsCountEvenWhenThePollNeverSawTheKey)
+{
+    handler.recordMoves = false;
+    Element("A", 100, 100, 100, 100);
+    const Sequence sequences[] = {
+        {"a tap within one tick", {"press 57", "release 57", "tick"}, {"A key down 57", "A key up 57"}},
+        {"two taps within one tick",
+         {"press 30", "release 30", "press 30", "release 30", "tick"},
+         {"A key down 30", "A key up 30", "A key down 30", "A key up 30"}},
+        {"a press the poll confirms stays held",
+         {"press 31", "keydown 31", "tick", "tick"},
+         {"A key down 31"}},
+        {"its release by the poll", {"keyup 31", "tick"}, {"A key up 31"}},
+        {"a press reported twice counts once", {"press 32", "press 32", "tick"}, {"A key down 32"}},
+        {"the release event wins over a stale poll", {"keydown 32", "release 32", "tick"}, {"A key up 32"}},
+        {"then the poll speaks again", {"tick"}, {"A key down 32"}},
+        {"no scan code zero or beyond the table", {"press 0", "press 300", "tick"}, {}},
+    };
+    for (const Sequence& sequence : sequences)
+        Check(sequence);
+}
+
+TEST_F(InterfaceRoutingTest, TheConsoleKeyTappedByEventsOpensTheConsoleAndTypesNothing)
+{
+    cInterfaceObject* field = Element("Field", 100, 100, 100, 100);
+    ui->SetFocus(field);
+    handler.Take();
+    ui->KeyEvent(cInterface::kScanConsole, true);
+    ui->CharInput('`');
+    ui->KeyEvent(cInterface::kScanConsole, false);
+    Tick(kTick);
+    EXPECT_TRUE(ui->IsConsoleOpen());
+    EXPECT_TRUE(handler.Take().empty());
+    EXPECT_TRUE(console.GetInput().IsEmpty());
+    ui->KeyEvent(cInterface::kScanEscape, true);
+    ui->KeyEvent(cInterface::kScanEscape, false);
+    Tick(kTick);
+    EXPECT_FALSE(ui->IsConsoleOpen());
+}
+
+TEST_F(InterfaceRoutingTest, HoverFollowsElementsMovingUnderAStillCursor)
+{
+    handler.recordMoves = false;
+    cInterfaceObject* button = Element("Button", 600, 100, 100, 100);
+    Check({"the cursor rests beside it", {"move 150 150", "tick"}, {}});
+    button->SetPosition2D(100, 100);
+    Check({"it slides in under the cursor", {"tick"}, {"Button enter"}});
+    EXPECT_EQ(ui->GetHovered(), button);
+    Check({"no news while it stays", {"tick", "tick"}, {}});
+    button->SetPosition2D(600, 100);
+    Check({"it slides away", {"tick"}, {"Button leave"}});
+    EXPECT_EQ(ui->GetHovered(), nullptr);
 }
 
 TEST_F(InterfaceRoutingTest, APressOnADisabledElementIsRefusedWithASound)

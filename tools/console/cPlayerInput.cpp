@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -78,6 +79,8 @@ cPlayerInput::eResult cPlayerInput::Handle(const std::string& line, bool& quit)
         return Key(arguments, quit) ? kHandled : kUnreadable;
     else if (word == "@keydown" || word == "@keyup")
         read = HoldKey(arguments, word == "@keydown");
+    else if (word == "@tap")
+        read = Tap(arguments);
     else if (word == "@type")
         Type(arguments);
     else if (word == "@editor")
@@ -142,6 +145,28 @@ bool cPlayerInput::HoldKey(const std::string& arguments, bool down)
     if (!ReadExactly(arguments, &code, 1) || code < 0 || code > 255)
         return false;
     windows.SetKey(code, down);
+    return true;
+}
+
+bool cPlayerInput::Tap(const std::string& arguments)
+{
+    std::istringstream words(arguments);
+    std::vector<int> codes;
+    int code = 0;
+    while (words >> code)
+    {
+        if (code <= 0 || code > 255)
+            return false;
+        codes.push_back(code);
+    }
+    std::string rest;
+    words.clear();
+    if (codes.empty() || (words >> rest))
+        return false;
+    for (int pressed : codes)
+        windows.PostMessage(MakeWindowMessage(eWindowMessage::KeyDown, uint64_t(pressed)));
+    for (auto released = codes.rbegin(); released != codes.rend(); ++released)
+        windows.PostMessage(MakeWindowMessage(eWindowMessage::KeyUp, uint64_t(*released)));
     return true;
 }
 

@@ -16,6 +16,8 @@ class cQorn;
 //   @key CODE    the key of that scan code is pressed for one tick and released on the next
 //   @keydown CODE, @keyup CODE   the key is pressed, or released, and stays so across other lines (shift
 //                held through a click)
+//   @tap CODE..  the window reports the keys pressed in order and released in reverse order, all within
+//                one tick (a tap faster than a frame; "@tap 56 28" is Alt+Enter)
 //   @type TEXT   the characters of TEXT (UTF-8) are typed; \r is return, \b backspace, \e escape, \\ a
 //                backslash
 //   @editor LINE the external editor sends the script line LINE (a copy-data message)
@@ -46,6 +48,7 @@ private:
     bool Button(const std::string& arguments, bool down, bool up);
     bool Key(const std::string& arguments, bool& quit);
     bool HoldKey(const std::string& arguments, bool down);
+    bool Tap(const std::string& arguments);
     void Type(const std::string& text);
     void EditorLine(const std::string& line);
     bool Close();

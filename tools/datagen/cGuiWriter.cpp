@@ -88,6 +88,13 @@ bool cGuiWriter::WritePicture(cOutputFolder& output, const std::vector<std::stri
     const std::string bytes = cTextureWriter::Encode(cTexturePainter::Flipped(upright));
     for (const std::string& name : names)
     {
+        // The desktop's pictures (the launcher's icon) are PNG files, upright, for programs outside the game.
+        if (name.rfind(kDesktopFolder, 0) == 0)
+        {
+            if (!output.WriteFile(name + ".png", cSvgRenderer::EncodePng(upright)))
+                return Fail(output.GetError());
+            continue;
+        }
         if (!output.WriteFile(cTextureWriter::FileName(name), bytes))
             return Fail(output.GetError());
     }

@@ -32,6 +32,9 @@ public:
         std::string fontFaces; // the DejaVu faces of the word marks
     };
 
+    // A picture named under this folder is written as an upright PNG file (name + ".png"), not a texture.
+    static constexpr const char* kDesktopFolder = "Desktop/";
+
     explicit cGuiWriter(const Sources& paths) : sources(paths) {}
 
     std::string Describe() const override { return "interface pictures from '" + sources.pictures + "'"; }

@@ -4,6 +4,7 @@
 
 #include "game/bugs/ceBugInfo.h"
 #include "game/progress/cProfile.h"
+#include "game/ui/HudElements.h"
 #include "ui/cText.h"
 
 #include <cmath>
@@ -565,4 +566,59 @@ TEST_F(HudTest, AContinuedMissionPaysItsRewardWhenItIsWon)
     EXPECT_EQ(game->TakeLines({"Essence reward: "}),
               std::vector<std::string>{"Essence reward: 45 for skirmish"});
     EXPECT_EQ(Player(0).GetEssenceCount(), 48);
+}
+
+// Double speed quickens a one-player mission (its world and its level's clock), shows "×2" while it holds
+// and ends when the player turns it off; a challenge, whose time is its score, keeps real time.
+TEST_F(HudTest, DoubleSpeedQuickensOnePlayerMissionsButNeverAChallenge)
+{
+    WriteLevel("skirmish", kBattle);
+    WriteLevel("trial", "sp \"Type\" \"challenge\"\nsp \"PlayerBaseSize\" 20\nsp \"EnemyBaseSize\" 5\n");
+    Start();
+    game->SetGameSpeed(2);
+    Play("skirmish");
+    cGameWorld& world = *game->GetWorld();
+    const auto worldSecondsIn = [&](double seconds)
+    {
+        const float before = world.GetRunningTime();
+        Seconds(seconds);
+        return world.GetRunningTime() - before;
+    };
+    EXPECT_EQ(game->GetSpeedFactor(), 2);
+    EXPECT_NEAR(worldSecondsIn(1.0), 2.0f, 0.05f);
+    ASSERT_NE(Display().GetSpeedText(), nullptr);
+    EXPECT_FALSE(Display().GetSpeedText()->IsSuspended());
+    // The text of its id ("×2" in the game's language; the bare id in this data-less fixture).
+    EXPECT_EQ(Display().GetSpeedText()->GetText(), Display().Text("GUI_SPEEDMARK"));
+    game->SetGameSpeed(1);
+    EXPECT_NEAR(worldSecondsIn(1.0), 1.0f, 0.05f);
+    EXPECT_TRUE(Display().GetSpeedText()->IsSuspended());
+
+    game->SetGameSpeed(2);
+    Play("trial");
+    EXPECT_FALSE(game->IsSpeedAllowed());
+    EXPECT_EQ(game->GetSpeedFactor(), 1);
+    EXPECT_NEAR(worldSecondsIn(1.0), 1.0f, 0.05f);
+    EXPECT_TRUE(Display().GetSpeedText()->IsSuspended());
+}
+
+// The colour-blind palette: a side's green turns blue and its red orange, as bright and as opaque; other
+// colours, and every colour of the usual palette, stay.
+TEST(SideColourTest, GreenAndRedBecomeBlueAndOrangeOnlyInTheColourBlindPalette)
+{
+    const struct
+    {
+        uint32_t colour;
+        uint32_t colourBlind;
+    } cases[] = {
+        {0xFF00FF00, 0xFF3C8CFF}, {0xCF00FF00, 0xCF3C8CFF}, {0xC020FF20, 0xC03C8CFF},
+        {0xFFFF0000, 0xFFFF8C00}, {0xC0FF0000, 0xC0FF8C00}, {0x80800000, 0x80804600},
+        {0xCFFFFFFF, 0xCFFFFFFF}, {0xCFFF8000, 0xCFFF8C00}, {0xFF0000FF, 0xFF0000FF},
+        {0x00000000, 0x00000000},
+    };
+    for (const auto& entry : cases)
+    {
+        EXPECT_EQ(HudElements::SideColour(entry.colour, false), entry.colour) << std::hex << entry.colour;
+        EXPECT_EQ(HudElements::SideColour(entry.colour, true), entry.colourBlind) << std::hex << entry.colour;
+    }
 }

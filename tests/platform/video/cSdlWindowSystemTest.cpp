@@ -173,6 +173,41 @@ TEST_F(SdlWindowSystemTest, TextBecomesUtf16UnitsAndControlKeysAreMadeFromPresse
     EXPECT_EQ(characters, (std::vector<uint64_t>{'a', 0xE9, 0xD83D, 0xDC1C, 8, 13, 27}));
 }
 
+TEST_F(SdlWindowSystemTest, KeyPressesAndReleasesBecomeScanCodeMessagesWithoutRepeats)
+{
+    ASSERT_NE(window, nullptr);
+    const struct
+    {
+        Uint32 type;
+        SDL_Scancode key;
+        Uint8 repeat;
+    } events[] = {
+        {SDL_KEYDOWN, SDL_SCANCODE_SPACE, 0},
+        {SDL_KEYDOWN, SDL_SCANCODE_SPACE, 1},
+        {SDL_KEYUP, SDL_SCANCODE_SPACE, 0},
+        {SDL_KEYDOWN, SDL_SCANCODE_F12, 0},
+        {SDL_KEYDOWN, SDL_SCANCODE_KP_HEXADECIMAL, 0}, // no DirectInput code: dropped
+    };
+    for (const auto& entry : events)
+    {
+        SDL_Event key = {};
+        key.type = entry.type;
+        key.key.windowID = window->GetId();
+        key.key.keysym.scancode = entry.key;
+        key.key.repeat = entry.repeat;
+        Push(key);
+    }
+    std::vector<std::pair<eWindowMessage, uint64_t>> keys;
+    for (const WindowMessage& message : Drain())
+    {
+        if (message.type == eWindowMessage::KeyDown || message.type == eWindowMessage::KeyUp)
+            keys.emplace_back(message.type, message.wParam);
+    }
+    EXPECT_EQ(keys, (std::vector<std::pair<eWindowMessage, uint64_t>>{{eWindowMessage::KeyDown, 57},
+                                                                      {eWindowMessage::KeyUp, 57},
+                                                                      {eWindowMessage::KeyDown, 88}}));
+}
+
 TEST_F(SdlWindowSystemTest, MouseEventsBecomeMessagesAndLeaveOnlyWhenAskedFor)
 {
     ASSERT_NE(window, nullptr);

@@ -62,6 +62,9 @@ TEST_F(PlayerInputTest, EachLineReachesTheElementsAsThePlayersOwnInputWould)
         {"@down 0", {"Box down 0"}},
         {"@keyup 42", {"Box key up 42"}},
         {"@up 0", {"Box up 0", "Box click 0"}},
+        // A tap faster than a frame still counts once, and a chord opens and closes in order.
+        {"@tap 57", {"Box key down 57", "Box key up 57"}},
+        {"@tap 56 28", {"Box key down 56", "Box key down 28", "Box key up 28", "Box key up 56"}},
         {"@type \xC3\xA9\\r", {"Box character 233", "Box character 13"}},
         {"@type \xF0\x9F\x90\x9C", {"Box character 55357", "Box character 56348"}},
         {"@mouse 1599.9 0", {"Box leave"}},
@@ -79,7 +82,8 @@ TEST_F(PlayerInputTest, UnreadableLinesDoNothingAndOtherLinesAreNotTheirs)
 {
     const std::vector<std::string> before = engine.lines;
     for (const char* line : {"@mouse 1", "@mouse 1 2 3", "@mouse x 2", "@down 3", "@up -1", "@click left",
-                             "@key 256", "@key", "@mouse 1e9 0", "@keydown 256", "@keyup", "@keydown 4 2"})
+                             "@key 256", "@key", "@mouse 1e9 0", "@keydown 256", "@keyup", "@keydown 4 2",
+                             "@tap", "@tap 0", "@tap 57 x", "@tap 300"})
         EXPECT_EQ(Play(line), cPlayerInput::kUnreadable) << line;
     for (const char* line : {"@wait 1", "@mousex 1 2", "echo @mouse", ""})
         EXPECT_EQ(Play(line), cPlayerInput::kNotPlayerInput) << line;
