@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 
 namespace
@@ -390,23 +391,30 @@ const cReplay::Checksum* cReplay::FindChecksum(int tick) const
 
 std::vector<std::string> cReplay::DifferingEntities(const Checksum& recorded, const Checksum& played)
 {
-    std::map<std::string, uint16_t> playedSums;
+    // Entities that share a name are paired in the order they were summed, so the second "A" recorded
+    // is compared with the second "A" played.
+    std::map<std::string, std::deque<uint16_t>> playedSums;
     for (const EntitySum& entity : played.entities)
-        playedSums[entity.name] = entity.sum;
+        playedSums[entity.name].push_back(entity.sum);
     std::vector<std::string> differing;
+    std::map<std::string, size_t> paired;
     for (const EntitySum& entity : recorded.entities)
     {
-        const auto found = playedSums.find(entity.name);
-        if (found == playedSums.end())
+        std::deque<uint16_t>& sums = playedSums[entity.name];
+        if (sums.empty())
+        {
             differing.push_back(entity.name + " (missing)");
-        else if (found->second != entity.sum)
+            continue;
+        }
+        if (sums.front() != entity.sum)
             differing.push_back(entity.name);
-        if (found != playedSums.end())
-            playedSums.erase(found);
+        sums.pop_front();
+        ++paired[entity.name];
     }
+    std::map<std::string, size_t> seen;
     for (const EntitySum& entity : played.entities)
     {
-        if (playedSums.count(entity.name))
+        if (seen[entity.name]++ >= paired[entity.name])
             differing.push_back(entity.name + " (new)");
     }
     return differing;

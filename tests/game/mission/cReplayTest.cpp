@@ -127,6 +127,16 @@ TEST(ReplayTest, TheEntitiesThatDifferAreNamed)
     EXPECT_TRUE(cReplay::DifferingEntities(recorded, recorded).empty());
 }
 
+TEST(ReplayTest, EntitiesSharingANameArePairedInOrder)
+{
+    // A hand-edited replay may name two entities alike; a checksum still agrees with itself.
+    const cReplay::Checksum recorded{100, 1, {{"A", 1}, {"A", 2}, {"A", 3}}};
+    EXPECT_TRUE(cReplay::DifferingEntities(recorded, recorded).empty());
+    const cReplay::Checksum played{100, 1, {{"A", 1}, {"A", 7}}};
+    EXPECT_EQ(cReplay::DifferingEntities(recorded, played), (std::vector<std::string>{"A", "A (missing)"}));
+    EXPECT_EQ(cReplay::DifferingEntities(played, recorded), (std::vector<std::string>{"A", "A (new)"}));
+}
+
 class ReplayFilesTest : public ScriptTest
 {
 protected:
