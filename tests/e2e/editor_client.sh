@@ -10,16 +10,8 @@ editor=$(realpath "$2")
 data=$(realpath "$3")
 scripts=$(realpath "$(dirname "$0")/editor")
 source "$(dirname "$0")/game_session.sh"
-export SDL_AUDIODRIVER=dummy
-mkdir Data
-for entry in "$data"/*; do
-    name=$(basename "$entry")
-    [ "$name" = Worlds ] || ln -s "$entry" "Data/$name"
-done
-mkdir Data/Worlds
 # WP2 leads to WP1; nothing leads from WP1 until the editor connects it.
-printf 'SpawnEntity "WP1" "WAYPOINT"\r\nSpawnEntity "WP2" "WAYPOINT"\r\n> "WP2"\r\n\tConnectTo "WP1"\r\n\t<\r\n' \
-    >Data/Worlds/editor_test.qsc
+make_editor_data "$data" WP2 WP1
 
 fail() {
     echo "$1"

@@ -9,15 +9,7 @@ game=$(realpath "$1")
 fake=$(realpath "$2")
 data=$(realpath "$3")
 source "$(dirname "$0")/game_session.sh"
-export SDL_AUDIODRIVER=dummy
-mkdir Data
-for entry in "$data"/*; do
-    name=$(basename "$entry")
-    [ "$name" = Worlds ] || ln -s "$entry" "Data/$name"
-done
-mkdir Data/Worlds
-printf 'SpawnEntity "WP1" "WAYPOINT"\r\nSpawnEntity "WP2" "WAYPOINT"\r\n> "WP1"\r\n\tConnectTo "WP2"\r\n\t<\r\n' \
-    >Data/Worlds/editor_test.qsc
+make_editor_data "$data" WP1 WP2
 ln -s "$game" vexmoor
 
 cat >first.lines <<'LINES'

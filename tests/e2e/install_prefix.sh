@@ -51,10 +51,8 @@ export XDG_RUNTIME_DIR="$scratch/runtime" SDL_AUDIODRIVER=dummy PATH="$prefix/bi
 (cd elsewhere && exec $command) >game.log 2>&1 &
 pid=$!
 wait_for_startup game.log || fail "the installed game did not start"
-kill -TERM "$pid"
-wait "$pid"
+stop_game
 status=$?
-pid=""
 [ $status -eq 0 ] || fail "the installed game ended with $status"
 grep -q "Qorn: Application initialized." game.log || fail "the installed game's application did not start"
 exit 0

@@ -12,10 +12,8 @@ run_game() {
     wait_for_startup "$log"
     sleep 0.3
     kill -0 "$pid" 2>/dev/null || { echo "the game with driver '$driver' is gone (another copy running?)"; cat "$log"; exit 1; }
-    kill -TERM "$pid"
-    wait "$pid"
+    stop_game
     local status=$?
-    pid=""
     [ $status -eq 0 ] || { echo "the game with driver '$driver' ended with $status"; cat "$log"; exit 1; }
     grep -q "Application initialized." "$log" || { echo "the game with driver '$driver' did not start"; cat "$log"; exit 1; }
 }

@@ -29,10 +29,8 @@ printf 'screensize 1024 768\r\nfullscreen 1\r\n' >xdg/Tessaverde/Vexmoor/config.
 "$game" --windowed --size 800 600 >game.log 2>&1 &
 pid=$!
 wait_for_startup game.log || fail "the game did not start"
-kill -TERM "$pid"
-wait "$pid"
+stop_game
 status=$?
-pid=""
 [ $status -eq 0 ] || fail "the game ended with $status"
 grep -qxF "Screen[SCREEN]: Window 800X600." game.log || fail "the window was not 800 x 600"
 grep -qxF "Qorn: This run: windowed, 800 x 600 (config.qsc keeps its own)." game.log || fail "the run's settings were not logged"

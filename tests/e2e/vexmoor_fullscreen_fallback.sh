@@ -14,10 +14,8 @@ fail() {
     exit 1
 }
 wait_for_startup game.log || fail "the game did not start"
-kill -TERM "$pid"
-wait "$pid"
+stop_game
 status=$?
-pid=""
 [ $status -eq 0 ] || fail "the game ended with $status"
 grep -q "Fatal Error!" game.log && fail "a fatal error was shown"
 for line in "Screen[SCREEN]: Fullscreen 100000X100000." "Screen[SCREEN]: Trying windowed mode..." \

@@ -159,6 +159,11 @@ expect_enabled() {
     where "$1" || fail "no element '$1'"
     [ "$wenabled" = "$2" ] || fail "'$1' enabled=$wenabled, not $2: $line"
 }
+# A check box's state; the message says what it means when it is otherwise.
+expect_checked() {
+    where "$1" || fail "no element '$1'"
+    [ "$wchecked" = "$2" ] || fail "$3"
+}
 expect_text() {
     where "$1" || fail "no element '$1'"
     [ "$wtext" = "$2" ] || fail "'$1' shows '$wtext', not '$2'"

@@ -17,11 +17,11 @@ menu_start
 expect_screen 5 10
 click GUI_OPTIONS
 expect_screen 12 1
-where GUI_FULLSCREEN && [ "$wchecked" = 0 ] || fail "full screen checked in a window"
-where GUI_HIRES && [ "$wchecked" = 0 ] || fail "high resolution checked at 1024 x 768"
-where GUI_CUSTOMC && [ "$wchecked" = 1 ] || fail "custom cursors unchecked"
+expect_checked GUI_FULLSCREEN 0 "full screen checked in a window"
+expect_checked GUI_HIRES 0 "high resolution checked at 1024 x 768"
+expect_checked GUI_CUSTOMC 1 "custom cursors unchecked"
 click GUI_CUSTOMC
-where GUI_CUSTOMC && [ "$wchecked" = 0 ] || fail "the cursor box did not toggle"
+expect_checked GUI_CUSTOMC 0 "the cursor box did not toggle"
 click SfxSlider 119 13
 where SfxBar
 [ "$ww" = 119 ] || fail "the effects bar is $ww wide"
@@ -64,7 +64,7 @@ expect_screen 5 5
 expect_shown CompanyLogo 0
 click GUI_OPTIONS
 expect_screen 12 1
-where GUI_FULLSCREEN && [ "$wchecked" = 1 ] || fail "full screen unchecked after the reset"
+expect_checked GUI_FULLSCREEN 1 "full screen unchecked after the reset"
 click GUI_HIRES
 click GUI_OK
 send "@wait 0.5"

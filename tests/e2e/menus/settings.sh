@@ -22,18 +22,26 @@ clock_seconds() {
     clock=$(sed -E 's/#[CcOo].//g' <<<"$clock")
     seconds=$((10#${clock%%:*} * 60 + 10#${clock##*:}))
 }
+# How far the mission clock moves while the console waits that many seconds: sets elapsed.
+clock_run() {
+    clock_seconds
+    local before=$seconds
+    send "@wait $1"
+    clock_seconds
+    elapsed=$((seconds > before ? seconds - before : before - seconds))
+}
 
 menu_start
 expect_screen 5 10
 click GUI_OPTIONS
 expect_screen 12 1
-where GUI_GAMESPEED && [ "$wchecked" = 0 ] || fail "double speed checked by an old config.qsc"
-where GUI_COLOURBLIND && [ "$wchecked" = 0 ] || fail "the colour-blind palette on by an old config.qsc"
+expect_checked GUI_GAMESPEED 0 "double speed checked by an old config.qsc"
+expect_checked GUI_COLOURBLIND 0 "the colour-blind palette on by an old config.qsc"
 expect_text WindowSize "1024 $times 768"
 click GUI_GAMESPEED
 click GUI_COLOURBLIND
-where GUI_GAMESPEED && [ "$wchecked" = 1 ] || fail "the game speed box did not toggle"
-where GUI_COLOURBLIND && [ "$wchecked" = 1 ] || fail "the colour-blind box did not toggle"
+expect_checked GUI_GAMESPEED 1 "the game speed box did not toggle"
+expect_checked GUI_COLOURBLIND 1 "the colour-blind box did not toggle"
 # The console's display lists 1920 x 1200 and common sizes below it; the list steps to the next smaller
 # and from the smallest back to the largest.
 click WindowSize
@@ -68,9 +76,9 @@ menu_start
 expect_screen 5 10
 click GUI_OPTIONS
 expect_screen 12 1
-where GUI_GAMESPEED && [ "$wchecked" = 1 ] || fail "double speed was not read back"
-where GUI_COLOURBLIND && [ "$wchecked" = 1 ] || fail "the colour-blind palette was not read back"
-where GUI_HIRES && [ "$wchecked" = 1 ] || fail "high resolution was not read back"
+expect_checked GUI_GAMESPEED 1 "double speed was not read back"
+expect_checked GUI_COLOURBLIND 1 "the colour-blind palette was not read back"
+expect_checked GUI_HIRES 1 "high resolution was not read back"
 click GUI_OK
 expect_screen 5 1
 
@@ -81,11 +89,7 @@ click_map level_01
 expect_mode 4 10
 expect_shown SpeedText 1
 expect_text SpeedText "${times}2"
-clock_seconds
-before=$seconds
-send "@wait 3"
-clock_seconds
-elapsed=$((seconds > before ? seconds - before : before - seconds))
+clock_run 3
 [ $elapsed -ge 5 ] && [ $elapsed -le 7 ] || fail "the clock ran $elapsed s in 3 s at double speed"
 # The pause panel's box turns it off for the mission and for config.qsc.
 send "@key 1"
@@ -95,11 +99,7 @@ click PauseGameSpeed
 send "@key 1"
 expect_screen 15 1
 expect_shown SpeedText 0
-clock_seconds
-before=$seconds
-send "@wait 3"
-clock_seconds
-elapsed=$((seconds > before ? seconds - before : before - seconds))
+clock_run 3
 [ $elapsed -ge 2 ] && [ $elapsed -le 4 ] || fail "the clock ran $elapsed s in 3 s at normal speed"
 send "@key 1"
 expect_screen 16 0
