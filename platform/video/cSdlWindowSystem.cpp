@@ -187,6 +187,14 @@ void cSdlWindowSystem::PumpEvents()
         Translate(event);
 }
 
+void cSdlWindowSystem::PostPointer(eWindowMessage type, int x, int y)
+{
+    pointerKnown = true;
+    pointerX = x;
+    pointerY = y;
+    PostSimple(type, 0, MakePointParameter(ClampToShort(x), ClampToShort(y)));
+}
+
 void cSdlWindowSystem::PostSimple(eWindowMessage type, uint64_t wParam, int64_t lParam)
 {
     WindowMessage message;
@@ -217,7 +225,7 @@ void cSdlWindowSystem::Translate(const SDL_Event& event)
             int x = 0;
             int y = 0;
             window->MapPointer(event.motion.x, event.motion.y, x, y);
-            PostSimple(eWindowMessage::MouseMove, 0, MakePointParameter(ClampToShort(x), ClampToShort(y)));
+            PostPointer(eWindowMessage::MouseMove, x, y);
         }
         return;
     case SDL_MOUSEBUTTONDOWN:
@@ -237,12 +245,19 @@ void cSdlWindowSystem::Translate(const SDL_Event& event)
             int x = 0;
             int y = 0;
             window->MapPointer(event.button.x, event.button.y, x, y);
-            PostSimple(type, 0, MakePointParameter(ClampToShort(x), ClampToShort(y)));
+            PostPointer(type, x, y);
         }
         return;
     case SDL_MOUSEWHEEL:
-        if (FindWindow(event.wheel.windowID))
+        if (cSdlWindow* window = FindWindow(event.wheel.windowID))
         {
+            // The wheel turns what lies under the pointer: a pointer that has not moved since the window
+            // opened is placed first.
+            int x = 0;
+            int y = 0;
+            window->MapPointer(event.wheel.mouseX, event.wheel.mouseY, x, y);
+            if (!pointerKnown || x != pointerX || y != pointerY)
+                PostPointer(eWindowMessage::MouseMove, x, y);
             int notches = event.wheel.y;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                 notches = -notches;

@@ -43,6 +43,7 @@ private:
     void TranslateWindowEvent(const SDL_WindowEvent& event, cSdlWindow& window);
     void TranslateText(const char* utf8);
     void PostSimple(eWindowMessage type, uint64_t wParam = 0, int64_t lParam = 0);
+    void PostPointer(eWindowMessage type, int x, int y);
     // A key press or release of an SDL scan code, as its DirectInput scan code; keys without one are dropped.
     void PostKey(eWindowMessage type, int sdlScanCode);
 
@@ -50,4 +51,8 @@ private:
     bool displayMissing = false;
     std::set<std::string> classes;
     std::vector<cSdlWindow*> windows;
+    // The pointer's place as last posted, so that a wheel turned before any move first tells where it is.
+    bool pointerKnown = false;
+    int pointerX = 0;
+    int pointerY = 0;
 };

@@ -208,6 +208,29 @@ TEST_F(SdlWindowSystemTest, KeyPressesAndReleasesBecomeScanCodeMessagesWithoutRe
                                                                       {eWindowMessage::KeyDown, 88}}));
 }
 
+// A wheel turned before the pointer moved in the window: the pointer's place comes first, so the turn
+// reaches what lies under it; a second turn at the same place needs no move.
+TEST_F(SdlWindowSystemTest, AWheelBeforeAnyMoveFirstTellsWhereThePointerIs)
+{
+    ASSERT_NE(window, nullptr);
+    SDL_Event wheel = {};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = window->GetId();
+    wheel.wheel.y = 1;
+    wheel.wheel.mouseX = 120;
+    wheel.wheel.mouseY = 80;
+    Push(wheel);
+    Push(wheel);
+    const std::vector<WindowMessage> messages = Drain();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].type, eWindowMessage::MouseMove);
+    EXPECT_EQ(LowWordSigned(messages[0].lParam), 120);
+    EXPECT_EQ(HighWordSigned(messages[0].lParam), 80);
+    EXPECT_EQ(messages[1].type, eWindowMessage::MouseWheel);
+    EXPECT_EQ(int16_t(HighWord(messages[1].wParam)), 120);
+    EXPECT_EQ(messages[2].type, eWindowMessage::MouseWheel);
+}
+
 TEST_F(SdlWindowSystemTest, MouseEventsBecomeMessagesAndLeaveOnlyWhenAskedFor)
 {
     ASSERT_NE(window, nullptr);
@@ -221,6 +244,8 @@ TEST_F(SdlWindowSystemTest, MouseEventsBecomeMessagesAndLeaveOnlyWhenAskedFor)
     button.type = SDL_MOUSEBUTTONDOWN;
     button.button.windowID = window->GetId();
     button.button.button = SDL_BUTTON_RIGHT;
+    button.button.x = 300;
+    button.button.y = 200;
     Push(button);
     button.type = SDL_MOUSEBUTTONUP;
     button.button.button = SDL_BUTTON_MIDDLE;
@@ -229,6 +254,8 @@ TEST_F(SdlWindowSystemTest, MouseEventsBecomeMessagesAndLeaveOnlyWhenAskedFor)
     wheel.type = SDL_MOUSEWHEEL;
     wheel.wheel.windowID = window->GetId();
     wheel.wheel.y = -2;
+    wheel.wheel.mouseX = 300;
+    wheel.wheel.mouseY = 200;
     Push(wheel);
     PushWindowEvent(SDL_WINDOWEVENT_LEAVE);
 
