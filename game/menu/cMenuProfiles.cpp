@@ -117,8 +117,9 @@ void cMenuProfiles::AddSlot(cMenuInterface& menu, cProfile* profile)
     cButton* slot = menu.AddButton(*profilePanel, HudElements::Numbered("Slot", index), kIdSlotFirst + index,
                                    kProfileButton, nullptr, kSlotX, kSlotTop + kSlotStep * float(index),
                                    kSlotWidth, kSlotHeight);
+    // Players' names in green; "New player" in warm amber, which reads on the dark leaf as red did not.
     slot->Setup(caption, "menufont_01", 32.0f, cButton::kLookImage, cButton::kPush,
-                profile ? 0xFF80FF80 : 0xFFFFFF00, profile ? 0xFF00FF00 : 0xFFCF0000, -0.05f);
+                profile ? 0xFF80FF80 : 0xFFFFFF00, profile ? 0xFF00FF00 : 0xFFFFC040, -0.05f);
     slot->SetTextOffset(profile ? -10.0f : -2.0f, -12.0f, 0.0f);
     if (!profile)
         menu.SetTextId(*slot, "GUI_NEWPLAYER");
