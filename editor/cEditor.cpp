@@ -20,11 +20,13 @@
 #include "graphics/cRenderer.h"
 #include "graphics/cResourceManager.h"
 #include "graphics/cTexture.h"
+#include "platform/ipc/EditorLinkFormat.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cRenderTexture.h"
 #include "script/cCommand.h"
 #include "ui/cText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -1104,10 +1106,51 @@ bool ReadTexturePixels(cTexture& texture, std::vector<uint8_t>& pixels)
         texture.Unlock();
     return bits != nullptr;
 }
+// Shrinks an image of 4-byte pixels whose bytes pass the limit to the largest size of the same shape that
+// keeps within it, each new pixel the mean of the pixels it covers. A window's picture is far larger than
+// one message of the link can carry; a smaller picture is more use to the editor than none.
+void ShrinkToFit(std::vector<uint8_t>& pixels, int& width, int& height, size_t limitBytes)
+{
+    constexpr int kBytes = 4;
+    if (pixels.size() <= limitBytes || width <= 0 || height <= 0)
+        return;
+    const double scale = std::sqrt(double(limitBytes / kBytes) / (double(width) * double(height)));
+    const int newWidth = std::max(1, int(double(width) * scale));
+    const int newHeight = std::max(1, int(double(height) * scale));
+    std::vector<uint8_t> shrunk(size_t(newWidth) * size_t(newHeight) * kBytes);
+    for (int y = 0; y < newHeight; ++y)
+    {
+        const int top = int(int64_t(y) * height / newHeight);
+        const int bottom = std::max(top + 1, int(int64_t(y + 1) * height / newHeight));
+        for (int x = 0; x < newWidth; ++x)
+        {
+            const int left = int(int64_t(x) * width / newWidth);
+            const int right = std::max(left + 1, int(int64_t(x + 1) * width / newWidth));
+            uint32_t sums[kBytes] = {};
+            for (int row = top; row < bottom; ++row)
+            {
+                for (int column = left; column < right; ++column)
+                {
+                    const uint8_t* pixel = pixels.data() + (size_t(row) * size_t(width) + size_t(column)) * kBytes;
+                    for (int channel = 0; channel < kBytes; ++channel)
+                        sums[channel] += pixel[channel];
+                }
+            }
+            const uint32_t count = uint32_t((bottom - top) * (right - left));
+            uint8_t* out = shrunk.data() + (size_t(y) * size_t(newWidth) + size_t(x)) * kBytes;
+            for (int channel = 0; channel < kBytes; ++channel)
+                out[channel] = uint8_t((sums[channel] + count / 2) / count);
+        }
+    }
+    pixels.swap(shrunk);
+    width = newWidth;
+    height = newHeight;
+}
 } // namespace
 
 // The pixels of the texture "input" of the material "SYSTEM/RenderTarget", which a script makes: the
-// engine itself makes none, so normally nothing is sent.
+// engine itself makes none, so normally nothing is sent. A picture too large for one message of the link
+// goes shrunk, its tag giving the size sent.
 void cEditor::SendScreen()
 {
     const cWorldHost* host = world ? world->GetHost() : nullptr;
@@ -1119,7 +1162,11 @@ void cEditor::SendScreen()
     std::vector<uint8_t> pixels;
     if (!texture || !ReadTexturePixels(*texture, pixels))
         return;
+    int width = texture->GetWidth();
+    int height = texture->GetHeight();
+    if (cRenderer::FormatBytesPerPixel(texture->GetFormat()) == 4)
+        ShrinkToFit(pixels, width, height, size_t(kEditorTransferBytes - kEditorTagBytes));
     if (link)
-        link->SendToEditor(cString::Format("image %d %d", texture->GetWidth(), texture->GetHeight()).Text(),
-                           pixels.data(), int(pixels.size()));
+        link->SendToEditor(cString::Format("image %d %d", width, height).Text(), pixels.data(),
+                           int(pixels.size()));
 }

@@ -16,6 +16,7 @@
 #include "graphics/cResourceManager.h"
 #include "graphics/cTexture.h"
 #include "platform/cClock.h"
+#include "platform/ipc/EditorLinkFormat.h"
 #include "platform/ipc/cRecordingEditorChannel.h"
 #include "platform/video/cNullGraphicsSystem.h"
 #include "ui/cInterface.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -428,6 +430,42 @@ TEST_F(EditorTest, TheScreenGoesAsAnImageOnlyFromATestMadeRenderTarget)
     const std::vector<std::string> images = Reports("image 4 2");
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0], std::string(16, '\x10') + std::string(16, '\x20'));
+}
+
+// A picture larger than one message of the link goes shrunk to fit, of the same shape, its halves kept.
+TEST_F(EditorTest, APictureTooLargeForTheLinkGoesShrunkToFit)
+{
+    Edit();
+    cMaterial* target = cRenderer::Get()->GetResourceManager()->CreateMaterial("SYSTEM/RenderTarget");
+    ASSERT_NE(target, nullptr);
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 200;
+    cTexture* input = target->CreateLocalTexture("input", cTexture::kFormatArgb32, kWidth, kHeight,
+                                                 cTexture::kUsageNormal);
+    ASSERT_TRUE(input->Lock(false));
+    for (int row = 0; row < kHeight; ++row)
+    {
+        uint8_t* bits = input->GetLockBits() + row * input->GetLockPitch();
+        std::memset(bits, 0x10, kWidth * 2);
+        std::memset(bits + kWidth * 2, 0x80, kWidth * 2);
+    }
+    input->Unlock();
+    Line("*/Editor/GetScreen");
+    const std::vector<std::string> tags = ReportTags();
+    ASSERT_EQ(tags.size(), 1u);
+    int width = 0;
+    int height = 0;
+    ASSERT_EQ(std::sscanf(tags[0].c_str(), "image %d %d", &width, &height), 2) << tags[0];
+    const std::string image = Reports(tags[0]).at(0);
+    ASSERT_EQ(image.size(), size_t(width) * size_t(height) * 4);
+    EXPECT_LE(image.size() + size_t(kEditorTagBytes), size_t(kEditorTransferBytes));
+    EXPECT_GT(width * height * 4, kEditorTransferBytes * 9 / 10) << "shrunk no more than it must be";
+    EXPECT_NEAR(double(width) / double(height), 1.5, 0.02);
+    const auto at = [&](int x, int y) { return uint8_t(image[(size_t(y) * size_t(width) + size_t(x)) * 4]); };
+    EXPECT_EQ(at(0, 0), 0x10);
+    EXPECT_EQ(at(width / 4, height / 2), 0x10);
+    EXPECT_EQ(at(width * 3 / 4, height / 2), 0x80);
+    EXPECT_EQ(at(width - 1, height - 1), 0x80);
 }
 
 // Two markers one behind the other under the mouse: the nearer one is picked; a hidden kind cannot be.
