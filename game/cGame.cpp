@@ -536,7 +536,7 @@ cString cGame::ObjectiveHint() const
 
 void cGame::DamageEnemyHive(float damage)
 {
-    if (level)
+    if (IsWorldOfLevel())
         level->SetEnemyHitPoints(std::max(level->GetEnemyHitPoints() - damage, 0.0f));
 }
 
@@ -552,13 +552,14 @@ bool cGame::IsMissionDecided() const
 
 bool cGame::IsMissionPlaying() const
 {
-    return IsLevelRunning() && display && display->GetMode() == cGameInterface::kModePlaying;
+    return IsLevelRunning() && IsWorldOfLevel() && display &&
+           display->GetMode() == cGameInterface::kModePlaying;
 }
 
 void cGame::AwardMedal(int medal)
 {
     // The results book the medals earned once the mission is over.
-    if (medal < 0 || medal >= cProfile::kMedals || !level || !display)
+    if (medal < 0 || medal >= cProfile::kMedals || !IsWorldOfLevel() || !display)
         return;
     display->AwardMedal(medal);
 }
@@ -574,9 +575,15 @@ cString cGame::BugNameText(const cString& bugClassName) const
     return info ? info->GetStringProperty("NameText") : bugClassName;
 }
 
+void cGame::BugRescued()
+{
+    if (IsWorldOfLevel())
+        missionEnd.BugRescued();
+}
+
 void cGame::EndCampaign()
 {
-    if (!level)
+    if (!IsWorldOfLevel())
         return;
     level->SetMissionDecided(true);
     level->StartCredits();

@@ -248,7 +248,7 @@ public:
     void EndCampaign() override;
     // The medal was earned in the running mission.
     bool HasEarnedMedal(int medal) const;
-    void BugRescued() override { missionEnd.BugRescued(); }
+    void BugRescued() override;
     cString BugNameText(const cString& bugClassName) const override;
     bool IsLoading() const override { return currentState == StateLoading; }
     void OnEntityRemoved(cBody* entity) override;
@@ -285,6 +285,10 @@ public:
     cEditorMode* GetEditor() const { return editor; }
 
 private:
+    // The world is the current level's own. From the moment a level is read until its world has loaded,
+    // the world of the mission before still runs under the cover: what happens there (a bug reaching a
+    // hive, a medal, a rescue) belongs to no mission and must not reach the new one.
+    bool IsWorldOfLevel() const { return level && !levelAwaitsWorld; }
     void StartOpeningFade();
     void CreateWorld();
     void CreateMenu();
