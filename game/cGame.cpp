@@ -306,7 +306,7 @@ void cGame::Update(float seconds)
         // still shows while it fades in.
         const bool levelPlays = level && !levelAwaitsWorld && !world->IsPaused();
         // A replay of a mission played at double speed holds the world's time, so it plays back at any speed.
-        const int speed = replays.IsPlaying() ? 1 : GetSpeedFactor();
+        const int speed = GetMissionTimeFactor();
         if (levelPlays && simulate)
             level->Update(seconds * float(speed));
         if (simulate)
@@ -1246,6 +1246,11 @@ int cGame::GetSpeedFactor() const
     return gameSpeed == 2 && IsSpeedAllowed() ? 2 : 1;
 }
 
+int cGame::GetMissionTimeFactor() const
+{
+    return replays.IsPlaying() ? 1 : GetSpeedFactor();
+}
+
 std::vector<cGame::ScreenSize> cGame::GetScreenSizes(bool forWindow) const
 {
     constexpr ScreenSize kSmallest{640, 480};
@@ -1420,7 +1425,7 @@ double cGame::BeginFrame(double measured)
     // A recording holds the world's time: at double speed a frame is recorded twice as long, and the world
     // runs it from half that length at its own double speed (exact for a factor of two), so the camera and
     // the screens keep real time and the replay plays back alike at any speed.
-    const double speed = replays.IsPlaying() ? 1.0 : double(GetSpeedFactor());
+    const double speed = double(GetMissionTimeFactor());
     return replays.BeginFrame(measured * speed, atPlay, frameSimulates, world, display) / speed;
 }
 

@@ -207,6 +207,10 @@ public:
     int GetSpeedFactor() const;
     // The running mission may be quickened: a one-player mission that is not a challenge.
     bool IsSpeedAllowed() const;
+    // The mission's seconds in a second of the frame: the speed factor, except while a replay plays, whose
+    // frames hold the mission's own time already. Whatever the simulation depends on (the world, the level
+    // and the in-game interface's timeline) runs on the frame's seconds times this.
+    int GetMissionTimeFactor() const;
     // The colour-blind side palette: blue against orange instead of green against red ("colourblind").
     bool IsColourBlind() const { return colourBlind; }
     void SetColourBlind(bool on) { colourBlind = on; }

@@ -299,6 +299,37 @@ TEST(Replay, AChangedClassNumberIsFoundAtTheFirstTickThatDiffers)
     fs::remove_all(scratch);
 }
 
+// A mission played at double speed (the player's option) replays alike at normal speed: everything the
+// simulation depends on, the flowers' growth and the nectar too, runs on the world's time. A gathering
+// mission, so that flowers grow and drops are carried home while it is recorded.
+TEST(Replay, AMissionPlayedAtDoubleSpeedReplaysAlikeAtNormalSpeed)
+{
+    const fs::path scratch = Scratch("double");
+    cReplayGame run(QORN_RUN_DIR, scratch);
+    run.UseProfileWithEveryClass();
+    const std::vector<std::string> levels = run.CampaignLevels();
+    const auto gather = std::find_if(levels.begin(), levels.end(),
+                                     [&](const std::string& name)
+                                     { return run.game->FindLevel(name.c_str())->GetType() == "gather"; });
+    ASSERT_NE(gather, levels.end());
+    run.game->SetGameSpeed(2);
+    std::string recordedWorld;
+    const cReplay replay = run.Record(*gather, 30.0f, recordedWorld);
+    // Each frame of the scripted player ran twice its length of the world's time.
+    ASSERT_GE(replay.GetTickCount(), 200);
+    EXPECT_EQ(replay.frames.back(), 2 * int(kFrame / 0.01 + 0.5));
+    run.game->SetGameSpeed(1);
+    const cReplayGame::Played played = run.Play(replay, 0.01);
+    EXPECT_TRUE(played.finished);
+    EXPECT_EQ(played.firstDifference, "");
+    ASSERT_EQ(played.checksums.size(), replay.checksums.size());
+    for (size_t i = 0; i < played.checksums.size(); ++i)
+        EXPECT_EQ(played.checksums[i].total, replay.checksums[i].total)
+            << "tick " << replay.checksums[i].tick;
+    EXPECT_EQ(played.worldText, recordedWorld);
+    fs::remove_all(scratch);
+}
+
 // One game plays mission after mission, as the suite does. The second mission must start as it would in a
 // fresh game: the world of the first still runs under the cover while the second's level is read, and
 // what happens there (its bugs reaching the red hive, medals, kills) must not reach the new mission. On
