@@ -306,7 +306,7 @@ void cGame::Update(float seconds)
         // still shows while it fades in.
         const bool levelPlays = level && !levelAwaitsWorld && !world->IsPaused();
         // A replay of a mission played at double speed holds the world's time, so it plays back at any speed.
-        const int speed = replays.IsPlaying() ? 1 : GetSpeedFactor();
+        const int speed = GetMissionTimeFactor();
         if (levelPlays && simulate)
             level->Update(seconds * float(speed));
         if (simulate)
@@ -536,7 +536,7 @@ cString cGame::ObjectiveHint() const
 
 void cGame::DamageEnemyHive(float damage)
 {
-    if (level)
+    if (IsWorldOfLevel())
         level->SetEnemyHitPoints(std::max(level->GetEnemyHitPoints() - damage, 0.0f));
 }
 
@@ -552,13 +552,14 @@ bool cGame::IsMissionDecided() const
 
 bool cGame::IsMissionPlaying() const
 {
-    return IsLevelRunning() && display && display->GetMode() == cGameInterface::kModePlaying;
+    return IsLevelRunning() && IsWorldOfLevel() && display &&
+           display->GetMode() == cGameInterface::kModePlaying;
 }
 
 void cGame::AwardMedal(int medal)
 {
     // The results book the medals earned once the mission is over.
-    if (medal < 0 || medal >= cProfile::kMedals || !level || !display)
+    if (medal < 0 || medal >= cProfile::kMedals || !IsWorldOfLevel() || !display)
         return;
     display->AwardMedal(medal);
 }
@@ -574,9 +575,15 @@ cString cGame::BugNameText(const cString& bugClassName) const
     return info ? info->GetStringProperty("NameText") : bugClassName;
 }
 
+void cGame::BugRescued()
+{
+    if (IsWorldOfLevel())
+        missionEnd.BugRescued();
+}
+
 void cGame::EndCampaign()
 {
-    if (!level)
+    if (!IsWorldOfLevel())
         return;
     level->SetMissionDecided(true);
     level->StartCredits();
@@ -1239,6 +1246,11 @@ int cGame::GetSpeedFactor() const
     return gameSpeed == 2 && IsSpeedAllowed() ? 2 : 1;
 }
 
+int cGame::GetMissionTimeFactor() const
+{
+    return replays.IsPlaying() ? 1 : GetSpeedFactor();
+}
+
 std::vector<cGame::ScreenSize> cGame::GetScreenSizes(bool forWindow) const
 {
     constexpr ScreenSize kSmallest{640, 480};
@@ -1413,7 +1425,7 @@ double cGame::BeginFrame(double measured)
     // A recording holds the world's time: at double speed a frame is recorded twice as long, and the world
     // runs it from half that length at its own double speed (exact for a factor of two), so the camera and
     // the screens keep real time and the replay plays back alike at any speed.
-    const double speed = replays.IsPlaying() ? 1.0 : double(GetSpeedFactor());
+    const double speed = double(GetMissionTimeFactor());
     return replays.BeginFrame(measured * speed, atPlay, frameSimulates, world, display) / speed;
 }
 

@@ -207,6 +207,10 @@ public:
     int GetSpeedFactor() const;
     // The running mission may be quickened: a one-player mission that is not a challenge.
     bool IsSpeedAllowed() const;
+    // The mission's seconds in a second of the frame: the speed factor, except while a replay plays, whose
+    // frames hold the mission's own time already. Whatever the simulation depends on (the world, the level
+    // and the in-game interface's timeline) runs on the frame's seconds times this.
+    int GetMissionTimeFactor() const;
     // The colour-blind side palette: blue against orange instead of green against red ("colourblind").
     bool IsColourBlind() const { return colourBlind; }
     void SetColourBlind(bool on) { colourBlind = on; }
@@ -248,7 +252,7 @@ public:
     void EndCampaign() override;
     // The medal was earned in the running mission.
     bool HasEarnedMedal(int medal) const;
-    void BugRescued() override { missionEnd.BugRescued(); }
+    void BugRescued() override;
     cString BugNameText(const cString& bugClassName) const override;
     bool IsLoading() const override { return currentState == StateLoading; }
     void OnEntityRemoved(cBody* entity) override;
@@ -285,6 +289,10 @@ public:
     cEditorMode* GetEditor() const { return editor; }
 
 private:
+    // The world is the current level's own. From the moment a level is read until its world has loaded,
+    // the world of the mission before still runs under the cover: what happens there (a bug reaching a
+    // hive, a medal, a rescue) belongs to no mission and must not reach the new one.
+    bool IsWorldOfLevel() const { return level && !levelAwaitsWorld; }
     void StartOpeningFade();
     void CreateWorld();
     void CreateMenu();

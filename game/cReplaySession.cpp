@@ -22,8 +22,9 @@ constexpr uint32_t kStepMilliseconds = 10;
 constexpr double kStepSeconds = 0.01;
 // Measured time is cut to steps with this much tolerance, so that a clock's 9.9999 ms count as a step.
 constexpr double kCutTolerance = 1e-6;
-// A watcher's wall time is not saved up beyond this: after a stall the replay goes on, it does not race.
-constexpr double kMostWatchCarry = 0.25;
+// A watcher's wall time is not saved up beyond the longest frame a replay holds: after a stall the replay
+// goes on, it does not race, and a frame that long (a slow machine's, or double speed's) still comes due.
+constexpr double kMostWatchCarry = double(cReplay::kMaxFrameSteps) * kStepSeconds;
 
 double FrameSeconds(int steps)
 {

@@ -43,6 +43,19 @@ constexpr float kRevealStepSeconds = 0.05f;
 // below the counts, the results below the two-player score.
 constexpr float kStatusTextY = 300.0f;
 constexpr float kResultsTextY = 350.0f;
+// The row of buttons under the catalogue, centred on the panel: the play-again button, the replay's and
+// OK, with a gap that still shows at the smallest screen (32 units are 13 pixels at 640 x 480).
+constexpr float kButtonWidth = 256.0f;
+constexpr float kButtonHeight = 64.0f;
+constexpr float kButtonGap = 32.0f;
+constexpr float kButtonY = 880.0f;
+constexpr float kButtonRowX = (cMissionResults::kPanelSize - 3.0f * kButtonWidth - 2.0f * kButtonGap) / 2.0f;
+
+float ButtonX(int place)
+{
+    return kButtonRowX + float(place) * (kButtonWidth + kButtonGap);
+}
+
 constexpr int kHeroEssence = 1000;
 // The heroes stand in the frame of the question panel.
 constexpr float kHeroY = 504.0f;
@@ -98,16 +111,16 @@ void cMissionResults::BuildPanel(cMenuInterface& menu)
                         cText::kAlignLeft, 28.0f, 34.0f, 0.0f, 0xCFFFFFFF, 0xCFFFFFC0, 10);
     scoreText = AddText(*panel, "StatusScore", "menufont_01", 0.0f, 290.0f, kPanelSize, 64.0f,
                         cText::kAlignCentre, 48.0f, 56.0f, 0.0f, 0xCFFFFFFF, 0xCFFFFFC0, 10);
-    goToMap = menu.AddButton(*panel, "GUI_GOTOMAP", kIdResultsOk, kPopupButton, "GUI_GOTOMAP", 640.0f, 880.0f,
-                             256.0f, 64.0f);
-    okButton =
-        menu.AddButton(*panel, "GUI_OK", kIdResultsOk, kPopupButton, "GUI_OK", 640.0f, 880.0f, 256.0f, 64.0f);
-    tryAgain = menu.AddButton(*panel, "GUI_TRYAGAIN", kIdTryAgain, kPopupButton, "GUI_TRYAGAIN", 128.0f,
-                              880.0f, 256.0f, 64.0f);
-    playAgain = menu.AddButton(*panel, "GUI_PLAYAGAIN", kIdTryAgain, kPopupButton, "GUI_PLAYAGAIN", 128.0f,
-                               880.0f, 256.0f, 64.0f);
+    goToMap = menu.AddButton(*panel, "GUI_GOTOMAP", kIdResultsOk, kPopupButton, "GUI_GOTOMAP", ButtonX(2),
+                             kButtonY, kButtonWidth, kButtonHeight);
+    okButton = menu.AddButton(*panel, "GUI_OK", kIdResultsOk, kPopupButton, "GUI_OK", ButtonX(2), kButtonY,
+                              kButtonWidth, kButtonHeight);
+    tryAgain = menu.AddButton(*panel, "GUI_TRYAGAIN", kIdTryAgain, kPopupButton, "GUI_TRYAGAIN", ButtonX(0),
+                              kButtonY, kButtonWidth, kButtonHeight);
+    playAgain = menu.AddButton(*panel, "GUI_PLAYAGAIN", kIdTryAgain, kPopupButton, "GUI_PLAYAGAIN",
+                               ButtonX(0), kButtonY, kButtonWidth, kButtonHeight);
     watchReplay = menu.AddButton(*panel, "GUI_WATCHREPLAY", kIdWatchReplay, kPopupButton, "GUI_WATCHREPLAY",
-                                 384.0f, 880.0f, 256.0f, 64.0f);
+                                 ButtonX(1), kButtonY, kButtonWidth, kButtonHeight);
     for (int index = 0; index < kCatalogue; ++index)
     {
         cCatalogueButton* entry = QNEW cCatalogueButton;

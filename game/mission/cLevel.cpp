@@ -486,7 +486,8 @@ void cLevel::Reset()
     Queue.clear();
     Hints.clear();
     HintText.Clear();
-    WaitValue = HintTimer = MissionTimer = CreditsTimer = 0.0f;
+    WaitValue = HintTimer = MissionTimer = CreditsTimer = MenuTimer = 0.0f;
+    InterfacePaused = false;
     EndText.Clear();
     BlendDuration = BlendElapsed = 0.0f;
     MenuMode = false;

@@ -224,9 +224,12 @@ void cGameInterface::Update(float step, float animationStep)
         return;
     }
     Suspended = false;
-    Tick(startedNow ? 0.0f : step);
+    // The mission's timeline (its introduction, the choice of bugs, the end) runs on the mission's time, as
+    // the world does: at double speed it runs twice as fast, so that a replay meets it at the same ticks.
+    const float factor = float(game->GetMissionTimeFactor());
+    Tick(startedNow ? 0.0f : step * factor);
     UpdateButtons();
-    hives.Update(*this, step, animationStep, BlinkClock);
+    hives.Update(*this, step * factor, animationStep * factor, BlinkClock);
     if (Mode == kModePlaying)
         CheckEnd();
     UpdateCarriedBug();
@@ -279,7 +282,8 @@ void cGameInterface::Tick(float step)
 
 void cGameInterface::UpdateSpeedText()
 {
-    const bool shown = game && game->GetSpeedFactor() > 1 && Mode != kModeHidden && Mode != kModeFinished;
+    const bool shown =
+        game && game->GetMissionTimeFactor() > 1 && Mode != kModeHidden && Mode != kModeFinished;
     if (shown && SpeedText->GetText().IsEmpty())
         SpeedText->SetText(Text("GUI_SPEEDMARK"));
     SpeedText->SetPosition2D(ScreenWidth() - kSpeedWidth - 16.0f, kSpeedY);

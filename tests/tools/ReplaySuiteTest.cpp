@@ -299,16 +299,61 @@ TEST(Replay, AChangedClassNumberIsFoundAtTheFirstTickThatDiffers)
     fs::remove_all(scratch);
 }
 
-// Levels whose replay is known to part from its recording, each with the fault that makes it so. Such a
-// level is still played and its result printed; remove it here once its fault is mended.
-//   level_13: its first check differs in the level's part of the sum (no entity differs) when it is recorded
-//             after the levels before it in one game; some state of the level carries over between missions.
-const char* const kKnownDivergences[] = {"level_13"};
-
-bool IsKnownDivergence(const std::string& level)
+// A mission played at double speed (the player's option) replays alike at normal speed: everything the
+// simulation depends on, the flowers' growth and the nectar too, runs on the world's time. A gathering
+// mission, so that flowers grow and drops are carried home while it is recorded.
+TEST(Replay, AMissionPlayedAtDoubleSpeedReplaysAlikeAtNormalSpeed)
 {
-    return std::find(std::begin(kKnownDivergences), std::end(kKnownDivergences), level) !=
-           std::end(kKnownDivergences);
+    const fs::path scratch = Scratch("double");
+    cReplayGame run(QORN_RUN_DIR, scratch);
+    run.UseProfileWithEveryClass();
+    const std::vector<std::string> levels = run.CampaignLevels();
+    const auto gather = std::find_if(levels.begin(), levels.end(),
+                                     [&](const std::string& name)
+                                     { return run.game->FindLevel(name.c_str())->GetType() == "gather"; });
+    ASSERT_NE(gather, levels.end());
+    run.game->SetGameSpeed(2);
+    std::string recordedWorld;
+    const cReplay replay = run.Record(*gather, 30.0f, recordedWorld);
+    // Each frame of the scripted player ran twice its length of the world's time.
+    ASSERT_GE(replay.GetTickCount(), 200);
+    EXPECT_EQ(replay.frames.back(), 2 * int(kFrame / 0.01 + 0.5));
+    run.game->SetGameSpeed(1);
+    const cReplayGame::Played played = run.Play(replay, 0.01);
+    EXPECT_TRUE(played.finished);
+    EXPECT_EQ(played.firstDifference, "");
+    ASSERT_EQ(played.checksums.size(), replay.checksums.size());
+    for (size_t i = 0; i < played.checksums.size(); ++i)
+        EXPECT_EQ(played.checksums[i].total, replay.checksums[i].total)
+            << "tick " << replay.checksums[i].tick;
+    EXPECT_EQ(played.worldText, recordedWorld);
+    fs::remove_all(scratch);
+}
+
+// One game plays mission after mission, as the suite does. The second mission must start as it would in a
+// fresh game: the world of the first still runs under the cover while the second's level is read, and
+// what happens there (its bugs reaching the red hive, medals, kills) must not reach the new mission. On
+// level_13 the hives stand close, so the scripted player's bugs are at the red hive when it is left.
+TEST(Replay, AMissionPlayedAfterAnotherStartsAsInAFreshGame)
+{
+    const fs::path scratch = Scratch("second");
+    cReplay second;
+    {
+        cReplayGame run(QORN_RUN_DIR, scratch / "recorded");
+        run.UseProfileWithEveryClass();
+        std::string world;
+        run.Record("level_13", kSuiteSeconds, world);
+        second = run.Record("level_13", kSuiteSeconds, world);
+    }
+    ASSERT_FALSE(second.checksums.empty());
+    cReplayGame fresh(QORN_RUN_DIR, scratch / "fresh");
+    const cReplayGame::Played played = fresh.Play(second, 0.05);
+    ASSERT_FALSE(played.checksums.empty());
+    EXPECT_EQ(played.checksums.front().tick, second.checksums.front().tick);
+    EXPECT_EQ(played.checksums.front().total, second.checksums.front().total);
+    EXPECT_EQ(played.firstDifference, "");
+    EXPECT_TRUE(played.finished);
+    fs::remove_all(scratch);
 }
 
 class ReplaySuite : public ::testing::TestWithParam<int>
@@ -348,15 +393,11 @@ TEST_P(ReplaySuite, EveryCampaignLevelReplaysToItsRecordedChecksums)
         }
         const cReplayGame::Played played = run.Play(replay, 0.05);
         const bool matches = played.finished && played.firstDifference.empty();
-        const bool known = IsKnownDivergence(name);
         std::printf("%-14s %-8s %6d %6zu  %s\n", name.c_str(), stored ? "kept" : "recorded",
-                    replay.GetTickCount(), played.checksums.size(),
-                    matches ? "matches"
-                    : known ? "differs (known fault, see kKnownDivergences)"
-                            : "differs");
-        EXPECT_TRUE(matches || known)
-            << name << ": the replay differs at " << played.firstDifference
-            << "\nIf the simulation was changed on purpose, record the replays again: " << kRefreshCommand;
+                    replay.GetTickCount(), played.checksums.size(), matches ? "matches" : "differs");
+        EXPECT_TRUE(matches) << name << ": the replay differs at " << played.firstDifference
+                             << "\nIf the simulation was changed on purpose, record the replays again: "
+                             << kRefreshCommand;
     }
     std::ofstream(sumFile, std::ios::binary) << sum;
     fs::remove_all(scratch);

@@ -1,6 +1,7 @@
 // Tests of replays: the text's round trip, damaged and truncated texts, the entities that differ, and the
 // files kept in the user folder (the newest twenty, each challenge's best, a failed write).
 #include "game/mission/cReplay.h"
+#include "game/cReplaySession.h"
 #include "game/progress/cReplayFiles.h"
 #include "platform/cOSFile.h"
 #include "script/cFileSystem.h"
@@ -115,6 +116,31 @@ TEST(ReplayTest, ADamagedOrTruncatedTextIsRefusedWithItsReason)
         std::string error;
         EXPECT_FALSE(Reads(example.text, error)) << example.error;
         EXPECT_EQ(error, example.error);
+    }
+}
+
+// Watching at any speed, a frame as long as a replay holds is played once enough wall time has passed: a
+// slow machine (or double speed) records long frames, and the watcher must not wait for them forever.
+TEST(ReplayTest, AWatchedReplayPlaysItsLongestFramesAtEverySpeed)
+{
+    for (int speed : {1, 2, 4})
+    {
+        cReplay replay = SmallReplay();
+        replay.frames.assign(3, uint8_t(cReplay::kMaxFrameSteps));
+        cReplaySession session;
+        session.StartPlaying(replay, true);
+        session.SetSpeed(speed);
+        const double wallFrame = 1.0 / 60.0;
+        int waited = 0;
+        bool simulate = false;
+        double seconds = 0.0;
+        for (; waited < 600 && !simulate; ++waited)
+            seconds = session.BeginFrame(wallFrame, true, simulate, nullptr, nullptr);
+        ASSERT_TRUE(simulate) << "speed " << speed;
+        EXPECT_NEAR(seconds, cReplay::kMaxFrameSteps * 0.01, 1e-9) << "speed " << speed;
+        // It comes due after its own length of wall time, divided by the speed.
+        EXPECT_LE(waited * wallFrame * speed, cReplay::kMaxFrameSteps * 0.01 + 2.0 * wallFrame * speed)
+            << "speed " << speed;
     }
 }
 
