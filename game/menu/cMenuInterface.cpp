@@ -470,7 +470,8 @@ void cMenuInterface::EnterName(int previous)
 void cMenuInterface::EnterMission(int previous)
 {
     SetWorldPaused(false);
-    pause.SetSaveQuitEnabled(!IsTwoPlayer());
+    // A watched replay is no mission to save: its pause panel offers going on or stopping.
+    pause.SetSaveQuitEnabled(!IsTwoPlayer() && !(game && game->GetReplaySession().IsPlaying()));
     const bool resumed = previous == kScreenPause || previous == kScreenAbort || previous == kScreenHelp;
     cSoundManager* sound = game ? game->GetSoundManager() : nullptr;
     cLevel* level = game ? game->GetLevel() : nullptr;

@@ -28,10 +28,12 @@ expect_screen 15 1
 prop "" CurrentLevel
 [ "$value" = level_03 ] || fail "the replay plays '$value'"
 expect_mode 4 10
-# The slot keys of the player do nothing; Escape holds the replay on the pause screen, and again goes on.
+# The slot keys of the player do nothing; Escape holds the replay on the pause screen (with nothing to save),
+# and again goes on.
 send "@key 30"
 send "@key 1"
 expect_screen 16 0
+expect_enabled GUI_SAVEQUIT 0
 prop "" ReplayTick
 held=$value
 send "@wait 2"
