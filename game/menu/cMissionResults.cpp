@@ -508,7 +508,10 @@ void cMissionResults::ShowMedal(cMenuInterface& menu, int index, bool earned, in
     const GradeColours& colours = ColoursOf(grade.goal);
     ciImagePanel* medal = medals[size_t(index)];
     cText* text = medalCounts[size_t(index)];
+    // A new picture takes its texture's size: the medal keeps the cell it was placed in.
+    const InterfacePoint cell = medal->GetSize();
     medal->SetImage(grade.picture + MedalRules::Number(index));
+    medal->SetSize(cell.x, cell.y);
     medal->SetSuspended(false);
     text->SetText(CountText(count, grade));
     text->SetSuspended(false);

@@ -57,6 +57,14 @@ played=$(profile_value profile0.qsc PlayTime)
 awk -v p="$played" 'BEGIN { exit !(p >= 8) }' || fail "PlayTime is $played after the mission"
 expect_shown medal2 1
 expect_shown GUI_TRYAGAIN 0
+# The collection fades in beside the earned medal, each medal within its cell of the row.
+send "@wait 3"
+right=0
+for index in 0 1 2 3 4 5 6 7 8 9; do
+    where "medal$index" && [ "$wvisible" = 1 ] || fail "medal$index is not shown: $line"
+    [ "$wx" -ge "$right" ] || fail "medal$index at $wx overlaps the one before it, which ends at $right"
+    right=$((wx + ww))
+done
 
 click GUI_GOTOMAP
 open_map
