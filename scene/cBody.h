@@ -147,6 +147,7 @@ private:
     void DestroyChildren();
 
     cArray<cBodyModel*> Models{16};
+    int AnimatedModels = 0; // how many of Models animate: the others are not stepped
     cArray<cBody*> Connections;
     cArray<cBody*> ConnectedFrom;
 };
