@@ -192,9 +192,10 @@ void cBugEffects::ShowFlash(ceBug& bug, float animationStep)
     else if (hitFlash > 0.0f)
         size = radius * 4.0f * hitFlash / kHitFlashSeconds;
     // A bug at peace leaves its hidden flash alone (resizing would rebuild it).
-    if (size <= 0.0f && !flash->IsVisible())
+    if (size <= 0.0f && !flashShown)
         return;
-    flash->SetVisible(size > 0.0f);
+    flashShown = size > 0.0f;
+    flash->SetVisible(flashShown);
     flash->SetSize(size, size);
     flash->SetPosition(0.0f, 0.0f, -radius);
 }
