@@ -143,7 +143,7 @@ void cBugEffects::UpdateDeathSmoke(ceBug& bug, float animationStep)
 // A bigbangbug's fuse sparks from its "spark" node, wildly while it is hurt; otherwise it smokes thinly.
 void cBugEffects::UpdateFuse(ceBug& bug, float step)
 {
-    if (!bug.IsClass("bigbangbug") || bug.CurrentHealth <= 0.0f)
+    if (!bug.IsBigBang || bug.CurrentHealth <= 0.0f)
         return;
     const bool hurt = bug.BugState == ceBug::kStateHurt;
     const cBone* node = bug.ModelHolder ? bug.ModelHolder->FindNode("spark") : nullptr;
