@@ -75,6 +75,8 @@ public:
     // Removes every occurrence of the model without deleting it.
     void RemoveModel(cBodyModel* model);
     int GetModelCount() const { return Models.Count(); }
+    // Whether any model animates (has an Update that does something).
+    bool HasAnimatedModels() const { return AnimatedModels > 0; }
     cBodyModel* GetModel(int index) const { return Models[index]; }
     // Registers "Material0" ... for the slots of a single loaded model, at most eight of them.
     void RegisterMaterialProperties(int slotCount);
