@@ -181,8 +181,7 @@ void cBone::Update(float step, float animationStep)
     if (step == 0.0f && animationStep == 0.0f)
         return;
     Animate(animationStep);
-    for (int i = 0; i < GetModelCount(); ++i)
-        GetModel(i)->Update(animationStep);
+    UpdateModels(animationStep);
     for (int i = 0; i < children.Count(); ++i)
     {
         if (cBody* child = dynamic_cast<cBody*>(children.At(i)))
@@ -190,10 +189,21 @@ void cBone::Update(float step, float animationStep)
     }
 }
 
+// The meshes of a node seldom animate themselves: only those that do are stepped.
+void cBone::UpdateModels(float animationStep)
+{
+    if (!HasAnimatedModels())
+        return;
+    for (int i = 0; i < GetModelCount(); ++i)
+    {
+        if (GetModel(i)->IsAnimated())
+            GetModel(i)->Update(animationStep);
+    }
+}
+
 void cBone::UpdateOwn(float step, float animationStep, int nodeChildren)
 {
-    for (int i = 0; i < GetModelCount(); ++i)
-        GetModel(i)->Update(animationStep);
+    UpdateModels(animationStep);
     if (children.Count() == nodeChildren)
         return;
     for (int i = 0; i < children.Count(); ++i)

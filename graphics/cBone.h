@@ -80,6 +80,8 @@ private:
     // What a node does for itself after its pose: its models, and the children that are not nodes (a node
     // with as many children as nodeChildren has none of those).
     void UpdateOwn(float step, float animationStep, int nodeChildren);
+    // Steps the node's models that animate.
+    void UpdateModels(float animationStep);
     void RenderOwn(bool queue, int nodeChildren);
     // The starting of a slot's track that PlayAnimation and SetAnimation share.
     void StartTrack(int slot);

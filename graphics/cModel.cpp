@@ -45,6 +45,8 @@ cModel::cModel()
 {
     geometryId = NextGeometryId();
     geometryVersion = 1;
+    // A plain model has nothing to step; the systems that move their particles say otherwise.
+    SetAnimated(false);
 }
 
 cModel::~cModel()

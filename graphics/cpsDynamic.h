@@ -9,6 +9,7 @@
 class cpsDynamic : public cParticleSystem
 {
 public:
+    cpsDynamic() { SetAnimated(true); }
     // The motion of one step: ages, deaths, turns and moves.
     void Update(float step) override;
     void SetCapacity(int capacity) override;

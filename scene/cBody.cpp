@@ -205,10 +205,13 @@ void cBody::Update(float step, float animationStep)
     }
     if (Suspended)
         return;
-    if (Visible && animationStep != 0.0f)
+    if (Visible && animationStep != 0.0f && AnimatedModels > 0)
     {
         for (cBodyModel* model : Models)
-            model->Update(animationStep);
+        {
+            if (model->IsAnimated())
+                model->Update(animationStep);
+        }
     }
     for (int i = 0; i < children.Count(); ++i)
     {
@@ -283,6 +286,7 @@ void cBody::AddModel(cBodyModel* model)
     if (cBody* previous = model->GetOwner())
         previous->RemoveModel(model);
     Models.Add(model);
+    AnimatedModels += model->IsAnimated() ? 1 : 0;
     model->SetOwner(this);
     saveEnabled = true;
 }
@@ -290,7 +294,10 @@ void cBody::AddModel(cBodyModel* model)
 void cBody::RemoveModel(cBodyModel* model)
 {
     for (int index = Models.Find(model); index >= 0; index = Models.Find(model))
+    {
         Models.Remove(index);
+        AnimatedModels -= model->IsAnimated() ? 1 : 0;
+    }
     if (model && model->GetOwner() == this)
         model->SetOwner(nullptr);
 }

@@ -75,6 +75,8 @@ public:
     // Removes every occurrence of the model without deleting it.
     void RemoveModel(cBodyModel* model);
     int GetModelCount() const { return Models.Count(); }
+    // Whether any model animates (has an Update that does something).
+    bool HasAnimatedModels() const { return AnimatedModels > 0; }
     cBodyModel* GetModel(int index) const { return Models[index]; }
     // Registers "Material0" ... for the slots of a single loaded model, at most eight of them.
     void RegisterMaterialProperties(int slotCount);
@@ -147,6 +149,7 @@ private:
     void DestroyChildren();
 
     cArray<cBodyModel*> Models{16};
+    int AnimatedModels = 0; // how many of Models animate: the others are not stepped
     cArray<cBody*> Connections;
     cArray<cBody*> ConnectedFrom;
 };

@@ -34,7 +34,14 @@ public:
     cBody* GetOwner() const { return owner; }
     // Set by the body's AddModel, cleared by its RemoveModel.
     void SetOwner(cBody* body) { owner = body; }
+    // Whether Update does anything: a body steps only the models that animate. Fixed by the class, in
+    // its constructor, before the model joins a body.
+    bool IsAnimated() const { return animated; }
+
+protected:
+    void SetAnimated(bool animates) { animated = animates; }
 
 private:
     cBody* owner = nullptr;
+    bool animated = true;
 };

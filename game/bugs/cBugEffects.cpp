@@ -143,7 +143,7 @@ void cBugEffects::UpdateDeathSmoke(ceBug& bug, float animationStep)
 // A bigbangbug's fuse sparks from its "spark" node, wildly while it is hurt; otherwise it smokes thinly.
 void cBugEffects::UpdateFuse(ceBug& bug, float step)
 {
-    if (!bug.IsClass("bigbangbug") || bug.CurrentHealth <= 0.0f)
+    if (!bug.IsBigBang || bug.CurrentHealth <= 0.0f)
         return;
     const bool hurt = bug.BugState == ceBug::kStateHurt;
     const cBone* node = bug.ModelHolder ? bug.ModelHolder->FindNode("spark") : nullptr;
@@ -192,9 +192,10 @@ void cBugEffects::ShowFlash(ceBug& bug, float animationStep)
     else if (hitFlash > 0.0f)
         size = radius * 4.0f * hitFlash / kHitFlashSeconds;
     // A bug at peace leaves its hidden flash alone (resizing would rebuild it).
-    if (size <= 0.0f && !flash->IsVisible())
+    if (size <= 0.0f && !flashShown)
         return;
-    flash->SetVisible(size > 0.0f);
+    flashShown = size > 0.0f;
+    flash->SetVisible(flashShown);
     flash->SetSize(size, size);
     flash->SetPosition(0.0f, 0.0f, -radius);
 }

@@ -61,6 +61,7 @@ private:
     static void Run(cpeSimplePointEmitter& emitter, float rate, const cVector& at, float step);
 
     cSprite* flash = nullptr;
+    bool flashShown = false; // the flash's visibility, kept here so that a bug at peace never touches it
     cpeSimplePointEmitter dust;
     cpeSimplePointEmitter sparks;
     cpeSimplePointEmitter poison;

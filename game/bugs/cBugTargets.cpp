@@ -27,10 +27,9 @@ bool cBugTargets::IsCandidate(const ceBug& bug, const ceBug& other)
 // made for fliers, reach fliers within it (otherwise they would never see one to shoot at).
 bool cBugTargets::CrossesLayers(const ceBug& bug, const ceBug& other, float airReach)
 {
-    const bool toxicHero = bug.IsClass("toxichero") || bug.IsClass("toxichero_tick");
-    const bool waspHero = bug.IsClass("wasphero") || bug.IsClass("wasphero_tick");
-    const bool antiAir = (bug.IsClass("caterpillar") || bug.IsClass("poisonpillar")) && other.CanFly() &&
-                         !bug.CanFly() && airReach > 0.0f;
+    const bool toxicHero = bug.IsToxicHero;
+    const bool waspHero = bug.IsWaspHero;
+    const bool antiAir = bug.IsAntiAir && other.CanFly() && !bug.CanFly() && airReach > 0.0f;
     return (toxicHero && other.CanFly() != bug.CanFly()) ||
            (toxicHero && !other.CanFly() && airReach > 0.0f) || waspHero || antiAir;
 }

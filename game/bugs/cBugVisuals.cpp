@@ -50,10 +50,22 @@ void cBugVisuals::Create(cBody& bug)
     alertText.Create(bug, "menufont_01", "SYSTEM/zblended", kAlertTextSize);
 }
 
+cBugVisuals::QuietLook cBugVisuals::Quiet(const cBugLook& look)
+{
+    return {look.shadowShown, look.shadowSize, look.ringShown, look.ringColour,
+            look.ringSize,    look.glowColour, look.glowSize};
+}
+
 void cBugVisuals::Show(const cBugLook& look, float radius)
 {
     if (!ring)
         return;
+    const bool quiet = !look.labelShown && !look.alertShown;
+    const QuietLook now = Quiet(look);
+    if (quiet && quietShown && now == shownQuiet)
+        return;
+    quietShown = quiet;
+    shownQuiet = now;
     shadow->SetVisible(look.shadowShown);
     shadow->SetSize(look.shadowSize, look.shadowSize);
 

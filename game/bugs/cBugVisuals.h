@@ -4,6 +4,8 @@
 
 #include "game/bugs/cWorldLabel.h"
 
+#include <cstdint>
+
 class cBody;
 class cBugLook;
 class cSprite;
@@ -25,7 +27,25 @@ public:
     const cWorldLabel& GetAlertText() const { return alertText; }
 
 private:
+    // The numbers of a look with neither caption nor alert (the parts that animate).
+    struct QuietLook
+    {
+        bool shadowShown = false;
+        float shadowSize = 0.0f;
+        bool ringShown = false;
+        uint32_t ringColour = 0;
+        float ringSize = 0.0f;
+        uint32_t glowColour = 0;
+        float glowSize = 0.0f;
+        bool operator==(const QuietLook&) const = default;
+    };
+    static QuietLook Quiet(const cBugLook& look);
     void ShowCaption(const cBugLook& look, float radius);
+
+    // What the sprites show since the last Show, when that look was quiet: the same look again
+    // leaves them alone (they would rebuild for nothing).
+    QuietLook shownQuiet;
+    bool quietShown = false;
 
     cSprite* ring = nullptr;
     cSprite* glow = nullptr;

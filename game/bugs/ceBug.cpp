@@ -341,6 +341,10 @@ void ceBug::SetClassName(const cString& bugClassName)
     ClassName = bugClassName;
     IsTick = ClassName == "tick";
     IsGiantSwimmer = ClassName == "giantwaterbeetle";
+    IsToxicHero = ClassName == "toxichero" || ClassName == "toxichero_tick";
+    IsWaspHero = ClassName == "wasphero" || ClassName == "wasphero_tick";
+    IsAntiAir = ClassName == "caterpillar" || ClassName == "poisonpillar";
+    IsBigBang = ClassName == "bigbangbug";
     Held.SetClass(ClassName);
 }
 
@@ -1415,20 +1419,22 @@ ceBug::Neighbours ceBug::NearestBugsOnLane() const
     Neighbours found;
     if (!WaypointFrom || !WorldBody)
         return found;
+    // The direction is the same for every point of the walk: asked once.
+    const bool against = TravelsAgainstConnections();
+    const cVector position = GetPosition();
     const cBody* points[kLaneLookAhead];
     int count = 0;
     for (const cBody* point = WaypointFrom; point && count < kLaneLookAhead;)
     {
         points[count++] = point;
-        const cArray<cBody*>& next = NextPoints(point);
+        const cArray<cBody*>& next = against ? point->GetConnectedFrom() : point->GetConnections();
         if (count == 1 && WaypointTo)
             point = WaypointTo;
         else
             point = next.Count() == 1 || (count == 1 && next.Count() > 0) ? next[0] : nullptr;
-        if (point && (point->GetPosition() - GetPosition()).LengthSquared() > kLaneLookReach * kLaneLookReach)
+        if (point && (point->GetPosition() - position).LengthSquared() > kLaneLookReach * kLaneLookReach)
             break;
     }
-    const bool against = TravelsAgainstConnections();
     float bestAhead = 1000.0f;
     float bestOncoming = 1000.0f;
     cLaneRoster& roster = WorldBody->GetLaneRoster();

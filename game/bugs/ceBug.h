@@ -318,6 +318,11 @@ private:
     cString ClassName;
     bool IsTick = false;
     bool IsGiantSwimmer = false;
+    // Classes the target search and the effects ask about for every candidate and every tick.
+    bool IsToxicHero = false; // "toxichero" or its tick
+    bool IsWaspHero = false;  // "wasphero" or its tick
+    bool IsAntiAir = false;   // "caterpillar" or "poisonpillar"
+    bool IsBigBang = false;
     cString QueuedClass; // a load waiting to be queued on the next tick
     uint32_t LoadSerial = 0;
     bool LoadQueued = false; // a load was queued once: going away waits for the loader

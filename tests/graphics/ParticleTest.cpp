@@ -2,6 +2,9 @@
 // fields, the pool and the quads.
 #include "GraphicsFixture.h"
 
+#include "base/TrackedAllocator.h"
+#include "graphics/cBone.h"
+#include "graphics/cSprite.h"
 #include "graphics/cpeField.h"
 #include "graphics/cpeSimplePointEmitter.h"
 #include "graphics/cpsFlow.h"
@@ -160,6 +163,39 @@ TEST_F(ParticleTest, AFieldAcceleratesAndDragsTowardTheWind)
     EXPECT_FLOAT_EQ(velocity.y, 0.1f);
     EXPECT_FLOAT_EQ(velocity.z, 1.425f);
     EXPECT_EQ(system.GetMotion(1).velocity, cVector()) << "a dead slot is not pushed";
+}
+
+// Bodies step only the models that animate: a moving system hung on a body or a node beside plain
+// models still moves its particles with its owner's step, and a hidden body steps none.
+TEST_F(ParticleTest, ABodyOrNodeStepsItsMovingSystemBesidePlainModels)
+{
+    cBody body;
+    cBone node;
+    for (cBody* owner : {&body, static_cast<cBody*>(&node)})
+    {
+        owner->AddModel(QNEW cSprite);
+        cpsDynamic* system = QNEW cpsDynamic;
+        system->SetCapacity(1);
+        ParticleMotion motion;
+        motion.velocity = {2, 0, 0};
+        system->AddParticle(system->TemplateParticle(), motion);
+        owner->AddModel(system);
+        owner->AddModel(QNEW cSprite);
+        EXPECT_FALSE(owner->GetModel(0)->IsAnimated());
+        EXPECT_TRUE(owner->GetModel(1)->IsAnimated());
+        owner->Update(0.5f, 0.5f);
+        EXPECT_EQ(system->GetParticle(0).position, cVector(1, 0, 0)) << owner->className.Text();
+        owner->SetVisible(false);
+        owner->Update(0.5f, 0.5f);
+        const float hidden = owner == &body ? 1.0f : 2.0f; // a node animates whether shown or not
+        EXPECT_EQ(system->GetParticle(0).position, cVector(hidden, 0, 0)) << owner->className.Text();
+        // Taken off and put back, the system is counted once.
+        owner->RemoveModel(system);
+        owner->AddModel(system);
+        owner->SetVisible(true);
+        owner->Update(0.5f, 0.5f);
+        EXPECT_EQ(system->GetParticle(0).position, cVector(hidden + 1.0f, 0, 0)) << owner->className.Text();
+    }
 }
 
 TEST_F(ParticleTest, AFullPoolOverwritesItsSlotsInRotationAndNeverGrows)
