@@ -30,6 +30,8 @@ constexpr size_t kKeptMessages = 400;
 constexpr double kQuitSeconds = 5.0;
 constexpr double kSaveSeconds = 10.0;
 constexpr double kLaunchSeconds = 20.0;
+// How long Start engine waits for a game that is still ending.
+constexpr double kEndingSeconds = 3.0;
 
 // The tools whose mouse work in the game window changes the world.
 bool IsModifyingTool(int tool)
@@ -362,6 +364,10 @@ bool cEditorSession::StartEngine()
         std::error_code error;
         program = (std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "vexmoor").string();
     }
+    // A game whose link has just closed may still be ending (its socket goes before the process does):
+    // wait for it a moment, so that a new game starts rather than the ending one being taken for it.
+    if (process->Poll())
+        process->WaitForExit(kEndingSeconds);
     if (!process->Start(program))
     {
         notice = "Cannot start " + program + ".";

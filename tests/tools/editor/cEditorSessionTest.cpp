@@ -1,6 +1,7 @@
 // Tests of the editor's link server and session against engines made of socket ends.
 #include "tools/editor/cEditorSession.h"
 #include "tools/editor/cEditorServer.h"
+#include "tools/editor/cEngineProcess.h"
 
 #include "platform/ipc/EditorLinkFormat.h"
 #include "platform/ipc/cSocketEditorChannel.h"
@@ -273,6 +274,39 @@ TEST_F(EditorSessionTest, ASaveIsConfirmedByTheFileOrRefusedByTheEngine)
 }
 
 // Both real ends of the link: the engine's channel connects to the editor's server by name.
+// Start engine pressed while the last game is still ending (its link closed before the process went, as
+// when it was killed): a new game starts once the old one has gone, instead of the ending one being waited
+// for as if it were starting.
+TEST(EditorSessionProcessTest, StartEngineWhileTheLastGameEndsStartsANewOne)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qorn_editor_process_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path ending = folder / "ending.sh";
+    const std::filesystem::path game = folder / "game.sh";
+    std::ofstream(ending) << "#!/bin/sh\nexec sleep 0.5\n";
+    std::ofstream(game) << "#!/bin/sh\nexec sleep 30\n";
+    for (const std::filesystem::path& script : {ending, game})
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+    cEngineProcess process;
+    ASSERT_TRUE(process.Start(ending.string()));
+    const pid_t old = process.Pid();
+    cEditorServer server;
+    cEditorSession session(server, &process);
+    session.SetEnginePath(game.string());
+    ASSERT_EQ(session.State(), cEditorSession::kEngineNotRunning);
+    ASSERT_TRUE(session.StartEngine());
+    EXPECT_EQ(session.State(), cEditorSession::kEngineStarting);
+    EXPECT_TRUE(process.IsRunning());
+    EXPECT_NE(process.Pid(), old) << "the ending game was taken for the new one";
+    EXPECT_EQ(process.ExitCode(), 0) << "the ending game was reaped";
+
+    process.Terminate();
+    EXPECT_TRUE(process.WaitForExit(10.0));
+    std::filesystem::remove_all(folder);
+}
+
 TEST(EditorServerTest, CarriesMessagesBothWaysAndKeepsOneEngineAtATime)
 {
     const std::string name = "QornEditorTest/" + std::to_string(getpid());
