@@ -202,6 +202,18 @@ void cInterpreter::AddConstant(cModule* module, int value, const char* constantN
     constant->word = constantName;
     constant->id = value;
     constants.Insert(constant);
+    if (!HasClassConstants(module->className))
+        constantClasses.push_back(module->className);
+}
+
+bool cInterpreter::HasClassConstants(const cString& ownerClass) const
+{
+    for (const cString& owner : constantClasses)
+    {
+        if (owner == ownerClass)
+            return true;
+    }
+    return false;
 }
 
 // Keys are "OWNER/word", so the commands of one class stand together in name order.
@@ -374,7 +386,7 @@ bool cInterpreter::Execute(const char* line, int length, cModule* module)
                 argument.text = fallback.text;
                 argument.SetNumber(fallback.value, fallback.bits);
             }
-            if (constants.Count() > 0)
+            if (constants.Count() > 0 && HasClassConstants(addressed->className))
             {
                 for (int i = 0; i < call->ArgumentCount(); ++i)
                 {
