@@ -41,6 +41,11 @@ void cFile::SetBuffered(int bufferSize)
 
 bool cFile::ReadDirect(void* buffer, int count)
 {
+    return ReadUpTo(buffer, count) == count;
+}
+
+int cFile::ReadUpTo(void* buffer, int count)
+{
     int done = 0;
     while (done < count)
     {
@@ -48,16 +53,16 @@ bool cFile::ReadDirect(void* buffer, int count)
         if (got < 0)
         {
             FatalMessage("ReadFile failed!");
-            return false;
+            return done;
         }
         if (got == 0)
         {
             FatalMessage("Read failed!");
-            return false;
+            return done;
         }
         done += int(got);
     }
-    return true;
+    return done;
 }
 
 bool cFile::Read(void* buffer, int count)

@@ -25,6 +25,9 @@ public:
     // shows "ReadFile failed!", a short one "Read failed!"; either way what was read stays.
     bool Read(void* buffer, int count);
     void SetBuffered(int bufferSize);
+    // Reads straight from the system, with the same messages as Read, and tells how many bytes
+    // arrived (fewer than count only when a read failed).
+    int ReadUpTo(void* buffer, int count);
 
     // Replaces a disk file with the bytes; the old contents survive any failure. Zero bytes
     // leave the file empty and show "Write failed!".

@@ -2,17 +2,37 @@
 #include "base/cSearchableList.h"
 
 #include <cstring>
+#include <string>
+
+cSearchableList::NameKey cSearchableList::KeyOf(const char* name, int length)
+{
+    uint64_t prefix = 0;
+    const int count = length < 8 ? length : 8;
+    for (int i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < count ? uint8_t(name[i]) : 0u);
+    return {prefix, length};
+}
 
 int cSearchableList::Search(const char* name, int length, bool& found) const
 {
     found = false;
+    const NameKey wanted = KeyOf(name, length);
     int lo = 0;
     int hi = items.Count() - 1;
     while (lo <= hi)
     {
         const int mid = (lo + hi) / 2;
-        const cString& at = items[mid]->name;
-        const int order = cString::CompareBytes(name, length, at.Text(), at.Length());
+        const NameKey& at = keys[mid];
+        int order = 0;
+        if (wanted.prefix != at.prefix)
+            order = wanted.prefix < at.prefix ? -1 : 1;
+        else if (wanted.length <= 8 || at.length <= 8)
+            order = wanted.length - at.length; // the shorter one is a prefix of the other
+        else
+        {
+            const cString& other = items[mid]->name;
+            order = cString::CompareBytes(name + 8, length - 8, other.Text() + 8, other.Length() - 8);
+        }
         if (order == 0)
         {
             found = true;
@@ -65,26 +85,31 @@ bool cSearchableList::Contains(const cSearchable* object) const
 
 void cSearchableList::MakeUniqueName(const cSearchableList& list, cSearchable* object)
 {
-    while (list.Find(object->name))
+    bool found = false;
+    list.Search(object->name.Text(), object->name.Length(), found);
+    if (!found)
+        return;
+    // The name is raised in a buffer of its own, which only the last free one leaves: a crowded
+    // list tries many names before one is free.
+    std::string text(object->name.Text(), size_t(object->name.Length()));
+    size_t runStart = text.size();
+    while (runStart > 0 && text[runStart - 1] >= '0' && text[runStart - 1] <= '9')
+        --runStart;
+    while (found)
     {
-        const cString& name = object->name;
-        int runStart = name.Length();
-        while (runStart > 0 && name[runStart - 1] >= '0' && name[runStart - 1] <= '9')
-            --runStart;
         // The run, read as a number, goes up by one and keeps its width (leading zeros stay);
         // a carry out of the first digit makes it wider. Counting on the digits themselves
         // lets a run of any length go up without overflowing.
-        cString digits = name.Mid(runStart);
-        int at = digits.Length() - 1;
-        while (at >= 0 && digits[at] == '9')
-            --at;
-        cString raised = at >= 0 ? digits.Left(at) : cString("1");
-        if (at >= 0)
-            raised += char(digits[at] + 1);
-        for (int zero = at + 1; zero < digits.Length(); ++zero)
-            raised += '0';
-        object->name = name.Left(runStart) + raised;
+        size_t at = text.size();
+        while (at > runStart && text[at - 1] == '9')
+            text[--at] = '0';
+        if (at > runStart)
+            ++text[at - 1];
+        else
+            text.insert(runStart, 1, '1');
+        list.Search(text.data(), int(text.size()), found);
     }
+    object->name.Assign(text.data(), int(text.size()));
 }
 
 int cSearchableList::Insert(cSearchable* object)
@@ -100,6 +125,7 @@ int cSearchableList::Insert(cSearchable* object)
         index = Search(object->name.Text(), object->name.Length(), found);
     }
     items.Insert(index, object);
+    keys.Insert(index, KeyOf(object->name.Text(), object->name.Length()));
     if (viewEnabled)
     {
         view.Add(object);
@@ -115,7 +141,10 @@ void cSearchableList::Remove(cSearchable* object)
     bool found = false;
     const int index = Search(object->name.Text(), object->name.Length(), found);
     if (found && items[index] == object)
+    {
         items.Remove(index);
+        keys.Remove(index);
+    }
     for (int i = view.Count() - 1; i >= 0; --i)
     {
         if (view[i] == object)
@@ -131,6 +160,7 @@ void cSearchableList::RemoveByName(const cString& name)
 void cSearchableList::Clear()
 {
     items.Clear();
+    keys.Clear();
     view.Clear();
     viewSorted = false;
 }

@@ -4,6 +4,8 @@
 #include "base/cArray.h"
 #include "base/cSearchable.h"
 
+#include <cstdint>
+
 class cSearchableList
 {
 public:
@@ -43,7 +45,18 @@ private:
     void EnableView();
     void SortView();
 
+    // The first eight bytes of a name, big-endian and padded with zeros, and its length: where they
+    // differ they order two names as their bytes do, so a search reads no member until it meets a
+    // long name sharing its first eight bytes.
+    struct NameKey
+    {
+        uint64_t prefix;
+        int32_t length;
+    };
+    static NameKey KeyOf(const char* name, int length);
+
     cArray<cSearchable*> items;
+    cArray<NameKey> keys; // one for each item, at the same index
     cArray<cSearchable*> view;
     bool viewEnabled = false;
     bool viewSorted = false;

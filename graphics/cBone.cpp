@@ -4,27 +4,13 @@
 #include "base/TrackedAllocator.h"
 #include "graphics/EulerRotation.h"
 
-namespace
-{
-void RemoveProperty(cModule& module, const char* propertyName)
-{
-    if (cProperty* property = module.FindProperty(propertyName))
-    {
-        module.properties.Remove(property);
-        delete property;
-    }
-}
-} // namespace
-
-cBone::cBone()
+// A node's place comes from its model file and its animation, never from a script.
+cBone::cBone() : cBody(WithoutPlaceProperties{})
 {
     className = "BONE";
     saveEnabled = false;
     if (!HasClassCommands())
         AddBodyCommands();
-    // A node's place comes from its model file and its animation, never from a script.
-    RemoveProperty(*this, "Position");
-    RemoveProperty(*this, "Direction");
 }
 
 cBone::~cBone()

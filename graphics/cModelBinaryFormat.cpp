@@ -234,15 +234,33 @@ void CheckParents(ModelFileData& model, const cString& fileName, const cModule& 
     }
 }
 
+// The largest of the indices. Eight running maxima, one for each of eight neighbours, let the compiler
+// take eight indices at once.
+uint16_t LargestIndex(const std::vector<uint16_t>& indices)
+{
+    uint16_t lanes[8] = {};
+    const size_t count = indices.size();
+    const uint16_t* at = indices.data();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        for (int lane = 0; lane < 8; ++lane)
+            lanes[lane] = at[i + size_t(lane)] > lanes[lane] ? at[i + size_t(lane)] : lanes[lane];
+    }
+    for (; i < count; ++i)
+        lanes[0] = at[i] > lanes[0] ? at[i] : lanes[0];
+    uint16_t largest = 0;
+    for (uint16_t lane : lanes)
+        largest = lane > largest ? lane : largest;
+    return largest;
+}
+
 bool IndicesFit(const ModelMesh& mesh)
 {
-    // The largest index of a part, found without a branch at every index, decides for all of them.
+    // The largest index of a part decides for all of them.
     for (const ModelPart& part : mesh.parts)
     {
-        uint16_t largest = 0;
-        for (uint16_t index : part.indices)
-            largest = index > largest ? index : largest;
-        if (!part.indices.empty() && largest >= mesh.vertices.size())
+        if (!part.indices.empty() && LargestIndex(part.indices) >= mesh.vertices.size())
             return false;
     }
     return true;

@@ -30,11 +30,15 @@ bool IsMaterialProperty(int id)
 }
 } // namespace
 
-cBody::cBody()
+cBody::cBody(WithoutPlaceProperties)
 {
     className = "BODY";
     if (!HasClassCommands())
         AddBodyCommands();
+}
+
+cBody::cBody() : cBody(WithoutPlaceProperties{})
+{
     if (cProperty* position = RegisterProperty("Position", kPropertyPosition, 0.0f))
         StorePropertyVector(*position, GetPosition());
     if (cProperty* direction = RegisterProperty("Direction", kPropertyDirection, 0.0f))

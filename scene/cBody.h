@@ -120,6 +120,12 @@ public:
     std::vector<cBody*> ChildrenInKeyOrder() const;
 
 protected:
+    // For bodies whose place never comes from a script: no "Position" and "Direction" properties.
+    struct WithoutPlaceProperties
+    {
+    };
+    explicit cBody(WithoutPlaceProperties);
+
     // The three components of a vector property, and back.
     static cVector PropertyVector(const cProperty& property)
     {

@@ -88,8 +88,9 @@ void cFileSystem::Load(cFS_File& file)
     // what was read.
     if (size > 0)
     {
-        std::memset(file.data, 0, size_t(size));
-        disk.Read(file.data, int(size));
+        const int read = disk.ReadUpTo(file.data, int(size));
+        if (read < int(size))
+            std::memset(file.data + read, 0, size_t(size) - size_t(read));
     }
     file.size = int32_t(size);
     file.position = 0;

@@ -78,6 +78,23 @@ int CommandCacheSlot(const cString& ownerClass, const cString& word)
         h = h * 31u + uint8_t(ownerClass[0]) + uint8_t(ownerClass.Last()) * 7u;
     return int(h % kCommandCacheSize);
 }
+// Whether a class has commands, by class word, valid while the generation holds.
+struct ClassCacheEntry
+{
+    uint32_t generation = 0;
+    bool hasCommands = false;
+    cString ownerClass;
+};
+constexpr int kClassCacheSize = 32;
+thread_local ClassCacheEntry classCache[kClassCacheSize];
+
+int ClassCacheSlot(const cString& ownerClass)
+{
+    uint32_t h = uint32_t(ownerClass.Length());
+    for (int i = 0; i < ownerClass.Length(); ++i)
+        h = h * 31u + uint8_t(ownerClass[i]);
+    return int(h % kClassCacheSize);
+}
 thread_local cString scratchKey;
 thread_local cString scratchName;
 
@@ -202,16 +219,35 @@ void cInterpreter::AddConstant(cModule* module, int value, const char* constantN
     constant->word = constantName;
     constant->id = value;
     constants.Insert(constant);
+    if (!HasClassConstants(module->className))
+        constantClasses.push_back(module->className);
+}
+
+bool cInterpreter::HasClassConstants(const cString& ownerClass) const
+{
+    for (const cString& owner : constantClasses)
+    {
+        if (owner == ownerClass)
+            return true;
+    }
+    return false;
 }
 
 // Keys are "OWNER/word", so the commands of one class stand together in name order.
 bool cInterpreter::HasClassCommands(const cString& ownerClass) const
 {
+    // Every module's constructor asks: the answer stays with the class until the registry changes.
+    ClassCacheEntry& cached = classCache[ClassCacheSlot(ownerClass)];
+    const uint32_t generation = registryGeneration.load(std::memory_order_relaxed);
+    if (cached.generation == generation && cached.ownerClass == ownerClass)
+        return cached.hasCommands;
     const cString prefix = ownerClass + "/";
     const int index = commands.IndexOf(prefix);
-    if (index < 0 || index >= commands.Count())
-        return false;
-    return StartsWith(commands.At(index)->name, prefix);
+    const bool has = index >= 0 && index < commands.Count() && StartsWith(commands.At(index)->name, prefix);
+    cached.generation = generation;
+    cached.ownerClass = ownerClass;
+    cached.hasCommands = has;
+    return has;
 }
 
 const cCommand* cInterpreter::FindConstantRecord(const cString& ownerClass, const cString& text) const
@@ -374,7 +410,7 @@ bool cInterpreter::Execute(const char* line, int length, cModule* module)
                 argument.text = fallback.text;
                 argument.SetNumber(fallback.value, fallback.bits);
             }
-            if (constants.Count() > 0)
+            if (constants.Count() > 0 && HasClassConstants(addressed->className))
             {
                 for (int i = 0; i < call->ArgumentCount(); ++i)
                 {

@@ -8,6 +8,7 @@
 #include "script/cTextData.h"
 
 #include <cstdint>
+#include <vector>
 
 class cInterpreter : public cModule
 {
@@ -81,6 +82,9 @@ private:
     const cCommand* FindCommand(const cString& ownerClass, const cString& word) const;
     const cCommand* LookUpCommand(const cString& ownerClass, const cString& word) const;
     const cCommand* FindConstantRecord(const cString& ownerClass, const cString& text) const;
+    // Whether any constant belongs to the class: most classes have none, and their arguments are
+    // then never looked up.
+    bool HasClassConstants(const cString& ownerClass) const;
     bool ExecuteSystem(cCommand& call);
     void RunNested(const cString& fileName, bool onlyIfExists);
     void ListCommands(const cString& which);
@@ -94,4 +98,6 @@ private:
     cModule* root = nullptr;
     // The modules to return to after lines addressed to another module, innermost last.
     cArray<cModule*> rememberedModules;
+    // The classes that have constants, in the order their first constant came.
+    std::vector<cString> constantClasses;
 };

@@ -56,6 +56,7 @@ TEST(cSearchableList, TakenNamesRaiseTheirTrailingNumber)
         {{"Item1", "Item2"}, "Item1", "Item3"},
         {{"Item09"}, "Item09", "Item10"},
         {{"Item99"}, "Item99", "Item100"},
+        {{"Item8", "Item9", "Item10", "Item11"}, "Item8", "Item12"},
         {{"0020"}, "0020", "0021"},
         {{"12"}, "12", "13"},
         {{"A1"}, "A1", "A2"},
