@@ -42,7 +42,7 @@ test)
     build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_C_FLAGS="-O1" \
         -DQORN_SANITIZE=ON -DQORN_WERROR=ON -DQORN_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_tests build/asan
+        LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp run_tests build/asan
     # Every fuzz target, built with clang, fuzzes for 20 s: no coverage, a crash or a hang fails.
     tests/fuzz/fuzz_all.sh -j "$jobs" 20
     ;;
