@@ -214,6 +214,21 @@ std::string DataSum(const fs::path& data)
     return std::to_string(hash);
 }
 
+// A playback that went to the end through the recorded checksums, tick by tick, to the recorded world.
+void ExpectPlayedAsRecorded(const cReplayGame::Played& played, const cReplay& replay,
+                            const std::string& recordedWorld)
+{
+    EXPECT_TRUE(played.finished);
+    EXPECT_EQ(played.firstDifference, "");
+    ASSERT_EQ(played.checksums.size(), replay.checksums.size());
+    for (size_t i = 0; i < played.checksums.size(); ++i)
+    {
+        EXPECT_EQ(played.checksums[i].tick, replay.checksums[i].tick);
+        EXPECT_EQ(played.checksums[i].total, replay.checksums[i].total) << "tick " << replay.checksums[i].tick;
+    }
+    EXPECT_EQ(played.worldText, recordedWorld);
+}
+
 std::string ReadText(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -241,17 +256,8 @@ TEST(Replay, AMissionReplaysToTheSameChecksumsAndWorldUnderAnyFrame)
                             [](const cReplay::Action& action) { return action.kind == cReplay::kChoose; }));
     for (double step : {0.01, 0.05})
     {
-        const cReplayGame::Played played = run.Play(replay, step);
-        EXPECT_TRUE(played.finished) << "step " << step;
-        EXPECT_EQ(played.firstDifference, "") << "step " << step;
-        ASSERT_EQ(played.checksums.size(), replay.checksums.size()) << "step " << step;
-        for (size_t i = 0; i < played.checksums.size(); ++i)
-        {
-            EXPECT_EQ(played.checksums[i].tick, replay.checksums[i].tick);
-            EXPECT_EQ(played.checksums[i].total, replay.checksums[i].total)
-                << "tick " << replay.checksums[i].tick;
-        }
-        EXPECT_EQ(played.worldText, recordedWorld) << "step " << step;
+        SCOPED_TRACE("step " + std::to_string(step));
+        ExpectPlayedAsRecorded(run.Play(replay, step), replay, recordedWorld);
     }
     fs::remove_all(scratch);
 }
@@ -319,14 +325,7 @@ TEST(Replay, AMissionPlayedAtDoubleSpeedReplaysAlikeAtNormalSpeed)
     ASSERT_GE(replay.GetTickCount(), 200);
     EXPECT_EQ(replay.frames.back(), 2 * int(kFrame / 0.01 + 0.5));
     run.game->SetGameSpeed(1);
-    const cReplayGame::Played played = run.Play(replay, 0.01);
-    EXPECT_TRUE(played.finished);
-    EXPECT_EQ(played.firstDifference, "");
-    ASSERT_EQ(played.checksums.size(), replay.checksums.size());
-    for (size_t i = 0; i < played.checksums.size(); ++i)
-        EXPECT_EQ(played.checksums[i].total, replay.checksums[i].total)
-            << "tick " << replay.checksums[i].tick;
-    EXPECT_EQ(played.worldText, recordedWorld);
+    ExpectPlayedAsRecorded(run.Play(replay, 0.01), replay, recordedWorld);
     fs::remove_all(scratch);
 }
 

@@ -264,3 +264,18 @@ click_map() {
     aim "$1"
     send "@click 0"
 }
+
+# Ann, who has finished level_01 and may play level_03, plays level_03 from the map until its time runs
+# out: the results of a defeat are shown.
+lose_level_03() {
+    profile_file profile0.qsc Ann 'CompleteLevel "level_01"' 'UnlockLevel "level_01"' 'UnlockLevel "level_03"' \
+        'UnlockBug "ant"' 'UnlockBug "bee"' 'UnlockBug "littlebeetle"'
+    printf 'LastProfile profile0\r\n' >>"$user/config.qsc"
+    menu_start
+    expect_screen 5 10
+    click GUI_PLAYSTORY
+    open_map
+    click_map level_03
+    expect_screen 7 20
+    expect_logged '^Defeat: GUI_TIMEUP$'
+}

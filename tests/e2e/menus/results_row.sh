@@ -6,17 +6,7 @@ source "$(dirname "$0")/driver.sh"
 menu_setup "$1" "$2"
 screen_size="640 480"
 printf 'screensize 640 480\r\nfullscreen 0\r\n' >"$user/config.qsc"
-profile_file profile0.qsc Ann 'CompleteLevel "level_01"' 'UnlockLevel "level_01"' 'UnlockLevel "level_03"' \
-    'UnlockBug "ant"' 'UnlockBug "bee"' 'UnlockBug "littlebeetle"'
-printf 'LastProfile profile0\r\n' >>"$user/config.qsc"
-
-menu_start
-expect_screen 5 10
-click GUI_PLAYSTORY
-open_map
-click_map level_03
-expect_screen 7 20
-expect_logged '^Defeat: GUI_TIMEUP$'
+lose_level_03
 # uiwhere speaks in the interface's units: the screen is 1200 high and as wide as its shape makes it
 # (1600 at 640 x 480), so 2.5 units make a pixel here.
 screen_width=1600 screen_height=1200

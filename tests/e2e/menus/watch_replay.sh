@@ -5,17 +5,7 @@
 #   watch_replay.sh <qorn-console> <built Data>
 source "$(dirname "$0")/driver.sh"
 menu_setup "$1" "$2"
-profile_file profile0.qsc Ann 'CompleteLevel "level_01"' 'UnlockLevel "level_01"' 'UnlockLevel "level_03"' \
-    'UnlockBug "ant"' 'UnlockBug "bee"' 'UnlockBug "littlebeetle"'
-printf 'LastProfile profile0\r\n' >>"$user/config.qsc"
-
-menu_start
-expect_screen 5 10
-click GUI_PLAYSTORY
-open_map
-click_map level_03
-expect_screen 7 20
-expect_logged '^Defeat: GUI_TIMEUP$'
+lose_level_03
 expect_shown GUI_TRYAGAIN 1
 expect_shown GUI_WATCHREPLAY 1
 sync_console
