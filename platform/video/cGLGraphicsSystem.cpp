@@ -1,6 +1,7 @@
 // cGLGraphicsSystem: the graphics system on SDL2 and OpenGL: desktop mode, adapter limits, GL devices.
 #include "platform/video/cGLGraphicsSystem.h"
 
+#include "platform/video/GLDriverModules.h"
 #include "platform/video/cGLRenderDevice.h"
 
 #include <SDL.h>
@@ -72,6 +73,8 @@ RenderResult cGLGraphicsSystem::ProbeCaps()
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = probe ? SDL_GL_CreateContext(probe) : nullptr;
     RenderResult result = RenderResult::NotAvailable;
+    if (context)
+        KeepGLDriverLoadedForLeakChecks();
     if (context && epoxy_gl_version() >= 33)
     {
         GLint size = 0;

@@ -1,6 +1,7 @@
 // cGLRenderDevice: the rendering device on OpenGL 3.3 core, presenting into an SDL window.
 #include "platform/video/cGLRenderDevice.h"
 
+#include "platform/video/GLDriverModules.h"
 #include "platform/video/cGLTexture.h"
 
 #include <SDL.h>
@@ -227,6 +228,7 @@ RenderResult cGLRenderDevice::Initialise(PresentParameters& newParameters)
         error = std::string("No OpenGL 3.3 context: ") + SDL_GetError();
         return RenderResult::NotAvailable;
     }
+    KeepGLDriverLoadedForLeakChecks();
     MakeCurrent();
     if (epoxy_gl_version() < 33)
     {
