@@ -38,12 +38,13 @@ test)
     export QORN_REQUIRE_GL=1
     build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQORN_WERROR=ON
     run_tests build/release
-    # The same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer. Mesa's software driver
-    # draws on the calling thread there: the leak checker's tracer crashes on its worker threads as they end.
+    # The same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer. Mesa runs no threads of
+    # its own there (no drawing threads, no shader cache): the leak checker's tracer crashes on them as they end.
     build build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-O1" -DCMAKE_C_FLAGS="-O1" \
         -DQORN_SANITIZE=ON -DQORN_WERROR=ON -DQORN_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp LP_NUM_THREADS=0 run_tests build/asan
+        LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
+        run_tests build/asan
     # Every fuzz target, built with clang, fuzzes for 20 s: no coverage, a crash or a hang fails.
     tests/fuzz/fuzz_all.sh -j "$jobs" 20
     ;;

@@ -214,15 +214,29 @@ protected:
     }
 };
 
-// Every level loads through LoadLevel, its world included, and plays five seconds (its flows and script
-// lines sending their bugs) without a missing file, a warning or an error; every text it shows exists.
-TEST_F(MissionDataTest, EveryLevelLoadsAndPlaysWithoutAFault)
+// The levels are played in groups (every fourth level by name), each group a test of its own, so that
+// the groups run side by side and none of them takes long under a slow build.
+constexpr int kLevelGroups = 4;
+class MissionDataLevelsTest : public MissionDataTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_F(MissionDataTest, TheCatalogueHoldsEveryLevelFile)
 {
     const std::vector<std::string> levels = Names(kDataFolder / "Scripts/Levels");
     ASSERT_GE(levels.size(), 8u);
-    ASSERT_EQ(game->GetLevels().Count(), int(levels.size())) << "the catalogue holds every level file";
-    for (const std::string& name : levels)
+    EXPECT_EQ(game->GetLevels().Count(), int(levels.size()));
+}
+
+// Every level loads through LoadLevel, its world included, and plays five seconds (its flows and script
+// lines sending their bugs) without a missing file, a warning or an error; every text it shows exists.
+TEST_P(MissionDataLevelsTest, EveryLevelLoadsAndPlaysWithoutAFault)
+{
+    const std::vector<std::string> levels = Names(kDataFolder / "Scripts/Levels");
+    ASSERT_GE(levels.size(), size_t(kLevelGroups));
+    for (size_t index = size_t(GetParam()); index < levels.size(); index += kLevelGroups)
     {
+        const std::string& name = levels[index];
         SCOPED_TRACE(name);
         const size_t linesBefore = game->lines.size();
         ASSERT_TRUE(LoadAndPlay("LoadLevel " + name));
@@ -264,6 +278,8 @@ TEST_F(MissionDataTest, EveryLevelLoadsAndPlaysWithoutAFault)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, MissionDataLevelsTest, ::testing::Range(0, kLevelGroups));
 
 namespace
 {
