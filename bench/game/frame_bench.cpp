@@ -285,6 +285,8 @@ bool GLFrame(const std::filesystem::path& user, GLResult& result)
         static_cast<unsigned long long>(recorder.GetPassedOverCount()));
     std::printf("the pictures: the playback differs from the game's frame in %d of %zu pixels\n", differing,
                 picture.size());
+    if (differing != 0)
+        std::printf("the playback does not draw the frame: its time is no measure of the frame's GL work\n");
     for (int round = 0; round < kGLRounds; ++round)
     {
         result.frame = BestOf(result.frame, ours, kGLFramesPerRound, WallSeconds);
