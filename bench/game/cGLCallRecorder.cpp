@@ -1,5 +1,4 @@
-// cGLCallRecorder: libepoxy's entry points taken over, the calls kept with copies of their memory, and played
-// back.
+// cGLCallRecorder: libepoxy's entry points taken over, calls kept with copies of their memory, played back.
 #include "cGLCallRecorder.h"
 
 #include <SDL.h>
