@@ -773,6 +773,13 @@ cInterfaceObject* cInterface::FindElement(const cString& elementName) const
             found.push_back(element);
         CollectNamed(*element, elementName, found);
     }
+    // A panel waiting off the screen may hold a namesake of what the player sees: what is drawn on the
+    // screen comes first, then what is drawn at all, then the first found.
+    for (cInterfaceObject* element : found)
+    {
+        if (IsDrawn(*element) && IsOnScreen(*element))
+            return element;
+    }
     for (cInterfaceObject* element : found)
     {
         if (IsDrawn(*element))
@@ -781,17 +788,33 @@ cInterfaceObject* cInterface::FindElement(const cString& elementName) const
     return found.empty() ? nullptr : found.front();
 }
 
+InterfacePoint cInterface::ScreenPosition(const cInterfaceObject& element)
+{
+    InterfacePoint at = element.GetPosition2D();
+    for (const cInterfaceObject* parentElement = element.GetParentElement(); parentElement;
+         parentElement = parentElement->GetParentElement())
+    {
+        at.x += parentElement->GetPosition2D().x;
+        at.y += parentElement->GetPosition2D().y;
+    }
+    return at;
+}
+
+// Whether any of the element's box lies on the screen; without a renderer the width is not known and
+// only the height counts.
+bool cInterface::IsOnScreen(const cInterfaceObject& element) const
+{
+    const InterfacePoint at = ScreenPosition(element);
+    const float width = float(GetWidth());
+    const bool acrossFits = width <= 0.0f || (at.x < width && at.x + element.GetSize().x > 0.0f);
+    return acrossFits && at.y < kHeight && at.y + element.GetSize().y > 0.0f;
+}
+
 bool cInterface::Where(const cString& elementName, ElementPlace& place) const
 {
     if (const cInterfaceObject* element = FindElement(elementName))
     {
-        InterfacePoint at = element->GetPosition2D();
-        for (const cInterfaceObject* parentElement = element->GetParentElement(); parentElement;
-             parentElement = parentElement->GetParentElement())
-        {
-            at.x += parentElement->GetPosition2D().x;
-            at.y += parentElement->GetPosition2D().y;
-        }
+        const InterfacePoint at = ScreenPosition(*element);
         place.x = at.x;
         place.y = at.y;
         place.width = element->GetSize().x;

@@ -103,8 +103,9 @@ public:
     cInterfaceLocator* GetLocator() const { return locator; }
 
     // The element of that name among the top-level elements and their subtrees: where several carry it,
-    // the first that is drawn, else the first (top-level elements in drawing order, each followed depth
-    // first by its children in name order); none when no element has it.
+    // the first that is drawn on the screen, else the first that is drawn, else the first (top-level
+    // elements in drawing order, each followed depth first by its children in name order); none when no
+    // element has it.
     cInterfaceObject* FindElement(const cString& elementName) const;
     // Where the named element, or the point a locator knows by that name, lies and how it stands; false
     // when neither knows the name.
@@ -182,6 +183,9 @@ public:
 
 private:
     static void RegisterCommands(cInterface& first);
+    // An element's place on the screen: its own position and those of the elements that hold it.
+    static InterfacePoint ScreenPosition(const cInterfaceObject& element);
+    bool IsOnScreen(const cInterfaceObject& element) const;
     void FollowScreenWidth();
     cFader* CreateFader(const char* faderName, int key);
     void CreatePointer();

@@ -656,3 +656,31 @@ TEST_F(InterfaceRoutingTest, UiWherePrintsWhereANamedElementLiesAndHowItStands)
     game.RemoveChild(ui);
     ui->SetLocator(nullptr);
 }
+
+// A panel that waits beside or below the screen to slide in is drawn too; its namesakes answer only when
+// nothing of that name is drawn on the screen.
+TEST_F(InterfaceRoutingTest, UiWherePrefersWhatLiesOnTheScreenToAPanelWaitingOffIt)
+{
+    struct Case
+    {
+        float x;
+        float y;
+        const char* answer;
+    };
+    // The shown panel's Back lies at 200 700; the waiting panel's at its own place + (200, 500).
+    const Case cases[] = {{0, 1200, "uiwhere Back 200 700 100 40"}, {0, -700, "uiwhere Back 200 700 100 40"},
+                          {1600, 0, "uiwhere Back 200 700 100 40"}, {-900, 0, "uiwhere Back 200 700 100 40"},
+                          {0, 600, "uiwhere Back 200 1100 100 40"}, {-250, 0, "uiwhere Back -50 500 100 40"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+        cInterfaceObject* waiting = Element("Waiting", c.x, c.y, 900, 600);
+        Element("Back", 200, 500, 100, 40, waiting);
+        cInterfaceObject* shown = Element("Shown", 100, 100, 800, 800);
+        Element("Back", 100, 600, 100, 40, shown);
+        const std::string line = ui->WhereLine("Back").Text();
+        EXPECT_EQ(line.substr(0, line.find(" enabled")), c.answer);
+        waiting->SetVisible(false);
+        shown->SetVisible(false);
+    }
+}
