@@ -104,6 +104,7 @@ bool cAnimatedObject::LoadModel(const cString& modelName, float scale, uint32_t 
     ScaleAndTint(model, tint);
     BuildNodes(model);
     BuildPoseOrder();
+    FinishPose();
     EulerRotation(LocalMatrix, {kStandUpAngle, 0.0f, 0.0f});
     Bind();
     return true;
@@ -408,7 +409,7 @@ void cAnimatedObject::SetAnimationSpeed(int slot, float speed)
 void cAnimatedObject::PrefetchNode(const cBone& node)
 {
     __builtin_prefetch(&node.CurrentTrack);
-    __builtin_prefetch(&node.LocalMatrix);
+    __builtin_prefetch(&node.PoseRotation);
     __builtin_prefetch(&node.Killed);
 }
 
@@ -490,6 +491,7 @@ void cAnimatedObject::RenderNodes(bool queue)
         Hidden[i] = (entry.parent >= 0 && Hidden[entry.parent]) || node.Killed || node.Suspended;
         if (Hidden[i])
             continue;
+        node.FinishPose();
         if (entry.parent < 0)
         {
             node.SkeletonMatrix = node.LocalMatrix;
@@ -514,6 +516,7 @@ void cAnimatedObject::Render(const cMatrix& parentMatrix, bool queue)
 {
     if (Killed || Suspended)
         return;
+    FinishPose();
     WorldMatrix = LocalMatrix * parentMatrix;
     if (PoseOrder.Count() > 0)
     {

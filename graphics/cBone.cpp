@@ -138,7 +138,10 @@ void cBone::Animate(float animationStep)
     current->Advance(animationStep);
     if (!next)
     {
-        LocalMatrix = current->TrackMatrix();
+        current->Sample();
+        PoseRotation = current->SampledRotation;
+        PoseTranslation = current->SampledTranslation;
+        PosePending = true;
         return;
     }
     next->Advance(animationStep);
@@ -151,15 +154,21 @@ void cBone::Animate(float animationStep)
     const float f = BlendTime > 0.0f ? BlendElapsed / BlendTime : 1.0f;
     current->Sample();
     next->Sample();
-    const cVector rotation = current->SampledRotation * (1.0f - f) + next->SampledRotation * f;
-    const cVector translation = current->SampledTranslation * (1.0f - f) + next->SampledTranslation * f;
-    LocalMatrix = EulerPoseMatrix(rotation, translation);
+    PoseRotation = current->SampledRotation * (1.0f - f) + next->SampledRotation * f;
+    PoseTranslation = current->SampledTranslation * (1.0f - f) + next->SampledTranslation * f;
+    PosePending = true;
     if (f >= 1.0f)
     {
         CurrentTrack = NextTrack;
         NextTrack = -1;
         BlendTime = BlendElapsed = 0.0f;
     }
+}
+
+void cBone::ComputePendingPose()
+{
+    LocalMatrix = EulerPoseMatrix(PoseRotation, PoseTranslation);
+    PosePending = false;
 }
 
 void cBone::Update(float step, float animationStep)
@@ -235,6 +244,7 @@ void cBone::Pose(const cMatrix& parentWorld, const cMatrix& parentSkeleton)
 {
     if (Killed || Suspended)
         return;
+    FinishPose();
     SkeletonMatrix = LocalMatrix * parentSkeleton;
     WorldMatrix = LocalMatrix * parentWorld;
     ForEachChildNode([&](cBone& child) { child.Pose(WorldMatrix, SkeletonMatrix); });

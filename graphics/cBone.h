@@ -75,8 +75,11 @@ private:
     // bones wherever they hang in the tree.
     void Pose(const cMatrix& parentWorld, const cMatrix& parentSkeleton);
     void RenderModels(bool queue);
-    // Advances the current (and blending) tracks by the step and poses LocalMatrix from them.
+    // Advances the current (and blending) tracks by the step and samples the pose from them. LocalMatrix
+    // is made from that pose only when something reads it (drawing, a node's place): a run that draws
+    // nothing never turns angles into matrices.
     void Animate(float animationStep);
+    void ComputePendingPose() override;
     // What a node does for itself after its pose: its models, and the children that are not nodes (a node
     // with as many children as nodeChildren has none of those).
     void UpdateOwn(float step, float animationStep, int nodeChildren);
@@ -107,4 +110,7 @@ private:
     int32_t NextTrack = -1;
     float BlendTime = 0.0f;
     float BlendElapsed = 0.0f;
+    // The pose the last Animate sampled, while PosePending.
+    cVector PoseRotation;
+    cVector PoseTranslation;
 };

@@ -173,11 +173,13 @@ void cBody::Save(cString& output, const cString& indent, bool recursive)
 
 void cBody::SetPosition(const cVector& position)
 {
+    FinishPose();
     LocalMatrix.SetRow(3, position);
 }
 
 void cBody::SetLocalMatrix(const cMatrix& matrix)
 {
+    FinishPose();
     LocalMatrix = matrix;
     SetPosition(matrix.GetRow(3));
 }
@@ -192,6 +194,7 @@ void cBody::SetDirection(const cVector& direction)
         side = cVector(1, 0, 0);
     side.Normalise();
     const cVector third = forward.Cross(side);
+    FinishPose();
     LocalMatrix.SetRow(0, side);
     LocalMatrix.SetRow(1, forward);
     LocalMatrix.SetRow(2, -third);
@@ -228,6 +231,7 @@ void cBody::Render(const cMatrix& parentMatrix, bool queue)
 {
     if (Killed || Suspended)
         return;
+    FinishPose();
     WorldMatrix = LocalMatrix * parentMatrix;
     for (int i = 0; i < children.Count(); ++i)
     {

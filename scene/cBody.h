@@ -90,12 +90,16 @@ public:
     const cArray<cBody*>& GetConnectedFrom() const { return ConnectedFrom; }
 
     // Transform.
-    const cMatrix& GetLocalMatrix() const { return LocalMatrix; }
+    const cMatrix& GetLocalMatrix() const
+    {
+        FinishPose();
+        return LocalMatrix;
+    }
     const cMatrix& GetWorldMatrix() const { return WorldMatrix; }
     // Replaces the rotation rows of LocalMatrix and moves the body with SetPosition to row 3.
     void SetLocalMatrix(const cMatrix& matrix);
-    cVector GetPosition() const { return LocalMatrix.GetRow(3); }
-    cVector GetDirection() const { return LocalMatrix.GetRow(1); }
+    cVector GetPosition() const { return GetLocalMatrix().GetRow(3); }
+    cVector GetDirection() const { return GetLocalMatrix().GetRow(1); }
     cVector GetWorldPosition() const { return WorldMatrix.GetRow(3); }
     cVector GetWorldDirection() const { return WorldMatrix.GetRow(1); }
 
@@ -142,6 +146,17 @@ protected:
     // own class word calls it when the interpreter does not know that word yet.
     void AddBodyCommands();
 
+    // A body whose local matrix is costly to make and seldom read (an animated node while nothing is
+    // drawn) may leave it pending: it sets PosePending and makes the matrix in ComputePendingPose, which
+    // every reader and writer of LocalMatrix here calls first through FinishPose.
+    void FinishPose() const
+    {
+        if (PosePending)
+            const_cast<cBody*>(this)->ComputePendingPose();
+    }
+    // Makes LocalMatrix from what the body kept for it and clears PosePending.
+    virtual void ComputePendingPose() { PosePending = false; }
+
     cMatrix LocalMatrix;
     cMatrix WorldMatrix;
     bool Visible = true;
@@ -149,6 +164,7 @@ protected:
     bool Removable = false;
     bool Suspended = false;
     bool DrawSolid = false;
+    bool PosePending = false;
 
 private:
     cBody* FindSibling(const cString& siblingName) const;

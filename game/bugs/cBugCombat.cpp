@@ -476,7 +476,7 @@ void cBugCombat::ShootSpikes(ceBug& bug, int& next)
 
 // ---- Choosing an attack ----
 
-void cBugCombat::ChooseMovingAttack(ceBug& bug, ceBug& target, int& next)
+void cBugCombat::ChooseMovingAttack(ceBug& bug, ceBug& target, const ceBug::TargetSearch& search, int& next)
 {
     if (bug.IsClass("spider") && bug.ReloadTimer == 0.0f)
     {
@@ -495,10 +495,7 @@ void cBugCombat::ChooseMovingAttack(ceBug& bug, ceBug& target, int& next)
         next = ceBug::kStateHurt;
         return;
     }
-    ceBug* ranged =
-        !bug.IsClass("spider") && bug.RangedDamage != 0.0f
-            ? cBugTargets::FindTarget(bug, bug.MeleeDistance, bug.RangedDistance, bug.RangedRange, 0.0f)
-            : nullptr;
+    ceBug* ranged = !bug.IsClass("spider") && bug.RangedDamage != 0.0f ? bug.RangedTarget(search) : nullptr;
     if (ranged && ranged->IsAttackable())
         next = ceBug::kStateRangedAttack;
     else if (ranged && InMeleeReach(bug, *ranged, 2.0f))

@@ -2,6 +2,7 @@
 // kills.
 #pragma once
 
+#include "game/bugs/ceBug.h"
 #include "game/mission/cePlayer.h"
 
 #include <cstdint>
@@ -38,8 +39,8 @@ public:
     // The end of the lane: the enemy hive takes the bug's damage once (unless the mission is decided).
     static void ReachHive(ceBug& bug, int& next);
 
-    // A walker on its lane meets a target: the attack it starts, if any.
-    static void ChooseMovingAttack(ceBug& bug, ceBug& target, int& next);
+    // A walker on its lane meets a target (found by the search): the attack it starts, if any.
+    static void ChooseMovingAttack(ceBug& bug, ceBug& target, const ceBug::TargetSearch& search, int& next);
     // A flier in the air has a target: its special attack, or a chase into melee.
     // A bomber looks for walkers to bomb whether or not it has a target in the air.
     static void ChooseFlyingAttack(ceBug& bug, ceBug* target, int& next);

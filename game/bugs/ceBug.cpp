@@ -937,13 +937,22 @@ void ceBug::Stand(int& next)
 void ceBug::StandOnGround(int& next)
 {
     PlayIdle();
+    // A guard's look-out and the look for a target to attack are the same search: it is made once.
+    TargetSearch search{};
+    bool searched = false;
     if (InRescueMission() && Side == 1 && GuardTimer == 0.0f && Wait < 0.1f)
-        Wait = FindTarget(MeleeDistance, RangedDistance, RangedRange, AirDistance) ? 0.0f : 0.1f;
+    {
+        search = SearchTargets();
+        searched = true;
+        Wait = search.target ? 0.0f : 0.1f;
+    }
     SetActiveMode(0);
     SetTargetSpeed(0.0f);
     if (Wait != 0.0f)
         return;
-    ceBug* target = FindTarget(MeleeDistance, RangedDistance, RangedRange, AirDistance);
+    if (!searched)
+        search = SearchTargets();
+    ceBug* target = search.target;
     const Neighbours neighbours = NearestBugsOnLane();
     next = kStateMoving;
     if (IsTick && !Returning)
@@ -951,11 +960,11 @@ void ceBug::StandOnGround(int& next)
     if (neighbours.ahead && Distance(*neighbours.ahead) < kSegmentEnd && IsInFront(*neighbours.ahead))
         next = kStateStanding;
     if (target)
-        ChooseAttack(*target, next);
+        ChooseAttack(*target, search, next);
 }
 
 // The attack a standing bug starts against its target (the attacks themselves come with combat).
-void ceBug::ChooseAttack(ceBug& target, int& next)
+void ceBug::ChooseAttack(ceBug& target, const TargetSearch& search, int& next)
 {
     if (IsClass("spider") && ReloadTimer == 0.0f)
     {
@@ -965,8 +974,7 @@ void ceBug::ChooseAttack(ceBug& target, int& next)
     const float reach = RadiusValue + target.RadiusValue + MeleeDistance;
     if (Distance(target) > reach || MeleeDamage == 0.0f)
     {
-        ceBug* ranged =
-            RangedDamage != 0.0f ? FindTarget(MeleeDistance, RangedDistance, RangedRange, 0.0f) : nullptr;
+        ceBug* ranged = RangedDamage != 0.0f ? RangedTarget(search) : nullptr;
         if (ranged && ranged->IsAttackable())
             next = kStateRangedAttack;
         else if (ranged && Distance(*ranged) < RadiusValue + ranged->RadiusValue + 2.0f)
@@ -1087,7 +1095,8 @@ void ceBug::MoveFreely(int& next, float step)
 // After lane movement: others ahead slow or stop the bug, oncoming ones make a returning bug step aside.
 void ceBug::MeetOthers(int& next)
 {
-    ceBug* target = FindTarget(MeleeDistance, RangedDistance, RangedRange, AirDistance);
+    const TargetSearch search = SearchTargets();
+    ceBug* target = search.target;
     const Neighbours neighbours = NearestBugsOnLane();
     if (InRescueMission() && Side == 1 && !Flying && GuardTimer == 0.0f)
     {
@@ -1104,7 +1113,7 @@ void ceBug::MeetOthers(int& next)
         SetTargetDirection((GetTargetDirection() + cVector(-own.y, own.x, 0.0f) * 0.7f).Normalised());
     }
     if (target && !CanFly())
-        cBugCombat::ChooseMovingAttack(*this, *target, next);
+        cBugCombat::ChooseMovingAttack(*this, *target, search, next);
     if (!target || CanFly())
         Charging = false;
 }
@@ -1471,4 +1480,19 @@ ceBug::Neighbours ceBug::NearestBugsOnLane() const
 ceBug* ceBug::FindTarget(float meleeReach, float rangedReach, float rangedCosine, float airReach) const
 {
     return cBugTargets::FindTarget(*this, meleeReach, rangedReach, rangedCosine, airReach);
+}
+
+ceBug::TargetSearch ceBug::SearchTargets() const
+{
+    return {FindTarget(MeleeDistance, RangedDistance, RangedRange, AirDistance), GetPosition(),
+            GetDirection(), WaypointFrom, WaypointTo};
+}
+
+ceBug* ceBug::RangedTarget(const TargetSearch& search) const
+{
+    const cVector position = GetPosition();
+    const cVector direction = GetDirection();
+    const bool same = AirDistance == 0.0f && search.from == WaypointFrom && search.to == WaypointTo &&
+                      position == search.position && direction == search.direction;
+    return same ? search.target : FindTarget(MeleeDistance, RangedDistance, RangedRange, 0.0f);
 }

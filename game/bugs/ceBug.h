@@ -172,6 +172,22 @@ private:
     friend class cHeroSpecials;
     friend class cTickRider;
 
+    // A search with the bug's whole reach, and what it read of the bug (its place, heading and lane
+    // segment): a search later in the step by a bug that has not moved or turned sees what it saw.
+    struct TargetSearch
+    {
+        ceBug* target;
+        cVector position;
+        cVector direction;
+        const cBody* from;
+        const cBody* to;
+    };
+    TargetSearch SearchTargets() const;
+    // The ranged search (no air reach) that follows a whole search in the same step when the bug stands
+    // out of melee reach. A bug without air reach asks the same question, and takes the answer again
+    // while it has not moved or turned.
+    ceBug* RangedTarget(const TargetSearch& search) const;
+
     struct LaneChoice
     {
         cBody* point = nullptr;
@@ -235,7 +251,7 @@ private:
     void MoveFreely(int& next, float step);
     void MeetOthers(int& next);
     void StayTrapped(int& next);
-    void ChooseAttack(ceBug& target, int& next);
+    void ChooseAttack(ceBug& target, const TargetSearch& search, int& next);
     void QueueBehind(ceBug& ahead, int& next);
     bool IsInFront(const ceBug& other) const;
     void TurnBack();

@@ -5,6 +5,7 @@
 #include "graphics/cAnimatedObject.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace
@@ -219,6 +220,46 @@ TEST_F(AnimationTest, NodesTakeTheObjectsPlacementInTheWorld)
     const cMatrix objectWorld = EulerPoseMatrix({}, {10, 0, 0}) * parent;
     ExpectNear(lower->GetWorldMatrix(), LowerAt(1.0f) * UpperAt(1.0f) * objectWorld, "world");
     ExpectNear(lower->GetSkeletonMatrix(), LowerAt(1.0f) * UpperAt(1.0f), "skeleton");
+}
+
+void ExpectSameBits(const cMatrix& actual, const cMatrix& expected, const std::string& what)
+{
+    EXPECT_EQ(std::memcmp(&actual, &expected, sizeof(cMatrix)), 0) << what;
+}
+
+// A step keeps the pose it sampled and makes the matrix only when something reads it: whatever happens to
+// the tracks in between, the reader gets the bits the step would have made, and a place set meanwhile
+// lands on that pose.
+TEST_F(AnimationTest, APoseReadLaterIsTheOneItsStepSampledToTheBit)
+{
+    SetLooping(true);
+    object->SetAnimation(0);
+    object->Update(0.7f, 0.7f);
+    AnimationTrack* walk = upper->FindTrack(0);
+    const cMatrix sampled = walk->TrackMatrix();
+    const cMatrix lowerSampled = lower->FindTrack(0)->TrackMatrix();
+    walk->SetTime(1.9f);
+    object->PlayAnimation(1, 0.5f);
+    ExpectSameBits(upper->GetLocalMatrix(), sampled, "read after the tracks moved on");
+    ExpectSameBits(upper->GetLocalMatrix(), sampled, "read twice");
+
+    walk->SetTime(0.7f);
+    object->Update(0.2f, 0.2f);
+    walk->Sample();
+    upper->FindTrack(1)->Sample();
+    const float f = 0.2f / 0.5f;
+    const cMatrix blended =
+        EulerPoseMatrix(walk->SampledRotation * (1.0f - f) + upper->FindTrack(1)->SampledRotation * f,
+                        walk->SampledTranslation * (1.0f - f) + upper->FindTrack(1)->SampledTranslation * f);
+    upper->SetPosition({7, 8, 9});
+    cMatrix placed = blended;
+    placed.SetRow(3, {7, 8, 9});
+    ExpectSameBits(upper->GetLocalMatrix(), placed, "placed while blending");
+
+    const cMatrix parent = EulerPoseMatrix({0.3f, 0, 1.1f}, {4, 5, 6});
+    object->Render(parent, false);
+    const cMatrix objectWorld = object->GetLocalMatrix() * parent;
+    ExpectSameBits(lower->GetWorldMatrix(), lowerSampled * (placed * objectWorld), "drawn");
 }
 
 struct KeyCase
