@@ -20,7 +20,8 @@ class cSkinBone;
 //
 // Where the renderer's device can blend (cRenderer::CanBlendOnDevice), the vertices are handed to it once
 // as blend vertices in their bound pose with their influences, and each skinned Render only works out the
-// bones' movements, which the device applies as it draws; the vertex block then keeps the bound pose.
+// bones' movements, which the device applies as it draws; the vertex block then keeps the vertices as
+// they were loaded.
 // Otherwise the vertices are moved here. Either way only Render skins, and only bodies that are drawn
 // are rendered.
 class cSkin : public cModel
