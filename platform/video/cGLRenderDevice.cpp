@@ -952,6 +952,12 @@ RenderResult cGLRenderDevice::DrawNow(const KeptGeometry& kept, const cGLGeometr
     const int stageCount = BindStageTextures();
     if (!program->Apply(states, source.vertexFormat, stageCount, inWorldSpace))
     {
+        // A driver that cannot compile the blending shaders cannot blend: skins go back to the processor.
+        if ((source.vertexFormat & VertexBlendIndexed4) &&
+            states.GetRenderState(RenderState::IndexedVertexBlendEnable))
+        {
+            maxBlendMatrices = 0;
+        }
         return RenderResult::DriverError;
     }
     program->SendBlendMatrices(blendRows.data(), blendCount, blendVersion);
