@@ -55,6 +55,28 @@ public:
         uint32_t colour;
         float u, v;
     };
+    // A vertex the device moves by blend matrices: the rest position, up to four weights (0 for an empty
+    // slot) and the indices of their matrices, then the rest of a lit vertex.
+    struct BlendVertex
+    {
+        float x, y, z;
+        float weights[4];
+        uint8_t matrices[4];
+        float nx, ny, nz;
+        uint32_t colour;
+        float u, v;
+    };
+    // What a drawable whose vertices the device blends hands over in place of vertexData: its blend
+    // vertices, kept by the device under their own id and version, and this frame's blend matrices.
+    struct DeviceBlend
+    {
+        const BlendVertex* vertices = nullptr;
+        int32_t vertexCount = 0;
+        uint64_t geometryId = 0;
+        uint32_t geometryVersion = 0;
+        const cMatrix* matrices = nullptr;
+        int32_t matrixCount = 0;
+    };
     // The device's vertex format flags and the stride of a format index; 0 for the unused ones.
     static uint32_t FormatFlags(int formatIndex);
     static uint32_t FormatStride(int formatIndex);
@@ -68,6 +90,8 @@ public:
 
     // Whether the body that owns the drawable keeps it solid while the renderer draws in wireframe.
     virtual bool IsDrawnSolid() const { return false; }
+    // Null unless the device is to blend the vertices (see DeviceBlend).
+    virtual const DeviceBlend* GetDeviceBlend() const { return nullptr; }
 
     int IndexSize() const { return indexFormat == 1 ? 4 : 2; }
     int VertexCount() const;

@@ -41,6 +41,11 @@ uint8_t* ResizeBlock(uint8_t* block, int32_t bytes)
 }
 } // namespace
 
+uint64_t cModel::NewGeometryId()
+{
+    return NextGeometryId();
+}
+
 cModel::cModel()
 {
     geometryId = NextGeometryId();

@@ -118,6 +118,8 @@ protected:
     void WriteIndex(int position, uint32_t value);
     // The quad's two triangles 0 1 2 and 3 2 1 (clockwise on screen in a y-down space) into part 0.
     void WriteQuadIndices();
+    // A geometry id no other geometry had or will have.
+    static uint64_t NewGeometryId();
     // Vertex i of the block, as the caller's record type.
     template <typename Vertex>
     Vertex* VertexAt(int index)

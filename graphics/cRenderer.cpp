@@ -91,6 +91,12 @@ cRenderDevice* cRenderer::GetDevice() const
     return screen ? screen->GetDevice() : nullptr;
 }
 
+bool cRenderer::CanBlendOnDevice(int count) const
+{
+    const cRenderDevice* device = GetDevice();
+    return blendOnDevice && device && count > 0 && uint32_t(count) <= device->GetMaxBlendMatrices();
+}
+
 int32_t cRenderer::GetVirtualWidth() const
 {
     if (!screen || screen->GetHeight() == 0)
@@ -625,8 +631,19 @@ void cRenderer::DrawModel(cDrawable& model, int partIndex)
         states.SetRenderState(RenderState::FillMode, model.IsDrawnSolid() ? FillSolid : FillWireframe);
     SetScissor(model);
     device->SetTransform(TransformType::World, model.worldMatrix);
-    const uint32_t flags = cDrawable::FormatFlags(model.vertexFormat);
-    const uint32_t stride = cDrawable::FormatStride(model.vertexFormat);
+    // A skinned mesh the device blends draws its blend vertices with this frame's matrices.
+    const cDrawable::DeviceBlend* blend = model.GetDeviceBlend();
+    if (blend && (!CanBlendOnDevice(blend->matrixCount) || !blend->vertices || !blend->matrices))
+        blend = nullptr;
+    bool blending = false;
+    const uint32_t flags =
+        cDrawable::FormatFlags(model.vertexFormat) | (blend ? uint32_t(VertexBlendIndexed4) : 0u);
+    const uint32_t stride =
+        blend ? uint32_t(sizeof(cDrawable::BlendVertex)) : cDrawable::FormatStride(model.vertexFormat);
+    const void* vertices = blend ? static_cast<const void*>(blend->vertices) : model.vertexData;
+    const uint32_t vertexCount = blend ? uint32_t(blend->vertexCount) : uint32_t(model.VertexCount());
+    const uint64_t geometryId = blend ? blend->geometryId : model.geometryId;
+    const uint32_t geometryVersion = blend ? blend->geometryVersion : model.geometryVersion;
     const int first = partIndex < 0 ? 0 : partIndex;
     const int last = partIndex < 0 ? model.parts.Count() - 1 : std::min(partIndex, model.parts.Count() - 1);
     for (int index = first; index <= last; ++index)
@@ -636,7 +653,7 @@ void cRenderer::DrawModel(cDrawable& model, int partIndex)
             continue;
         part.queued = false;
         const int indexCount = part.indexBytes / model.IndexSize();
-        if (indexCount <= 0 || !part.material || stride == 0 || !model.vertexData)
+        if (indexCount <= 0 || !part.material || stride == 0 || !vertices)
             continue;
         ApplyMaterial(*part.material, part.textures);
         if (vertexFormat != flags)
@@ -647,12 +664,20 @@ void cRenderer::DrawModel(cDrawable& model, int partIndex)
         const uint32_t primitives = model.lineList ? uint32_t(indexCount / 2) : uint32_t(indexCount / 3);
         if (primitives == 0)
             continue;
-        const KeptGeometry kept{model.geometryId, model.geometryVersion, uint32_t(index)};
+        if (blend && !blending)
+        {
+            device->SetBlendMatrices(blend->matrices, uint32_t(blend->matrixCount));
+            device->SetRenderState(RenderState::IndexedVertexBlendEnable, 1);
+            blending = true;
+        }
+        const KeptGeometry kept{geometryId, geometryVersion, uint32_t(index)};
         device->DrawKeptIndexedPrimitive(
-            kept, model.lineList ? PrimitiveType::LineList : PrimitiveType::TriangleList, 0,
-            uint32_t(model.VertexCount()), primitives, part.indexData,
-            model.indexFormat == 1 ? IndexFormat::Index32 : IndexFormat::Index16, model.vertexData, stride);
+            kept, model.lineList ? PrimitiveType::LineList : PrimitiveType::TriangleList, 0, vertexCount,
+            primitives, part.indexData, model.indexFormat == 1 ? IndexFormat::Index32 : IndexFormat::Index16,
+            vertices, stride);
     }
+    if (blending)
+        device->SetRenderState(RenderState::IndexedVertexBlendEnable, 0);
 }
 
 void cRenderer::SetWireframe(bool on)

@@ -75,6 +75,10 @@ public:
     // Draws the queued parts of a drawable (one part, or all for -1) and clears their queue marks.
     void DrawModel(cDrawable& model, int partIndex);
     void SetWireframe(bool on);
+    // Whether skinned meshes of count bones have the device blend their vertices: while the device can
+    // take count blend matrices and blending on the device is allowed (it is by default).
+    bool CanBlendOnDevice(int count) const;
+    void AllowBlendingOnDevice(bool allow) { blendOnDevice = allow; }
 
     // Screen width x 1200 / screen height: the width of the interface's space (0 without a screen).
     int32_t GetVirtualWidth() const;
@@ -136,6 +140,7 @@ private:
     cScreen* screen = nullptr;
     cGraphicsSystem* direct3d = nullptr;
     cStateCache states;
+    bool blendOnDevice = true;
     cArray<cLayer*> layers;
     cResourceManager* resourceManager = nullptr;
     cRenderSurface* currentTarget = nullptr;

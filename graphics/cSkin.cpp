@@ -1,6 +1,7 @@
 // cSkin: influences, binding and the weighted movement of the vertices by their bones.
 #include "graphics/cSkin.h"
 
+#include "graphics/cRenderer.h"
 #include "graphics/cSkinBone.h"
 
 #include <cmath>
@@ -105,17 +106,83 @@ void cSkin::Bind()
     bound = true;
 }
 
+void cSkin::MoveBones(bool still)
+{
+    // A bone that could not be found moves nothing: its influence adds the vertex where it is, as the
+    // identity does.
+    const int boneCount = bones.Count();
+    boneMoves.SetCount(boneCount + (still ? 1 : 0));
+    for (int b = 0; b < boneCount; ++b)
+        boneMoves[b] =
+            bones[b] ? bones[b]->GetInverseBindMatrix() * bones[b]->GetSkeletonMatrix() : cMatrix();
+    if (still)
+        boneMoves[boneCount] = cMatrix();
+}
+
+void cSkin::MakeBlendVertices()
+{
+    const int count = GetVertexCount();
+    const int skinned = skinVertices.Count() < count ? skinVertices.Count() : count;
+    const int still = bones.Count();
+    blendVertices.SetCount(count);
+    const LitVertex* vertices = VertexAt<LitVertex>(0);
+    for (int v = 0; v < count; ++v)
+    {
+        const LitVertex& lit = vertices[v];
+        BlendVertex& blend = blendVertices[v];
+        blend = BlendVertex{lit.x, lit.y, lit.z, {}, {}, lit.nx, lit.ny, lit.nz, lit.colour, lit.u, lit.v};
+        // Vertices past the skin vertices are never moved.
+        if (v >= skinned)
+            continue;
+        const SkinVertex& skin = skinVertices[v];
+        blend.x = skin.position.x;
+        blend.y = skin.position.y;
+        blend.z = skin.position.z;
+        blend.nx = skin.normal.x;
+        blend.ny = skin.normal.y;
+        blend.nz = skin.normal.z;
+        for (int slot = 0; slot < 4; ++slot)
+        {
+            const Influence& influence = skin.influences[slot];
+            const bool known = influence.bone >= 0 && influence.bone < still;
+            blend.weights[slot] = influence.weight;
+            blend.matrices[slot] = uint8_t(known ? influence.bone : still);
+        }
+    }
+    blendSource = geometryVersion;
+    deviceBlend.vertices = blendVertices.Count() ? &blendVertices[0] : nullptr;
+    deviceBlend.vertexCount = count;
+    if (deviceBlend.geometryId == 0)
+        deviceBlend.geometryId = NewGeometryId();
+    if (++deviceBlend.geometryVersion == 0)
+        deviceBlend.geometryVersion = 1;
+}
+
+void cSkin::Skin()
+{
+    const cRenderer* renderer = cRenderer::Get();
+    // One matrix a bone, and the identity for influences of bones that are not in the list.
+    blendOnDevice = vertexFormat == kPositionNormalColourTexture && renderer &&
+                    renderer->CanBlendOnDevice(bones.Count() + 1);
+    if (!blendOnDevice)
+    {
+        SkinVertices();
+        Build();
+        return;
+    }
+    MoveBones(true);
+    if (blendSource != geometryVersion || blendVertices.Count() != GetVertexCount())
+        MakeBlendVertices();
+    deviceBlend.matrices = &boneMoves[0];
+    deviceBlend.matrixCount = boneMoves.Count();
+}
+
 void cSkin::SkinVertices()
 {
     if (vertexFormat != kPositionNormalColourTexture)
         return;
-    // A bone that could not be found moves nothing: its influence adds the vertex where it is, as the
-    // identity does.
+    MoveBones(false);
     const int boneCount = bones.Count();
-    boneMoves.SetCount(boneCount);
-    for (int b = 0; b < boneCount; ++b)
-        boneMoves[b] =
-            bones[b] ? bones[b]->GetInverseBindMatrix() * bones[b]->GetSkeletonMatrix() : cMatrix();
     const int count = skinVertices.Count() < GetVertexCount() ? skinVertices.Count() : GetVertexCount();
     LitVertex* vertices = VertexAt<LitVertex>(0);
     for (int v = 0; v < count; ++v)
@@ -181,8 +248,7 @@ void cSkin::Render(const cMatrix& parent, bool queue)
     {
         Bind();
         cModel::Render(parent, queue);
-        SkinVertices();
-        Build();
+        Skin();
         return;
     }
     const bool skip = updateInterval >= 2 && frameCounter % updateInterval != 0;
@@ -190,6 +256,5 @@ void cSkin::Render(const cMatrix& parent, bool queue)
     cModel::Render(parent, queue);
     if (skip)
         return;
-    SkinVertices();
-    Build();
+    Skin();
 }

@@ -17,6 +17,13 @@ class cSkinBone;
 // becomes the identity. From then on each skinned Render moves every vertex to the weighted sum of its
 // bones' movements (InverseBind x Skeleton), or every n-th Render only with an update interval n >= 2;
 // the world matrix follows the body every frame regardless.
+//
+// Where the renderer's device can blend (cRenderer::CanBlendOnDevice), the vertices are handed to it once
+// as blend vertices in their bound pose with their influences, and each skinned Render only works out the
+// bones' movements, which the device applies as it draws; the vertex block then keeps the vertices as
+// they were loaded.
+// Otherwise the vertices are moved here. Either way only Render skins, and only bodies that are drawn
+// are rendered.
 class cSkin : public cModel
 {
 public:
@@ -53,10 +60,17 @@ public:
     bool IsSkinning() const { return skinning; }
     bool IsBound() const { return bound; }
     void SetUpdateInterval(int interval) { updateInterval = interval; }
+    // cDrawable: the blend vertices and this frame's bone movements while the device blends.
+    const DeviceBlend* GetDeviceBlend() const override { return blendOnDevice ? &deviceBlend : nullptr; }
 
 private:
     void Bind();
+    // Moves the vertices, or has the device do it.
+    void Skin();
     void SkinVertices();
+    // boneMoves for the bones, and with still one more, the identity, for influences of unknown bones.
+    void MoveBones(bool still);
+    void MakeBlendVertices();
     int ChooseSlot(const SkinVertex& vertex, int bone) const;
 
     cArray<cSkinBone*> bones;
@@ -67,4 +81,10 @@ private:
     int32_t frameCounter = 0;
     // Each bone's InverseBind x Skeleton for the pass being skinned.
     cArray<cMatrix> boneMoves;
+    // The device blends: the blend vertices, made from the skin vertices and the vertex block of
+    // blendSource (a geometry version), and what GetDeviceBlend hands over.
+    bool blendOnDevice = false;
+    cArray<BlendVertex> blendVertices;
+    uint32_t blendSource = 0;
+    DeviceBlend deviceBlend;
 };

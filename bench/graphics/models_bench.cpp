@@ -2,25 +2,33 @@
 // binary models against a plain read of their bytes.
 //
 // Prints the best time of a run of frames and of loads, then the goal lines: the share of a 60 Hz frame
-// that animating and skinning the bugs takes on one core, and the time of loading the models over the
-// time of reading the same files through the file system. Times are the thread's processor time, so that
-// other programs sharing the machine's cores slow the run down less.
+// that animating and skinning the bugs takes on one core (on the null device, which cannot blend, so
+// the vertices are moved on the processor), the same share when the OpenGL device (SDL's offscreen
+// driver) blends them and the frame only works out the bones' movements and hands them to the device
+// (skipped without OpenGL), and the time of loading the models over the time of reading the same files
+// through the file system. Times are the thread's processor time, so that other programs sharing the
+// machine's cores slow the run down less.
 #include "base/TrackedAllocator.h"
 #include "base/cConsole.h"
 #include "graphics/ModelFileData.h"
 #include "graphics/cAnimatedObject.h"
 #include "graphics/cModelBinaryFormat.h"
 #include "graphics/cRenderer.h"
+#include "graphics/cSkin.h"
 #include "platform/cClock.h"
+#include "platform/video/cGLGraphicsSystem.h"
 #include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cNullWindowSystem.h"
+#include "platform/video/cSdlWindowSystem.h"
 #include "script/cFileSystem.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -127,7 +135,8 @@ std::vector<uint8_t> SwingAnimation(const ModelFileData& model)
 class cModelsBench
 {
 public:
-    cModelsBench()
+    // On the given window and graphics systems; without rigid, the models to load are not written.
+    cModelsBench(cWindowSystem& windows, cGraphicsSystem& graphics, bool rigidModels)
         : folder(fs::temp_directory_path() / ("qorn-models-bench-" + std::to_string(getpid()))),
           renderer(windows)
     {
@@ -135,8 +144,7 @@ public:
         fs::create_directories(folder / "Data/Models");
         fileSystem.SetBaseFolder(folder.string().c_str());
         renderer.SetClock(&clock);
-        renderer.Initialise(&graphics);
-        renderer.CreateDevice("bench", 640, 480, true);
+        ready = renderer.Initialise(&graphics) && renderer.CreateDevice("bench", 640, 480, true);
         const int32_t header[4] = {2, 2, 2, 2};
         std::string texture(reinterpret_cast<const char*>(header), sizeof header);
         texture += std::string(16, '\x7f');
@@ -147,7 +155,7 @@ public:
         WriteBytes(folder / "Data/Models/Bench/bug.q3d", model.data(), model.size());
         WriteBytes(folder / "Data/Models/Bench/bug_swing.qan", animation.data(), animation.size());
         const std::vector<uint8_t> rigid = cModelBinaryFormat::Encode(BugModel(false));
-        for (int i = 0; i < kModels; ++i)
+        for (int i = 0; i < (rigidModels ? kModels : 0); ++i)
             WriteBytes(folder / "Data/Models/Bench" / ("rigid" + std::to_string(i) + ".q3d"), rigid.data(),
                        rigid.size());
         modelBytes = rigid.size();
@@ -190,6 +198,49 @@ public:
             bug->Render(cMatrix::Identity(), true);
         }
     }
+
+    // One frame of every bug whose skin the device blends: animation, the pose of its nodes, its bones'
+    // movements, and handing those to the device as it would be before drawing the bug.
+    void DeviceFrame()
+    {
+        cRenderDevice* device = renderer.GetDevice();
+        // The drawing side knows its drawables: finding them is no part of the frame.
+        if (bugSkins.size() != bugs.size())
+        {
+            bugSkins.clear();
+            for (const cAnimatedObject* bug : bugs)
+                bugSkins.push_back(Skins(*bug));
+        }
+        for (size_t b = 0; b < bugs.size(); ++b)
+        {
+            bugs[b]->Update(kFrame, kFrame);
+            bugs[b]->Render(cMatrix::Identity(), true);
+            for (const cDrawable* skin : bugSkins[b])
+            {
+                const cDrawable::DeviceBlend* blend = skin->GetDeviceBlend();
+                device->SetBlendMatrices(blend->matrices, uint32_t(blend->matrixCount));
+            }
+        }
+    }
+
+    // Whether every bug's skin is blended by the device.
+    bool BlendsOnDevice() const
+    {
+        for (cAnimatedObject* bug : bugs)
+        {
+            const std::vector<const cDrawable*> skins = Skins(*bug);
+            if (skins.empty())
+                return false;
+            for (const cDrawable* skin : skins)
+            {
+                if (!skin->GetDeviceBlend())
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    bool IsReady() const { return ready; }
 
     void ReadModels()
     {
@@ -241,23 +292,69 @@ public:
 
 private:
     static cString ModelName(int index) { return cString::Format("Bench/rigid%d", index); }
+    static std::vector<const cDrawable*> Skins(const cAnimatedObject& bug)
+    {
+        std::vector<const cDrawable*> skins;
+        for (int n = 0; n < bug.GetNodeCount(); ++n)
+        {
+            const cBone* node = bug.GetNode(n);
+            for (int m = 0; m < node->GetModelCount(); ++m)
+            {
+                if (const cSkin* skin = dynamic_cast<const cSkin*>(node->GetModel(m)))
+                    skins.push_back(skin);
+            }
+        }
+        return skins;
+    }
 
     fs::path folder;
     cConsole console;
     cFileSystem fileSystem;
     cManualClock clock;
-    cNullWindowSystem windows;
-    cNullGraphicsSystem graphics;
     cRenderer renderer;
+    bool ready = false;
     std::vector<cAnimatedObject*> bugs;
+    std::vector<std::vector<const cDrawable*>> bugSkins;
 };
+// The best time of a frame of the bugs whose skins the OpenGL device blends (of repeats frames a run);
+// false without OpenGL.
+bool MeasureDeviceBlending(double& seconds, int repeats)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    cSdlWindowSystem windows;
+    cGLGraphicsSystem graphics;
+    cModelsBench bench(windows, graphics, false);
+    if (!bench.IsReady())
+    {
+        std::printf("no OpenGL 3.3 device: %s\n", graphics.GetError().c_str());
+        return false;
+    }
+    bench.MakeBugs();
+    bench.DeviceFrame();
+    if (!bench.BlendsOnDevice())
+    {
+        std::printf("the OpenGL device does not blend the bugs' skins\n");
+        return false;
+    }
+    seconds = cModelsBench::Best(repeats, [&] { bench.DeviceFrame(); });
+    return true;
+}
 } // namespace
 
-// With "frames" or "loads" as its argument the program repeats only that part, for a profiler.
+// With "frames", "device-frames" or "loads" as its argument the program repeats only that part, for a
+// profiler.
 int main(int argc, char** argv)
 {
     const std::string only = argc > 1 ? argv[1] : "";
-    cModelsBench bench;
+    if (only == "device-frames")
+    {
+        double seconds = 0.0;
+        return MeasureDeviceBlending(seconds, 30) ? 0 : 1;
+    }
+    cNullWindowSystem nullWindows;
+    cNullGraphicsSystem nullGraphics;
+    auto made = std::make_unique<cModelsBench>(nullWindows, nullGraphics, true);
+    cModelsBench& bench = *made;
     if (only != "loads")
     {
         bench.MakeBugs();
@@ -290,7 +387,18 @@ int main(int argc, char** argv)
         "reading %d model files of %zu bytes: %.3f ms; loading them as models: %.3f ms (checksum %u)\n",
         kModels, bench.modelBytes, read * 1000.0, load * 1000.0, bench.checksum);
 
+    // One renderer at a time: the OpenGL one comes after the null one is gone.
+    made.reset();
+    double deviceFrame = 0.0;
+    const bool onDevice = MeasureDeviceBlending(deviceFrame, kFramesPerRun);
+    if (onDevice)
+        std::printf("animating %d bugs whose skins the OpenGL device blends: %.3f ms a frame\n", kBugs,
+                    deviceFrame * 1000.0);
+
     std::printf("goal anim-skin-frame-fraction-200: %.3f (want < 0.25)\n", frame / double(kFrame));
+    if (onDevice)
+        std::printf("goal anim-skin-frame-fraction-200-gpu: %.3f (want < 0.1)\n",
+                    deviceFrame / double(kFrame));
     std::printf("goal model-load-vs-read: %.2f (want < 4)\n", load / read);
     return 0;
 }

@@ -38,6 +38,7 @@ const char* RenderStateName(RenderState state)
         "LocalViewer",
         "ShadeMode",
         "DitherEnable",
+        "IndexedVertexBlendEnable",
     };
     static_assert(sizeof names / sizeof names[0] == size_t(RenderState::Count));
     const uint32_t index = uint32_t(state);

@@ -261,6 +261,8 @@ enum class RenderState : uint32_t
     LocalViewer,
     ShadeMode,
     DitherEnable,
+    // Draws of a format with VertexBlendIndexed4 move each vertex by its matrices from SetBlendMatrices.
+    IndexedVertexBlendEnable,
     Count
 };
 
@@ -483,11 +485,13 @@ struct KeptGeometry
     uint32_t part = 0;
 };
 
-// Flexible vertex format bits. The components follow in this order: position, normal, diffuse, texture
-// coordinates.
+// Flexible vertex format bits. The components follow in this order: position, blend weights and matrix
+// indices, normal, diffuse, texture coordinates.
 enum VertexFormatBits : uint32_t
 {
     VertexPosition = 0x002,
+    // Four float weights, then four byte indices into the blend matrices: 20 bytes.
+    VertexBlendIndexed4 = 0x1000,
     VertexNormal = 0x010,
     VertexDiffuse = 0x040,
     VertexTex1 = 0x100,
@@ -509,6 +513,10 @@ inline uint32_t VertexStride(uint32_t format)
         return 0;
     }
     uint32_t stride = 12;
+    if (format & VertexBlendIndexed4)
+    {
+        stride += 20;
+    }
     if (format & VertexNormal)
     {
         stride += 12;
@@ -522,6 +530,8 @@ inline uint32_t VertexStride(uint32_t format)
 }
 
 constexpr int kMaxTextureStages = 8;
+// The most blend matrices a device may take; a device may offer fewer (cRenderDevice::GetMaxBlendMatrices).
+constexpr uint32_t kMaxBlendMatrices = 64;
 constexpr int kMaxLights = 8;
 
 // Readable names for logs: "ZEnable", "ColorOp", "MagFilter", "DeviceLost".

@@ -5,7 +5,8 @@
 
 bool cGLDrawBatch::Accepts(uint32_t vertexFormat, PrimitiveType type, uint32_t vertexCount) const
 {
-    if (vertexCount > kLargestMember)
+    // Blended vertices are moved by the blend matrices, which a gathered draw cannot carry.
+    if (vertexCount > kLargestMember || (vertexFormat & VertexBlendIndexed4))
         return false;
     if (IsEmpty())
         return true;

@@ -18,6 +18,13 @@ layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec4 inColour;
 layout(location = 3) in vec2 inTexCoord;
+#ifdef VERTEX_BLEND
+layout(location = 4) in vec4 inBlendWeights;
+layout(location = 5) in vec4 inBlendIndices;
+// The first three columns of each row-vector matrix: vec4(p, 1) * m moves a point, vec4(n, 0) * m turns
+// a direction.
+uniform mat3x4 uBlendMatrices[VERTEX_BLEND];
+#endif
 
 uniform mat4 uWorldView;
 uniform mat4 uProjection;
@@ -124,14 +131,47 @@ vec4 GeneratedCoordinate(int generation, vec3 eye, vec3 normal)
     return vec4(reflected.x / m + 0.5, -reflected.y / m + 0.5, 1.0, 0.0);
 }
 
+#ifdef VERTEX_BLEND
+// The vertex moves to the weighted sum of its matrices' movements over the sum of the weights (empty
+// slots weigh 0, and a vertex that follows nothing stays); the normal turns likewise and is made unit.
+void Blend(inout vec3 position, inout vec3 normal)
+{
+    vec3 moved = vec3(0.0);
+    vec3 turned = vec3(0.0);
+    float sum = 0.0;
+    for (int k = 0; k < 4; ++k)
+    {
+        float w = inBlendWeights[k];
+        if (w == 0.0)
+            continue;
+        mat3x4 m = uBlendMatrices[clamp(int(inBlendIndices[k] + 0.5), 0, VERTEX_BLEND - 1)];
+        moved += w * (vec4(position, 1.0) * m);
+        turned += w * (vec4(normal, 0.0) * m);
+        sum += w;
+    }
+    if (sum != 0.0)
+    {
+        position = moved / sum;
+        normal = turned;
+    }
+    if (dot(normal, normal) > 0.0)
+        normal = normalize(normal);
+}
+#endif
+
 void main()
 {
-    vec4 eye = uWorldView * vec4(inPosition, 1.0);
+    vec3 position = inPosition;
+    vec3 vertexNormal = inNormal;
+#ifdef VERTEX_BLEND
+    Blend(position, vertexNormal);
+#endif
+    vec4 eye = uWorldView * vec4(position, 1.0);
     vec4 clip = uProjection * eye;
     vec3 normal = vec3(0.0);
     if (kNeedsNormals)
     {
-        normal = uNormalMatrix * inNormal;
+        normal = uNormalMatrix * vertexNormal;
         if (kNormalize && dot(normal, normal) > 0.0)
             normal = normalize(normal);
     }
@@ -436,6 +476,8 @@ struct cGLFixedFunctionProgram::Variant
     Locations at{};
     // Bytes last sent, by location.
     std::vector<std::vector<uint8_t>> sent;
+    int blendMatrices = -1;
+    uint64_t blendVersion = 0;
 };
 
 cGLFixedFunctionProgram::cGLFixedFunctionProgram() = default;
@@ -467,6 +509,9 @@ bool cGLFixedFunctionProgram::Shape::NeedsNormals() const
 std::string cGLFixedFunctionProgram::Shape::Declarations() const
 {
     std::string text;
+    // Only blending variants hold the blend matrices, which take much of the uniform space.
+    if (vertexBlend)
+        text += "#define VERTEX_BLEND " + std::to_string(kMaxBlendMatrices) + "\n";
     text += Constant("bool", "kHasColour", hasColour);
     text += Constant("bool", "kLighting", lighting);
     text += Constant("bool", "kNormalize", normalize);
@@ -505,6 +550,7 @@ cGLFixedFunctionProgram::Shape cGLFixedFunctionProgram::ShapeOf(const cRenderSta
     auto state = [&](RenderState which) { return int(states.GetRenderState(which)); };
     Shape shape;
     shape.hasColour = (vertexFormat & VertexDiffuse) != 0;
+    shape.vertexBlend = (vertexFormat & VertexBlendIndexed4) && state(RenderState::IndexedVertexBlendEnable);
     shape.lighting = state(RenderState::Lighting) != 0;
     if (shape.lighting)
     {
@@ -596,6 +642,7 @@ cGLFixedFunctionProgram::Variant* cGLFixedFunctionProgram::Select(const Shape& w
                   find("uLightSpot"),        find("uTextureMatrix"),   find("uTextures"),
                   find("uTextureFactor"),    find("uFogColour"),       find("uFogParameters"),
                   find("uAlphaReference")};
+            variant->blendMatrices = find("uBlendMatrices");
             glUseProgram(variant->program);
             const GLint units[kMaxTextureStages] = {0, 1, 2, 3, 4, 5, 6, 7};
             glUniform1iv(at.textures, kMaxTextureStages, units);
@@ -656,6 +703,17 @@ bool cGLFixedFunctionProgram::Apply(const cRenderStateBlock& states, uint32_t ve
 }
 
 // ---- Values ----
+
+void cGLFixedFunctionProgram::SendBlendMatrices(const float* rows, uint32_t count, uint64_t version)
+{
+    if (!current || !shape.vertexBlend || current->blendMatrices < 0 || count == 0 ||
+        current->blendVersion == version)
+        return;
+    // Rows of three: read transposed, they are the columns GLSL keeps.
+    glUniformMatrix3x4fv(current->blendMatrices, GLsizei(count), GL_TRUE, rows);
+    current->blendVersion = version;
+    ++uniformSends;
+}
 
 void cGLFixedFunctionProgram::SendUniform(int location, int kind, int count, const void* data, size_t bytes)
 {

@@ -35,6 +35,9 @@ public:
     // compile (named once as a warning): nothing can be drawn with these states.
     // inWorldSpace: the vertices are in world space already and the world transform is left out.
     bool Apply(const cRenderStateBlock& states, uint32_t vertexFormat, int stageCount, bool inWorldSpace);
+    // After Apply: when the variant blends vertices, sends the blend matrices (rows 0..3 of the first
+    // three columns of each, 12 floats a matrix) unless it holds this version of them already.
+    void SendBlendMatrices(const float* rows, uint32_t count, uint64_t version);
 
     // Tests: variants compiled so far, and uniform values sent to GL since creation.
     size_t GetVariantCount() const { return variants.size(); }
@@ -46,6 +49,8 @@ private:
     struct Shape
     {
         int hasColour = 0;
+        // The vertices are blended by the blend matrices.
+        int vertexBlend = 0;
         int lighting = 0, normalize = 0, localViewer = 0, specularEnable = 0, colourVertex = 0;
         int diffuseSource = 0, ambientSource = 0, specularSource = 0, emissiveSource = 0;
         int lightCount = 0;

@@ -26,13 +26,30 @@ bool IndicesInRange(const cGLGeometryCache::Source& source)
                                                          source.minVertexIndex, source.vertexCount);
 }
 
-// The attributes of the bound vertex array for a vertex format: position, normal, ARGB colour,
-// texture coordinates, in that order in memory; absent ones read constants.
+// The attributes of the bound vertex array for a vertex format: position, blend weights and matrix
+// indices, normal, ARGB colour, texture coordinates, in that order in memory; absent ones read constants.
 void SetAttributes(uint32_t format, uint32_t stride)
 {
     size_t offset = 12;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, GLsizei(stride), nullptr);
+    if (format & VertexBlendIndexed4)
+    {
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, GLsizei(stride), reinterpret_cast<void*>(offset));
+        // The indices arrive as floats 0..255.
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_FALSE, GLsizei(stride),
+                              reinterpret_cast<void*>(offset + 16));
+        offset += 20;
+    }
+    else
+    {
+        glDisableVertexAttribArray(4);
+        glDisableVertexAttribArray(5);
+        glVertexAttrib4f(4, 0.0f, 0.0f, 0.0f, 0.0f);
+        glVertexAttrib4f(5, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
     if (format & VertexNormal)
     {
         glEnableVertexAttribArray(1);

@@ -240,6 +240,10 @@ RenderResult cGLRenderDevice::Initialise(PresentParameters& newParameters)
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     maxTextureSize = uint32_t(size);
+    // The blend matrices take 12 components each; the rest of the shaders' uniforms stay under 1,024.
+    GLint components = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &components);
+    maxBlendMatrices = uint32_t(components) >= 12 * kMaxBlendMatrices + 1024 ? kMaxBlendMatrices : 0;
     // The back buffer's size could not be checked before the context told the limit.
     const RenderResult sized = CheckParameters(newParameters);
     if (Failed(sized))
@@ -725,6 +729,29 @@ RenderResult cGLRenderDevice::SetViewport(const RenderViewport& viewport)
     return RenderResult::Ok;
 }
 
+RenderResult cGLRenderDevice::SetBlendMatrices(const cMatrix* matrices, uint32_t count)
+{
+    if (!matrices || count > maxBlendMatrices)
+    {
+        return RenderResult::InvalidCall;
+    }
+    blendRows.resize(size_t(count) * 12);
+    float* rows = blendRows.data();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        for (int r = 0; r < 4; ++r)
+        {
+            for (int c = 0; c < 3; ++c)
+            {
+                *rows++ = matrices[i].m[r][c];
+            }
+        }
+    }
+    blendCount = count;
+    ++blendVersion;
+    return RenderResult::Ok;
+}
+
 RenderResult cGLRenderDevice::SetFVF(uint32_t format)
 {
     FlushBatchIf(format != states.vertexFormat);
@@ -925,8 +952,15 @@ RenderResult cGLRenderDevice::DrawNow(const KeptGeometry& kept, const cGLGeometr
     const int stageCount = BindStageTextures();
     if (!program->Apply(states, source.vertexFormat, stageCount, inWorldSpace))
     {
+        // A driver that cannot compile the blending shaders cannot blend: skins go back to the processor.
+        if ((source.vertexFormat & VertexBlendIndexed4) &&
+            states.GetRenderState(RenderState::IndexedVertexBlendEnable))
+        {
+            maxBlendMatrices = 0;
+        }
         return RenderResult::DriverError;
     }
+    program->SendBlendMatrices(blendRows.data(), blendCount, blendVersion);
     glDrawElementsBaseVertex(type == PrimitiveType::LineList ? GL_LINES : GL_TRIANGLES,
                              GLsizei(source.indexCount),
                              source.wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr, baseVertex);

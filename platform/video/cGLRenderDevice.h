@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 class cGLTexture;
@@ -72,6 +73,8 @@ public:
     RenderResult SetScissorRect(const RenderRect& rect) override;
     RenderResult SetViewport(const RenderViewport& viewport) override;
     RenderViewport GetViewport() const override { return states.viewport; }
+    uint32_t GetMaxBlendMatrices() const override { return maxBlendMatrices; }
+    RenderResult SetBlendMatrices(const cMatrix* matrices, uint32_t count) override;
     RenderResult SetFVF(uint32_t format) override;
     RenderResult DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minVertexIndex, uint32_t vertexCount,
                                         uint32_t primitiveCount, const void* indices, IndexFormat indexFormat,
@@ -142,6 +145,11 @@ private:
     uint64_t drawCalls = 0;
     uint32_t samplers[kMaxTextureStages] = {};
     uint32_t maxTextureSize = 0;
+    // The blend matrices as the shaders take them (12 floats each), and their version for the variants.
+    uint32_t maxBlendMatrices = 0;
+    std::vector<float> blendRows;
+    uint32_t blendCount = 0;
+    uint64_t blendVersion = 0;
     LossState loss = LossState::None;
     bool lossReported = false;
     bool inScene = false;

@@ -65,6 +65,18 @@ public:
     virtual RenderResult SetViewport(const RenderViewport& viewport) = 0;
     virtual RenderViewport GetViewport() const = 0;
 
+    // How many blend matrices the device takes for indexed vertex blending; 0 when it cannot blend, and a
+    // caller then moves the vertices itself.
+    virtual uint32_t GetMaxBlendMatrices() const { return 0; }
+    // The matrices (row-vector, only the first three columns are used) that the vertices of the next
+    // draws in a format with VertexBlendIndexed4 follow while IndexedVertexBlendEnable is on: each vertex
+    // moves to the weighted sum of its matrices' movements over the sum of its weights, its normal to the
+    // weighted sum of its matrices' turns, made unit length. InvalidCall for more than the device takes.
+    virtual RenderResult SetBlendMatrices(const cMatrix* matrices, uint32_t count)
+    {
+        return matrices && count <= GetMaxBlendMatrices() ? RenderResult::Ok : RenderResult::InvalidCall;
+    }
+
     // Selects the vertex format of the next draws (kVertexPositionDiffuse and friends).
     virtual RenderResult SetFVF(uint32_t format) = 0;
     // Draws indexed primitives from memory: primitiveCount triangles or lines whose indices (16 or 32

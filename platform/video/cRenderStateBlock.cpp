@@ -38,6 +38,7 @@ void cRenderStateBlock::SetDefaults(uint32_t width, uint32_t height)
     set(RenderState::LocalViewer, 1);
     set(RenderState::ShadeMode, 2);
     set(RenderState::DitherEnable, 0);
+    set(RenderState::IndexedVertexBlendEnable, 0);
 
     for (uint32_t stage = 0; stage < kMaxTextureStages; ++stage)
     {

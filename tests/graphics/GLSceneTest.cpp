@@ -15,6 +15,7 @@
 #include "platform/video/cSdlWindowSystem.h"
 #include "tests/graphics/GLProbeFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -439,4 +440,144 @@ TEST_F(GLSceneTest, AScriptBuildsALayerWithACameraALitTexturedBoxAndPrimitives)
             {105, 22, 0x00FF00, "the marker, up and to the right"}});
     Run("Renderer/ResourceManager/Despawn Scene");
     game.RemoveChild(glRenderer.get());
+}
+
+namespace
+{
+// A directional light of full strength along +z, so that a turned normal shows in the shade it casts.
+class cFullLight : public cLightSource
+{
+public:
+    void GetLight(RenderLight& light) const override
+    {
+        light.type = LightType::Directional;
+        light.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+        light.direction = {0.0f, 0.0f, 1.0f};
+    }
+};
+} // namespace
+
+TEST_F(GLSceneTest, ASkinBlendedByTheDeviceLooksAsTheSkinMovedOnTheProcessor)
+{
+    // A lit bar of 8 x 1 cells, 96 x 16: its left part follows a bone that stays, its right part one bent
+    // down and tilted back about the joint at x = 48; the columns at 36, 48 and 60 follow both, weighted.
+    static cTestBone still;
+    static cTestBone bent;
+    bent.skeleton = cMatrix::Translation({-48, -8, 0}) * cMatrix::RotationX(0.9f) * cMatrix::RotationZ(0.6f) *
+                    cMatrix::Translation({48, 8, 0});
+    static cFullLight light;
+    static cArray<cLightSource*> lights;
+    lights.Clear();
+    lights.Add(&light);
+    cLayer* layer = FlatLayer();
+    layer->SetLights(&lights);
+    constexpr int kColumns = 9;
+    cSkin* skin = QNEW cSkin;
+    skin->SetVertexCount(2 * kColumns);
+    skin->vertexBytes = 2 * kColumns * int32_t(sizeof(cDrawable::LitVertex));
+    for (int k = 0; k < 2 * kColumns; ++k)
+    {
+        const int column = k / 2;
+        const float x = 12.0f * float(column);
+        const float y = 16.0f * float(k % 2);
+        const uint32_t colour =
+            0xFF000080u | uint32_t(40 + 25 * column) << 16 | uint32_t(255 - 25 * column) << 8;
+        reinterpret_cast<cDrawable::LitVertex*>(skin->vertexData)[k] = {x, y, 0, 0, 0, -1, colour, 0, 0};
+        skin->AddSkinVertex(x, y, 0);
+        const float share = std::clamp((x - 36.0f) / 24.0f, 0.0f, 1.0f);
+        skin->AddInfluence(k, &still, 1.0f - share);
+        skin->AddInfluence(k, &bent, share);
+    }
+    skin->SetIndexCount(0, 6 * (kColumns - 1), true);
+    for (int cell = 0; cell < kColumns - 1; ++cell)
+    {
+        const uint16_t first = uint16_t(2 * cell);
+        const uint16_t quad[6] = {first,
+                                  uint16_t(first + 2),
+                                  uint16_t(first + 1),
+                                  uint16_t(first + 3),
+                                  uint16_t(first + 1),
+                                  uint16_t(first + 2)};
+        std::memcpy(skin->Indices16(0) + 6 * cell, quad, sizeof quad);
+    }
+    skin->EnableSkinning();
+    Add(layer, skin, 16, 40, 0, resources->GetMaterial("SYSTEM/lighted", false));
+
+    const auto draw = [&](bool onDevice)
+    {
+        glRenderer->AllowBlendingOnDevice(onDevice);
+        glRenderer->RenderFrame(0.01f);
+        glRenderer->RenderFrame(0.01f);
+        return ReadBackBuffer(*glRenderer->GetDevice());
+    };
+    const std::vector<uint32_t> processor = draw(false);
+    EXPECT_EQ(nullptr, skin->GetDeviceBlend()) << "blending on the device was not allowed";
+    const std::vector<uint32_t> device = draw(true);
+    ASSERT_NE(nullptr, skin->GetDeviceBlend()) << "the OpenGL device blends a skin of two bones";
+    ASSERT_EQ(processor.size(), size_t(kSize * kSize));
+    ASSERT_EQ(device.size(), processor.size());
+
+    // Pixels well inside the bar or well off it on the processor's picture (their neighbours alike), so
+    // that the edges, which a last bit of rounding may move by a pixel, are left out.
+    const auto covered = [&](int x, int y) { return (processor[size_t(y * kSize + x)] & 0xFFFFFF) != 0; };
+    int inside = 0;
+    for (int y = 2; y < kSize - 2; y += 3)
+    {
+        for (int x = 2; x < kSize - 2; x += 3)
+        {
+            bool alike = true;
+            for (int dy = -2; dy <= 2 && alike; ++dy)
+                for (int dx = -2; dx <= 2 && alike; ++dx)
+                    alike = covered(x + dx, y + dy) == covered(x, y);
+            if (!alike)
+                continue;
+            inside += covered(x, y);
+            const size_t at = size_t(y * kSize + x);
+            EXPECT_TRUE(ColourNear(device[at], processor[at], 4))
+                << "at " << x << "," << y << ": " << std::hex << (device[at] & 0xFFFFFF) << " on the device, "
+                << (processor[at] & 0xFFFFFF) << " on the processor";
+        }
+    }
+    EXPECT_GT(inside, 40) << "the bar covers enough probes to compare";
+
+    // The bent bone took the bar's end away from where it was made, and turned it from the light.
+    const cVector end = bent.skeleton.TransformPoint({90, 8, 0});
+    const uint32_t moved = device[size_t((40 + int(end.y)) * kSize + 16 + int(end.x))];
+    const uint32_t left = device[size_t(48 * kSize + 16 + 6)];
+    EXPECT_NE(0u, moved & 0xFFFFFF) << "the end where the bone took it, at " << end.x << "," << end.y;
+    EXPECT_EQ(0u, device[size_t(48 * kSize + 16 + 90)] & 0xFFFFFF) << "the end is not where it was made";
+    EXPECT_NE(0u, left & 0xFFFFFF) << "the part that follows the still bone stays";
+    // Facing the light the bar is brighter than where it is turned away from it.
+    EXPECT_GT(int(left & 0xFF), int(moved & 0xFF) + 16) << "the turned end is in shade";
+}
+
+TEST_F(GLSceneTest, ASkinOfMoreBonesThanTheDeviceTakesIsMovedOnTheProcessor)
+{
+    const int most = int(glRenderer->GetDevice()->GetMaxBlendMatrices());
+    ASSERT_GT(most, 1);
+    static cTestBone bone;
+    bone.skeleton = cMatrix::Translation({30, 0, 0});
+    // With the identity for unknown bones, a skin takes one matrix more than it has bones.
+    for (const int bones : {most - 1, most})
+    {
+        SCOPED_TRACE(bones);
+        cSkin* skin = QNEW cSkin;
+        skin->SetVertexCount(1);
+        skin->vertexBytes = int32_t(sizeof(cDrawable::LitVertex));
+        *reinterpret_cast<cDrawable::LitVertex*>(skin->vertexData) = {10, 10, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0};
+        skin->AddSkinVertex(10, 10, 0);
+        for (int b = 1; b < bones; ++b)
+            skin->AddBone(nullptr);
+        skin->AddInfluence(0, &bone, 1.0f);
+        skin->EnableSkinning();
+        Add(FlatLayer(), skin, 0, 0);
+        glRenderer->RenderFrame(0.01f);
+        ASSERT_EQ(bones, skin->GetBoneCount());
+        const bool onDevice = bones < most;
+        EXPECT_EQ(onDevice, skin->GetDeviceBlend() != nullptr);
+        const cDrawable::LitVertex& vertex = *reinterpret_cast<const cDrawable::LitVertex*>(skin->vertexData);
+        // On the device the vertex block keeps the bound pose; on the processor it is moved.
+        EXPECT_FLOAT_EQ(onDevice ? 10.0f : 40.0f, vertex.x);
+        ClearScene();
+    }
 }
