@@ -254,6 +254,8 @@ void cQorn::CreateGraphics()
         ownGraphicsSystem->GetLog()->SetKeepingLines(false);
     }
     renderer = QNEW cRenderer(*windowSystem);
+    // The engine's own null device stands in where nothing shows: nobody sees its frames.
+    renderer->SetSeen(framesSeen && !ownGraphicsSystem);
     renderer->SetClock(clock);
     renderer->SetScreenHost(this);
     renderer->SetEditorLink(this);

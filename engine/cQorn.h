@@ -133,6 +133,9 @@ public:
     // devices that live in memory only, as the headless console and the tests need.
     void SetWindowSystem(cWindowSystem* windows) { windowSystem = windows; }
     void SetGraphicsSystem(cGraphicsSystem* graphics) { graphicsSystem = graphics; }
+    // Whether anyone sees the frames (true unless told otherwise, or while the engine's own null device
+    // draws): a headless run leaves skinned vertices where they are, though every bone still moves.
+    void SetFramesSeen(bool seen) { framesSeen = seen; }
     // Screen settings for this run only (the program's --windowed and --size), given before Initialise:
     // they replace config.qsc's lines after every reading of it, while what the program writes back keeps
     // config.qsc's own until the player chooses a mode (a width of 0 leaves the size alone).
@@ -212,6 +215,7 @@ public:
     float sfxVolume = 1.0f;
     float musicVolume = 0.8f;
     bool windowed = false;
+    bool framesSeen = true;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     bool customCursors = true;

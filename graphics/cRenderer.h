@@ -79,6 +79,10 @@ public:
     // take count blend matrices and blending on the device is allowed (it is by default).
     bool CanBlendOnDevice(int count) const;
     void AllowBlendingOnDevice(bool allow) { blendOnDevice = allow; }
+    // Whether anyone looks at what this renderer draws: a headless run's frames are seen by nobody, so
+    // skins leave their vertices where they are (their bones still move).
+    bool IsSeen() const { return seen; }
+    void SetSeen(bool isSeen) { seen = isSeen; }
 
     // Screen width x 1200 / screen height: the width of the interface's space (0 without a screen).
     int32_t GetVirtualWidth() const;
@@ -141,6 +145,7 @@ private:
     cGraphicsSystem* direct3d = nullptr;
     cStateCache states;
     bool blendOnDevice = true;
+    bool seen = true;
     cArray<cLayer*> layers;
     cResourceManager* resourceManager = nullptr;
     cRenderSurface* currentTarget = nullptr;

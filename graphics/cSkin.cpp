@@ -161,6 +161,11 @@ void cSkin::MakeBlendVertices()
 void cSkin::Skin()
 {
     const cRenderer* renderer = cRenderer::Get();
+    if (renderer && !renderer->IsSeen())
+    {
+        blendOnDevice = false;
+        return;
+    }
     // One matrix a bone, and the identity for influences of bones that are not in the list.
     blendOnDevice = vertexFormat == kPositionNormalColourTexture && renderer &&
                     renderer->CanBlendOnDevice(bones.Count() + 1);

@@ -17,6 +17,7 @@
 #include "graphics/cRenderer.h"
 #include "platform/cClock.h"
 #include "platform/video/cGLGraphicsSystem.h"
+#include "platform/video/cNullGraphicsSystem.h"
 #include "platform/video/cRenderDevice.h"
 #include "platform/video/cSdlWindowSystem.h"
 #include "script/cInterpreter.h"
@@ -157,7 +158,11 @@ double BestOf(double best, const std::function<void()>& frame, int frames, doubl
 // False when the battle did not start.
 bool NullFrame(double& seconds, int& bugs)
 {
-    cBattle battle(new cQuietGame, nullptr, nullptr);
+    // A null device of its own, as if someone watched: the skins are moved on the processor each frame, as
+    // a device that cannot blend them would have it (the engine's own null device moves none).
+    cNullGraphicsSystem graphics;
+    graphics.GetLog()->SetKeepingLines(false);
+    cBattle battle(new cQuietGame, nullptr, &graphics);
     if (!battle.IsPlaying())
         return false;
     seconds = 1e30;

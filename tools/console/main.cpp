@@ -215,6 +215,8 @@ int main(int argc, char** argv)
     game->SetClock(&clock);
     game->SetWindowSystem(&windows);
     game->SetGraphicsSystem(&graphics);
+    // The console prints the game's lines and shows no frames.
+    game->SetFramesSeen(false);
     game->SetConsoleMirror(stdout);
     game->SetJobsInTurns(true);
     game->Initialise();
