@@ -217,7 +217,6 @@ private:
     cMenuHelp help;
     cCampaignMap map;
     cMissionResults results;
-    cInterfaceObject* inGameButtons = nullptr;
     cButton* inGameMenu = nullptr;
     cButton* inGameHelp = nullptr;
 
