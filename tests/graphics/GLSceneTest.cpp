@@ -34,16 +34,20 @@ struct Probe
     int tolerance = 4;
 };
 
-// A directional light shining along +z, the way the camera looks.
+// A directional light shining along +z, the way the camera looks, a quarter strong unless told otherwise.
 class cTestLight : public cLightSource
 {
 public:
+    explicit cTestLight(float lightStrength = 0.25f) : strength(lightStrength) {}
     void GetLight(RenderLight& light) const override
     {
         light.type = LightType::Directional;
-        light.diffuse = {0.25f, 0.25f, 0.25f, 1.0f};
+        light.diffuse = {strength, strength, strength, 1.0f};
         light.direction = {0.0f, 0.0f, 1.0f};
     }
+
+private:
+    float strength;
 };
 
 } // namespace
@@ -442,21 +446,6 @@ TEST_F(GLSceneTest, AScriptBuildsALayerWithACameraALitTexturedBoxAndPrimitives)
     game.RemoveChild(glRenderer.get());
 }
 
-namespace
-{
-// A directional light of full strength along +z, so that a turned normal shows in the shade it casts.
-class cFullLight : public cLightSource
-{
-public:
-    void GetLight(RenderLight& light) const override
-    {
-        light.type = LightType::Directional;
-        light.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-        light.direction = {0.0f, 0.0f, 1.0f};
-    }
-};
-} // namespace
-
 TEST_F(GLSceneTest, ASkinBlendedByTheDeviceLooksAsTheSkinMovedOnTheProcessor)
 {
     // A lit bar of 8 x 1 cells, 96 x 16: its left part follows a bone that stays, its right part one bent
@@ -465,7 +454,8 @@ TEST_F(GLSceneTest, ASkinBlendedByTheDeviceLooksAsTheSkinMovedOnTheProcessor)
     static cTestBone bent;
     bent.skeleton = cMatrix::Translation({-48, -8, 0}) * cMatrix::RotationX(0.9f) * cMatrix::RotationZ(0.6f) *
                     cMatrix::Translation({48, 8, 0});
-    static cFullLight light;
+    // Full strength, so that a turned normal shows in the shade it casts.
+    static cTestLight light(1.0f);
     static cArray<cLightSource*> lights;
     lights.Clear();
     lights.Add(&light);

@@ -277,7 +277,9 @@ TEST_F(ModelFileTest, ATextAnimationIsConvertedOnceAndTheBinaryFormGivesTheSameK
     EXPECT_EQ(TakePrinted(), std::vector<std::string>());
 }
 
-TEST_F(ModelFileTest, ASkinnedVertexFollowsItsWeightedBones)
+// Frames nobody sees (a headless run) move the bones but leave the skin's vertices where they were; a seen
+// frame moves each vertex as its weighted bones say.
+TEST_F(ModelFileTest, ASkinnedVertexFollowsItsWeightedBonesInFramesThatAreSeen)
 {
     WriteModelText("Test/arm", kArm);
     WriteFile(ModelPath("Test/wave", ".qant"), kWave);
@@ -285,35 +287,20 @@ TEST_F(ModelFileTest, ASkinnedVertexFollowsItsWeightedBones)
     arm->LoadAnimation("Test/wave", 0, true);
     cSkin* skin = Mesh(arm->FindNode("skin"));
     EXPECT_EQ(VertexOf(*skin, 1).y, 1.0f);
+    const cMatrix handBefore = arm->FindNode("hand")->GetWorldMatrix();
     arm->SetAnimation(0);
     arm->Update(1.0f, 1.0f);
+    renderer->SetSeen(false);
+    arm->Render(cMatrix::Identity(), true);
+    EXPECT_FALSE(arm->FindNode("hand")->GetWorldMatrix() == handBefore) << "the bone moved unseen";
+    EXPECT_EQ(VertexOf(*skin, 1).y, 1.0f) << "the vertex stayed unseen";
+    renderer->SetSeen(true);
     arm->Render(cMatrix::Identity(), true);
     // "hand" has moved 2 along y, "body" not at all: the vertex that follows both by 1 to 3 moves 1.5.
     EXPECT_NEAR(VertexOf(*skin, 0).y, 0.0f, 1e-5f);
     EXPECT_NEAR(VertexOf(*skin, 1).x, 0.0f, 1e-5f);
     EXPECT_NEAR(VertexOf(*skin, 1).y, 2.5f, 1e-5f);
     EXPECT_NEAR(VertexOf(*skin, 1).z, 0.0f, 1e-5f);
-}
-
-// Frames nobody sees (a headless run) move the bones but leave the skin's vertices where they were; once
-// the frames are seen again the next one moves them as the bones say.
-TEST_F(ModelFileTest, AnUnseenFrameMovesTheBonesButNotTheSkin)
-{
-    WriteModelText("Test/arm", kArm);
-    WriteFile(ModelPath("Test/wave", ".qant"), kWave);
-    cAnimatedObject* arm = Load("Test/arm");
-    arm->LoadAnimation("Test/wave", 0, true);
-    cSkin* skin = Mesh(arm->FindNode("skin"));
-    const cMatrix handBefore = arm->FindNode("hand")->GetWorldMatrix();
-    renderer->SetSeen(false);
-    arm->SetAnimation(0);
-    arm->Update(1.0f, 1.0f);
-    arm->Render(cMatrix::Identity(), true);
-    EXPECT_FALSE(arm->FindNode("hand")->GetWorldMatrix() == handBefore) << "the bone moved";
-    EXPECT_EQ(VertexOf(*skin, 1).y, 1.0f) << "the vertex stayed";
-    renderer->SetSeen(true);
-    arm->Render(cMatrix::Identity(), true);
-    EXPECT_NEAR(VertexOf(*skin, 1).y, 2.5f, 1e-5f);
 }
 
 // The loaded object answers its animation queries and sets speeds in one flat pass over its nodes; the
