@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -135,47 +136,24 @@ void TexParameteriv(GLenum target, GLenum name, const GLint* values)
     driver(target, name, values);
 }
 
-// Uniform arrays: Width values of T per element.
-template <typename T, size_t Width>
-std::function<void()> KeptUniform(void (*driver)(GLint, GLsizei, const T*), GLint location, GLsizei count,
-                                  const T* values)
+// Uniform arrays: Width values of T per element, kept with a copy of the values.
+template <typename T, size_t Width, void (**Slot)(GLint, GLsizei, const T*)>
+void UniformVector(GLint location, GLsizei count, const T* values)
 {
-    auto copy = CopyOf(values, size_t(count) * Width * sizeof(T));
-    return [=] { driver(location, count, reinterpret_cast<const T*>(copy->data())); };
-}
-
-void Uniform1iv(GLint location, GLsizei count, const GLint* values)
-{
+    auto* const driver = Driver<std::remove_pointer_t<decltype(Slot)>, Slot>::function;
     if (taking)
-        taking->Keep(KeptUniform<GLint, 1>(QORN_DRIVER(glUniform1iv), location, count, values));
-    QORN_DRIVER(glUniform1iv)(location, count, values);
+    {
+        auto copy = CopyOf(values, size_t(count) * Width * sizeof(T));
+        taking->Keep([=] { driver(location, count, reinterpret_cast<const T*>(copy->data())); });
+    }
+    driver(location, count, values);
 }
 
-void Uniform1fv(GLint location, GLsizei count, const GLfloat* values)
+// Uniform matrices: Width floats per matrix.
+template <size_t Width, void (**Slot)(GLint, GLsizei, GLboolean, const GLfloat*)>
+void UniformMatrix(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values)
 {
-    if (taking)
-        taking->Keep(KeptUniform<GLfloat, 1>(QORN_DRIVER(glUniform1fv), location, count, values));
-    QORN_DRIVER(glUniform1fv)(location, count, values);
-}
-
-void Uniform3fv(GLint location, GLsizei count, const GLfloat* values)
-{
-    if (taking)
-        taking->Keep(KeptUniform<GLfloat, 3>(QORN_DRIVER(glUniform3fv), location, count, values));
-    QORN_DRIVER(glUniform3fv)(location, count, values);
-}
-
-void Uniform4fv(GLint location, GLsizei count, const GLfloat* values)
-{
-    if (taking)
-        taking->Keep(KeptUniform<GLfloat, 4>(QORN_DRIVER(glUniform4fv), location, count, values));
-    QORN_DRIVER(glUniform4fv)(location, count, values);
-}
-
-template <size_t Width>
-void UniformMatrix(void (*driver)(GLint, GLsizei, GLboolean, const GLfloat*), GLint location, GLsizei count,
-                   GLboolean transpose, const GLfloat* values)
-{
+    auto* const driver = Driver<std::remove_pointer_t<decltype(Slot)>, Slot>::function;
     if (taking)
     {
         auto copy = CopyOf(values, size_t(count) * Width * sizeof(GLfloat));
@@ -183,16 +161,6 @@ void UniformMatrix(void (*driver)(GLint, GLsizei, GLboolean, const GLfloat*), GL
                      { driver(location, count, transpose, reinterpret_cast<const GLfloat*>(copy->data())); });
     }
     driver(location, count, transpose, values);
-}
-
-void UniformMatrix3fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values)
-{
-    UniformMatrix<9>(QORN_DRIVER(glUniformMatrix3fv), location, count, transpose, values);
-}
-
-void UniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values)
-{
-    UniformMatrix<16>(QORN_DRIVER(glUniformMatrix4fv), location, count, transpose, values);
 }
 
 // Puts hook in the entry point, the driver's function behind it; how to undo it goes on restore.
@@ -246,10 +214,13 @@ bool cGLCallRecorder::Attach()
         states && QORN_INSTALL(glDrawElementsBaseVertex, &DrawElementsBaseVertex) &&
         QORN_INSTALL(glBufferData, &BufferData) && QORN_INSTALL(glBufferSubData, &BufferSubData) &&
         QORN_INSTALL(glTexImage2D, &TexImage2D) && QORN_INSTALL(glTexSubImage2D, &TexSubImage2D) &&
-        QORN_INSTALL(glTexParameteriv, &TexParameteriv) && QORN_INSTALL(glUniform1iv, &Uniform1iv) &&
-        QORN_INSTALL(glUniform1fv, &Uniform1fv) && QORN_INSTALL(glUniform3fv, &Uniform3fv) &&
-        QORN_INSTALL(glUniform4fv, &Uniform4fv) && QORN_INSTALL(glUniformMatrix3fv, &UniformMatrix3fv) &&
-        QORN_INSTALL(glUniformMatrix4fv, &UniformMatrix4fv);
+        QORN_INSTALL(glTexParameteriv, &TexParameteriv) &&
+        QORN_INSTALL(glUniform1iv, (&UniformVector<GLint, 1, &epoxy_glUniform1iv>)) &&
+        QORN_INSTALL(glUniform1fv, (&UniformVector<GLfloat, 1, &epoxy_glUniform1fv>)) &&
+        QORN_INSTALL(glUniform3fv, (&UniformVector<GLfloat, 3, &epoxy_glUniform3fv>)) &&
+        QORN_INSTALL(glUniform4fv, (&UniformVector<GLfloat, 4, &epoxy_glUniform4fv>)) &&
+        QORN_INSTALL(glUniformMatrix3fv, (&UniformMatrix<9, &epoxy_glUniformMatrix3fv>)) &&
+        QORN_INSTALL(glUniformMatrix4fv, (&UniformMatrix<16, &epoxy_glUniformMatrix4fv>));
     // Making, deleting and asking about objects, and reading pixels back: passed over.
     const bool objects =
         data && QORN_PASS(glAttachShader) && QORN_PASS(glCheckFramebufferStatus) &&
