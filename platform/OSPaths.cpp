@@ -77,11 +77,13 @@ bool MayMissRecentChanges(const FolderListing& listing)
     return listing.readAt.tv_sec - listing.modified.tv_sec <= kTimeResolutionSeconds;
 }
 
-// The entry of folder matching component without regard to case, or "".
-std::string FindWithoutCase(const std::string& folder, const std::string& component)
+// The entry of folder matching component without regard to case, or ""; folderThere tells whether
+// the folder exists.
+std::string FindWithoutCase(const std::string& folder, const std::string& component, bool& folderThere)
 {
     struct stat info;
-    if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    folderThere = stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (!folderThere)
         return std::string();
     std::lock_guard<std::mutex> guard(cacheLock);
     FolderListing& listing = listings[folder];
@@ -117,6 +119,12 @@ std::vector<std::string> SplitComponents(const std::string& path)
         components.push_back(current);
     return components;
 }
+
+// A path in a folder, the way the lookup writes it.
+std::string Joined(const std::string& folder, const std::string& component)
+{
+    return folder.empty() ? component : folder == "/" ? "/" + component : folder + "/" + component;
+}
 } // namespace
 
 std::string ResolvePath(const std::string& path)
@@ -125,18 +133,33 @@ std::string ResolvePath(const std::string& path)
     std::replace(normalised.begin(), normalised.end(), '\\', '/');
     if (normalised.empty() || PathExists(normalised))
         return normalised;
+    const std::vector<std::string> components = SplitComponents(normalised);
     // folder is the resolved path so far without a trailing slash ("" for the working folder).
-    std::string folder = normalised[0] == '/' ? "/" : "";
-    bool resolving = true;
-    for (const std::string& component : SplitComponents(normalised))
+    const std::string start = normalised[0] == '/' ? "/" : "";
+    std::string folder = start;
+    // The usual miss is a file missing from a folder named exactly: every folder on the way exists as
+    // given when the last one does, and only the last name is looked up.
+    if (normalised.back() != '/' && components.size() >= 2)
     {
-        const std::string joined = folder.empty() ? component : folder == "/" ? "/" + component : folder + "/" + component;
+        for (size_t i = 0; i + 1 < components.size(); ++i)
+            folder = Joined(folder, components[i]);
+        bool folderThere = false;
+        const std::string found = FindWithoutCase(folder, components.back(), folderThere);
+        if (folderThere)
+            return Joined(folder, found.empty() ? components.back() : found);
+        folder = start;
+    }
+    bool resolving = true;
+    for (const std::string& component : components)
+    {
+        const std::string joined = Joined(folder, component);
         if (resolving && !PathExists(joined))
         {
-            const std::string found = FindWithoutCase(folder, component);
+            bool folderThere = false;
+            const std::string found = FindWithoutCase(folder, component, folderThere);
             if (!found.empty())
             {
-                folder = folder.empty() ? found : folder == "/" ? "/" + found : folder + "/" + found;
+                folder = Joined(folder, found);
                 continue;
             }
             resolving = false;

@@ -62,6 +62,13 @@ TEST_F(FileTest, ComponentsMatchExactlyFirstAndThenWithoutCase)
     fileSystem->Close(file);
     EXPECT_EQ(ReadDisk("Data/Scripts/Levels/NewLevel.qsc"), "new");
     EXPECT_EQ(ReadThrough("Scripts/Levels/newlevel.qsc"), "new");
+
+    // Below a folder named exactly, only the last name is looked up; doubled separators are one.
+    EXPECT_EQ(ReadThrough("Scripts//Levels/level01.QSC"), "level");
+    EXPECT_EQ(ResolvePath("Data/Scripts/Levels/Missing.QSC"), "Data/Scripts/Levels/Missing.QSC");
+    EXPECT_EQ(ResolvePath("Data/Scripts//Levels/Missing.qsc"), "Data/Scripts/Levels/Missing.qsc");
+    EXPECT_EQ(ResolvePath("Data/scripts/Levels/Missing.qsc"), "Data/Scripts/Levels/Missing.qsc");
+    EXPECT_EQ(ResolvePath("Data/Scripts/Levels/level01.qsc/x"), "Data/Scripts/Levels/Level01.qsc/x");
 }
 
 TEST_F(FileTest, AFileMadeRightAfterItsFolderWasLookedAtIsFoundInAnyCase)
