@@ -263,6 +263,14 @@ void cAnimatedObject::Bind()
             if (skin.IsSkinning() && skin.IsVisible())
                 skinned.Add(&skin);
         });
+    // Without a skinned mesh both passes would be the same: the tree holds nothing but the nodes and
+    // their plain meshes, which come out of a second identical pass as they went in.
+    if (skinned.Count() == 0 && OnlyPlainMeshes())
+    {
+        Render(cMatrix::Identity(), false);
+        Update(1.0f, 0.0f);
+        return;
+    }
     for (cSkin* skin : skinned)
         skin->SetVisible(false);
     Render(cMatrix::Identity(), false);
@@ -270,6 +278,25 @@ void cAnimatedObject::Bind()
         skin->SetVisible(true);
     Render(cMatrix::Identity(), false);
     Update(1.0f, 0.0f);
+}
+
+bool cAnimatedObject::OnlyPlainMeshes() const
+{
+    if (PoseOrder.Count() == 0 || children.Count() != RootNodes || GetModelCount() != 0)
+        return false;
+    for (const PoseEntry& entry : PoseOrder)
+    {
+        const cBone& node = *entry.node;
+        if (node.children.Count() != entry.nodeChildren)
+            return false;
+        for (int m = 0; m < node.GetModelCount(); ++m)
+        {
+            const cSkin* skin = dynamic_cast<const cSkin*>(node.GetModel(m));
+            if (!skin || skin->IsSkinning())
+                return false;
+        }
+    }
+    return true;
 }
 
 bool cAnimatedObject::LoadAnimation(const cString& animationName, int slot, bool loop)

@@ -79,6 +79,9 @@ private:
     void ForEachMesh(Action action) const;
     // Renders twice without drawing, so that every node takes its bind pose and the meshes bind to it.
     void Bind();
+    // Whether the tree is only nodes carrying meshes that are not skinned: a render of it changes
+    // nothing that a second render would change again.
+    bool OnlyPlainMeshes() const;
     bool ReadAnimationFile(const cString& animationName, int slot);
     // The loaded tree in the order the flat pass takes it.
     void BuildPoseOrder();
