@@ -127,7 +127,10 @@ void cBody::RegisterMaterialProperties(int slotCount)
     const int count = slotCount < kMaxMaterialProperties ? slotCount : kMaxMaterialProperties;
     for (int slot = 0; slot < count; ++slot)
     {
-        const cString propertyName = cString::Format("Material%d", slot);
+        // At most ten slots, so one digit follows the word.
+        static_assert(kMaxMaterialProperties <= 10);
+        const char propertyText[] = {'M', 'a', 't', 'e', 'r', 'i', 'a', 'l', char('0' + slot), '\0'};
+        const cString propertyName(propertyText);
         if (!HasProperty(propertyName))
             RegisterStringProperty(propertyName.Text(), kPropertyMaterial0 + slot, kDefaultMaterial);
     }
