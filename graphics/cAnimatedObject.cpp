@@ -95,14 +95,28 @@ bool cAnimatedObject::LoadModel(const cString& modelName, float scale, uint32_t 
     SetName(ObjectName(modelName));
     saveEnabled = true;
     ModelScale = scale;
-    ModelFileData model;
-    if (!ReadModelFile(modelName, model))
     {
-        saveEnabled = false;
-        return false;
+        // The thread's last model lends its blocks to the decode, unless a load is under way already.
+        static thread_local ModelFileData reused;
+        static thread_local bool reusedInUse = false;
+        ModelFileData fresh;
+        ModelFileData& model = reusedInUse ? fresh : reused;
+        const bool lent = &model == &reused;
+        reusedInUse = true;
+        const bool read = ReadModelFile(modelName, model);
+        if (read)
+        {
+            ScaleAndTint(model, tint);
+            BuildNodes(model);
+        }
+        if (lent)
+            reusedInUse = false;
+        if (!read)
+        {
+            saveEnabled = false;
+            return false;
+        }
     }
-    ScaleAndTint(model, tint);
-    BuildNodes(model);
     BuildPoseOrder();
     FinishPose();
     EulerRotation(LocalMatrix, {kStandUpAngle, 0.0f, 0.0f});

@@ -23,6 +23,15 @@ public:
         position += count;
         return true;
     }
+    // The next count bytes where they lie, passed over; nullptr, without moving, when they are not there.
+    const uint8_t* Take(int64_t count)
+    {
+        if (count < 0 || count > Remaining())
+            return nullptr;
+        const uint8_t* taken = data + position;
+        position += count;
+        return taken;
+    }
     bool Skip(int64_t count)
     {
         if (count < 0 || count > Remaining())

@@ -77,6 +77,21 @@ private:
     cString problem;
 };
 
+// Empties a model that may have been decoded into before down to what a decode does not write over,
+// keeping the blocks of its lists: a loader that decodes into the same model again allocates little.
+void EmptyKeepingBlocks(ModelFileData& model)
+{
+    for (ModelNode& node : model.nodes)
+    {
+        node.attached = true;
+        ModelMesh& mesh = node.mesh;
+        mesh.vertices.clear();
+        mesh.skinned = false;
+        mesh.skinVertices.clear();
+        mesh.bones.clear();
+    }
+}
+
 bool cDecoder::Run()
 {
     int32_t count = 0;
@@ -118,14 +133,16 @@ bool cDecoder::ReadNode(int index)
     int32_t nameLength = 0;
     if (!in.Int32(nameLength) || !in.Holds(nameLength, 1))
         return Fail(index, "its name length does not fit the file.");
-    std::vector<char> name(size_t(nameLength) + 1, '\0');
-    in.Bytes(name.data(), nameLength);
-    node.name.Assign(name.data(), nameLength);
+    node.name.Assign(reinterpret_cast<const char*>(in.Take(nameLength)), nameLength);
     if (!in.Bytes(node.local.m, sizeof node.local.m) || !in.Int32(node.parent))
         return Fail(index, "the file ends early.");
     if (!ReadFlag(index, "mesh", node.hasMesh))
         return false;
-    return !node.hasMesh || ReadMesh(index, node.mesh);
+    if (node.hasMesh)
+        return ReadMesh(index, node.mesh);
+    // Parts left from a model decoded before go; the rest of the mesh is empty already.
+    node.mesh.parts.clear();
+    return true;
 }
 
 bool cDecoder::ReadMesh(int index, ModelMesh& mesh)
@@ -323,7 +340,7 @@ std::vector<uint8_t> cModelBinaryFormat::Encode(const ModelFileData& model)
 bool cModelBinaryFormat::Decode(const uint8_t* bytes, int64_t size, const cString& fileName,
                                 const cModule& log, ModelFileData& model)
 {
-    model.nodes.clear();
+    EmptyKeepingBlocks(model);
     cDecoder decoder(bytes, size, model);
     if (!decoder.Run())
     {

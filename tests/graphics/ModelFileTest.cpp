@@ -211,6 +211,45 @@ TEST_F(ModelFileTest, TheTextFormReadsIntoTheEnginesFrameAndTheBinaryFormKeepsEv
     EXPECT_TRUE(TakePrinted().empty());
 }
 
+TEST_F(ModelFileTest, DecodingIntoAModelUsedBeforeGivesWhatAFreshDecodeGives)
+{
+    // The loader decodes into the blocks of the model it decoded last: nothing of that one may stay.
+    // Where the arm has a textured, skinned mesh of two parts, this model has a bone, a plain mesh of
+    // one part, and a node out of the tree.
+    const std::string other = Lines({"*BONE body", "*PARENT Scene_Root", "*MESH hand", "*VERTICES 1", "5 6 7",
+                                     "*INDICES 1", "0 0 0", "*PARENT body", "*BONE stray", "*PARENT body"});
+    ModelFileData arm;
+    ModelFileData otherText;
+    cModelTextReader::Read(reinterpret_cast<const uint8_t*>(kArm.data()), int(kArm.size()), "arm.q3dt", game,
+                           arm);
+    cModelTextReader::Read(reinterpret_cast<const uint8_t*>(other.data()), int(other.size()), "other.q3dt",
+                           game, otherText);
+    TakePrinted();
+    const std::vector<uint8_t> armBytes = cModelBinaryFormat::Encode(arm);
+    ModelFileData strayed = otherText;
+    strayed.nodes[2].parent = 9;
+    const std::vector<uint8_t> otherBytes = cModelBinaryFormat::Encode(strayed);
+    for (const auto& [before, after] : {std::pair(&armBytes, &otherBytes), std::pair(&otherBytes, &armBytes),
+                                        std::pair(&armBytes, &armBytes)})
+    {
+        ModelFileData used;
+        ModelFileData fresh;
+        ASSERT_TRUE(cModelBinaryFormat::Decode(before->data(), int64_t(before->size()), "a.q3d", game, used));
+        ASSERT_TRUE(cModelBinaryFormat::Decode(after->data(), int64_t(after->size()), "b.q3d", game, used));
+        ASSERT_TRUE(cModelBinaryFormat::Decode(after->data(), int64_t(after->size()), "b.q3d", game, fresh));
+        ExpectSameRecord(used, fresh);
+    }
+    TakePrinted();
+
+    // The same through the loader, whichever model it loaded before.
+    WriteModelText("Test/arm", kArm);
+    WriteModelText("Test/other", other);
+    cAnimatedObject* firstArm = Load("Test/arm");
+    cAnimatedObject* firstOther = Load("Test/other");
+    ExpectSameModel(*firstArm, *Load("Test/arm"));
+    ExpectSameModel(*firstOther, *Load("Test/other"));
+}
+
 TEST_F(ModelFileTest, ATextModelIsConvertedOnceAndTheBinaryFormLoadsTheSameModel)
 {
     WriteModelText("Test/arm", kArm);
