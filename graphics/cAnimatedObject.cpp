@@ -10,6 +10,7 @@
 #include "graphics/cModelBinaryFormat.h"
 #include "graphics/cModelTextReader.h"
 #include "graphics/cSkin.h"
+#include "platform/OSPaths.h"
 #include "script/cFileSystem.h"
 
 #include <cstring>
@@ -50,6 +51,19 @@ private:
     cFileSystem* fileSystem;
     cFS_File* file;
 };
+
+// Whether the file system would find nothing at path, as the folder's listing shows at little cost;
+// false when only opening the path can tell.
+bool SurelyMissing(const cString& path)
+{
+    const cFileSystem* fileSystem = cFileSystem::Get();
+    if (!fileSystem)
+        return false;
+    cString root;
+    cString nameBelow;
+    fileSystem->SplitPath(path, root, nameBelow);
+    return IsSurelyMissing((root + "/" + nameBelow).Text());
+}
 
 // Writes the binary form beside a text form and deletes the text; false, after one warning, when either
 // cannot be done (the text then stays).
@@ -135,6 +149,8 @@ cString cAnimatedObject::ObjectName(const cString& modelName)
 bool cAnimatedObject::ReadModelFile(const cString& modelName, ModelFileData& model)
 {
     const cString textPath = ModelPath(modelName, ".q3dt");
+    // Most models have only the binary form: the text form is looked for only when it may be there.
+    if (!SurelyMissing(textPath))
     {
         cReadFile text(textPath);
         if (text.Exists())

@@ -125,6 +125,22 @@ std::string Joined(const std::string& folder, const std::string& component)
 {
     return folder.empty() ? component : folder == "/" ? "/" + component : folder + "/" + component;
 }
+
+// For a path to a name in a folder (no trailing slash), the folder as the lookup writes it and the
+// folder's entry matching the name without regard to case ("" when none); false when the folder,
+// named exactly, does not exist.
+bool LookInExactFolder(const std::string& normalised, const std::vector<std::string>& components,
+                       std::string& folder, std::string& found)
+{
+    folder = normalised[0] == '/' ? "/" : "";
+    if (normalised.back() == '/' || components.size() < 2)
+        return false;
+    for (size_t i = 0; i + 1 < components.size(); ++i)
+        folder = Joined(folder, components[i]);
+    bool folderThere = false;
+    found = FindWithoutCase(folder, components.back(), folderThere);
+    return folderThere;
+}
 } // namespace
 
 std::string ResolvePath(const std::string& path)
@@ -135,20 +151,13 @@ std::string ResolvePath(const std::string& path)
         return normalised;
     const std::vector<std::string> components = SplitComponents(normalised);
     // folder is the resolved path so far without a trailing slash ("" for the working folder).
-    const std::string start = normalised[0] == '/' ? "/" : "";
-    std::string folder = start;
+    std::string folder;
+    std::string found;
     // The usual miss is a file missing from a folder named exactly: every folder on the way exists as
     // given when the last one does, and only the last name is looked up.
-    if (normalised.back() != '/' && components.size() >= 2)
-    {
-        for (size_t i = 0; i + 1 < components.size(); ++i)
-            folder = Joined(folder, components[i]);
-        bool folderThere = false;
-        const std::string found = FindWithoutCase(folder, components.back(), folderThere);
-        if (folderThere)
-            return Joined(folder, found.empty() ? components.back() : found);
-        folder = start;
-    }
+    if (LookInExactFolder(normalised, components, folder, found))
+        return Joined(folder, found.empty() ? components.back() : found);
+    folder = normalised[0] == '/' ? "/" : "";
     bool resolving = true;
     for (const std::string& component : components)
     {
@@ -156,10 +165,10 @@ std::string ResolvePath(const std::string& path)
         if (resolving && !PathExists(joined))
         {
             bool folderThere = false;
-            const std::string found = FindWithoutCase(folder, component, folderThere);
-            if (!found.empty())
+            const std::string entry = FindWithoutCase(folder, component, folderThere);
+            if (!entry.empty())
             {
-                folder = Joined(folder, found);
+                folder = Joined(folder, entry);
                 continue;
             }
             resolving = false;
@@ -169,6 +178,17 @@ std::string ResolvePath(const std::string& path)
     if (normalised.back() == '/' && folder != "/")
         folder += '/';
     return folder;
+}
+
+bool IsSurelyMissing(const std::string& path)
+{
+    std::string normalised(path);
+    std::replace(normalised.begin(), normalised.end(), '\\', '/');
+    if (normalised.empty() || PathExists(normalised))
+        return false;
+    std::string folder;
+    std::string found;
+    return LookInExactFolder(normalised, SplitComponents(normalised), folder, found) && found.empty();
 }
 
 void ForgetPathCache()

@@ -9,6 +9,10 @@
 // exist keep the case they were given, so new files are created as named.
 std::string ResolvePath(const std::string& path);
 
+// Whether the lookup is sure that nothing lies at path in any case: its folder, named exactly, holds no
+// entry of its name. False when a folder on the way is named in another case, which a full lookup answers.
+bool IsSurelyMissing(const std::string& path);
+
 // Forgets the cached folder listings (after folders were changed behind the engine's back).
 void ForgetPathCache();
 

@@ -380,6 +380,20 @@ TEST_F(ModelFileTest, TheFlatPassAnswersAsTheWalkDownTheTree)
     expectSame("slot 1 played out on the second root");
 }
 
+TEST_F(ModelFileTest, ATextFormWrittenAfterALoadIsReadAtTheNextInAnyCase)
+{
+    // Loads pass over the text form when the folder's listing shows none: the listing must not go stale.
+    WriteModelText("Test/arm", kArm);
+    EXPECT_EQ(Load("Test/arm")->GetNodeCount(), 3);
+    EXPECT_EQ(Load("Test/arm")->GetNodeCount(), 3);
+    WriteModelText("Test/ARM", Lines({"*BONE only", "*PARENT Scene_Root"}));
+    cAnimatedObject* replaced = Load("Test/arm");
+    EXPECT_EQ(replaced->GetNodeCount(), 1);
+    EXPECT_NE(replaced->FindNode("only"), nullptr);
+    EXPECT_FALSE(Exists(ModelPath("Test/ARM", ".q3dt")));
+    EXPECT_EQ(Load("Test/arm")->GetNodeCount(), 1);
+}
+
 TEST_F(ModelFileTest, WhiteVerticesTakeTheTintAndKeepTheirAlpha)
 {
     WriteModelText("Test/tinted", Lines({"*MESH m", "*VERTICES 2", "0 0 0", "1 0 0", "*VERTEXCOLORS",

@@ -69,6 +69,12 @@ TEST_F(FileTest, ComponentsMatchExactlyFirstAndThenWithoutCase)
     EXPECT_EQ(ResolvePath("Data/Scripts//Levels/Missing.qsc"), "Data/Scripts/Levels/Missing.qsc");
     EXPECT_EQ(ResolvePath("Data/scripts/Levels/Missing.qsc"), "Data/Scripts/Levels/Missing.qsc");
     EXPECT_EQ(ResolvePath("Data/Scripts/Levels/level01.qsc/x"), "Data/Scripts/Levels/Level01.qsc/x");
+    // Only a name its folder, named exactly, does not list in any case is surely missing.
+    EXPECT_TRUE(IsSurelyMissing("Data/Scripts/Levels/Missing.qsc"));
+    EXPECT_FALSE(IsSurelyMissing("Data/Scripts/Levels/LEVEL01.QSC"));
+    EXPECT_FALSE(IsSurelyMissing("Data/Scripts/Levels/Level01.qsc"));
+    EXPECT_FALSE(IsSurelyMissing("Data/scripts/Levels/Missing.qsc"));
+    EXPECT_FALSE(IsSurelyMissing("Data/Scripts/Levels/"));
 }
 
 TEST_F(FileTest, AFileMadeRightAfterItsFolderWasLookedAtIsFoundInAnyCase)
