@@ -15,6 +15,9 @@ namespace
 // A node takes at least its name length, matrix, parent, mesh flag and deformer count.
 constexpr int64_t kSmallestNode = 4 + 64 + 4 + 4 + 4;
 constexpr int64_t kSmallestPart = 4 + cModelBinaryFormat::kTextureNameBytes;
+// The parent written for a node the text form left out of the tree (no parent line, or a parent no node
+// has): -1 names the animated object itself.
+constexpr int32_t kOutsideTheTree = -2;
 
 void PutInt(std::vector<uint8_t>& bytes, int32_t value)
 {
@@ -136,6 +139,11 @@ bool cDecoder::ReadNode(int index)
     node.name.Assign(reinterpret_cast<const char*>(in.Take(nameLength)), nameLength);
     if (!in.Bytes(node.local.m, sizeof node.local.m) || !in.Int32(node.parent))
         return Fail(index, "the file ends early.");
+    if (node.parent == kOutsideTheTree)
+    {
+        node.parent = -1;
+        node.attached = false;
+    }
     if (!ReadFlag(index, "mesh", node.hasMesh))
         return false;
     if (node.hasMesh)
@@ -321,8 +329,9 @@ std::vector<uint8_t> cModelBinaryFormat::Encode(const ModelFileData& model)
         PutInt(bytes, node.name.Length());
         PutBytes(bytes, node.name.Text(), size_t(node.name.Length()));
         PutBytes(bytes, node.local.m, sizeof node.local.m);
-        // A node left out of the tree has no parent the file could name.
-        PutInt(bytes, node.attached ? node.parent : -1);
+        // A node left out of the tree is written as such, so that the binary form loads it out of the tree
+        // as the text form it came from did.
+        PutInt(bytes, node.attached ? node.parent : kOutsideTheTree);
         PutInt(bytes, node.hasMesh ? 1 : 0);
         if (node.hasMesh)
             PutMesh(bytes, node.mesh);

@@ -280,6 +280,27 @@ TEST_F(ModelFileTest, ATextModelIsConvertedOnceAndTheBinaryFormLoadsTheSameModel
     EXPECT_EQ(TakePrinted(), std::vector<std::string>());
 }
 
+TEST_F(ModelFileTest, ANodeTheTextLeftOutOfTheTreeStaysOutAfterTheConversion)
+{
+    // "free" has no parent line, "lost" names a parent no node has, "below" hangs from "free".
+    WriteModelText("Test/loose", Lines({"*BONE kept", "*PARENT Scene_Root", "*BONE free", "*BONE lost",
+                                        "*PARENT nobody", "*BONE below", "*PARENT free"}));
+    cAnimatedObject* fromText = Load("Test/loose");
+    EXPECT_EQ(TakePrinted(),
+              std::vector<std::string>({"Test.loose[ANIMATEDOBJECT]: Warning: Cannot find parent 'nobody' of "
+                                        "'lost'."}));
+    cAnimatedObject* fromBinary = Load("Test/loose");
+    EXPECT_EQ(TakePrinted(), std::vector<std::string>());
+    for (cAnimatedObject* object : {fromText, fromBinary})
+    {
+        EXPECT_EQ(ParentOfNode(*object, object->FindNode("kept")), -1);
+        EXPECT_EQ(ParentOfNode(*object, object->FindNode("free")), -2);
+        EXPECT_EQ(ParentOfNode(*object, object->FindNode("lost")), -2);
+        EXPECT_EQ(ParentOfNode(*object, object->FindNode("below")), 1);
+    }
+    ExpectSameModel(*fromText, *fromBinary);
+}
+
 TEST_F(ModelFileTest, ATextAnimationIsConvertedOnceAndTheBinaryFormGivesTheSameKeys)
 {
     WriteModelText("Test/arm", kArm);
