@@ -66,6 +66,13 @@ private:
     uint64_t PairMark = 0;
     // The hash said once that the box covers too many cells; an object that size says it no more.
     bool ToldTooLarge = false;
+    // While each side of the world box stays within these, it surely stays in the cells it was hashed
+    // into with cells of StayCellSize (0: not hashed): the hash checks that without dividing.
+    float StayCellSize = 0.0f;
+    cVector StayMinLow;
+    cVector StayMinHigh;
+    cVector StayMaxLow;
+    cVector StayMaxHigh;
 
 protected:
     // The world box last, beside the flags of physics entities that the contact pass reads with it.

@@ -47,19 +47,34 @@ void FormatKey(char (&key)[48], int32_t level, int32_t x, int32_t y, int32_t z)
     std::snprintf(key, sizeof key, "%d:%d,%d,%d", int(level), int(x), int(y), int(z));
 }
 
-// True when the coordinate surely falls in cell index: it lies inside the cell by more than the rounding
-// of the division in CellIndex could move it (the margin is many float steps of the index). A coordinate
-// near a border, far out or not a number gives false, and the exact computation decides.
-bool SurelyInCell(float coordinate, int32_t index, float edge)
+// The floats that surely fall in cell index, [low, high]: they lie inside the cell by more than the
+// rounding of the division in CellIndex could move them (the margin is many float steps of the index).
+// Near a border, far out or not a number, the exact computation decides; a cell far out gets none.
+void SureSpan(int32_t index, float edge, float& low, float& high)
 {
     constexpr int32_t kFarIndex = 1 << 22;
+    low = INFINITY;
+    high = -INFINITY;
     if (index <= -kFarIndex || index >= kFarIndex || !(edge > 0.0f))
-        return false;
-    const double low = double(index) * double(edge);
-    const double high = low + double(edge);
-    const double margin = (std::fabs(low) + std::fabs(high)) * 0x1p-18;
-    const double at = double(coordinate);
-    return at >= low + margin && at <= high - margin;
+        return;
+    const double cellLow = double(index) * double(edge);
+    const double cellHigh = cellLow + double(edge);
+    const double margin = (std::fabs(cellLow) + std::fabs(cellHigh)) * 0x1p-18;
+    const double from = cellLow + margin;
+    const double to = cellHigh - margin;
+    // The first float at or above from and the last at or below to.
+    low = float(from);
+    if (double(low) < from)
+        low = std::nextafter(low, INFINITY);
+    high = float(to);
+    if (double(high) > to)
+        high = std::nextafter(high, -INFINITY);
+}
+
+bool Within(const cVector& at, const cVector& low, const cVector& high)
+{
+    return at.x >= low.x && at.x <= high.x && at.y >= low.y && at.y <= high.y && at.z >= low.z &&
+           at.z <= high.z;
 }
 
 template <typename T>
@@ -181,6 +196,14 @@ void cHashSpace::InsertObject(cBoundedObject* object)
     HashCellRange range;
     const int32_t level = ChooseLevel(*object, range);
     object->CellRange = range;
+    const float edge = CellSize * EdgeScale(level);
+    SureSpan(range.MinX, edge, object->StayMinLow.x, object->StayMinHigh.x);
+    SureSpan(range.MinY, edge, object->StayMinLow.y, object->StayMinHigh.y);
+    SureSpan(range.MinZ, edge, object->StayMinLow.z, object->StayMinHigh.z);
+    SureSpan(range.MaxX, edge, object->StayMaxLow.x, object->StayMaxHigh.x);
+    SureSpan(range.MaxY, edge, object->StayMaxLow.y, object->StayMaxHigh.y);
+    SureSpan(range.MaxZ, edge, object->StayMaxLow.z, object->StayMaxHigh.z);
+    object->StayCellSize = CellSize;
     if (range.Count > kMaxObjectCells)
     {
         // Said once: a moving object that large is tried again at every cell border it crosses.
@@ -248,20 +271,19 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
         RemoveFromEnd(neighbour->Neighbours, object);
     object->Neighbours.Clear();
     object->CellRange.Level = 0;
+    object->StayCellSize = 0.0f;
 }
 
 void cHashSpace::Rehash(cBoundedObject* object)
 {
     if (!object)
         return;
-    // Objects mostly move within their cells: that is checked without dividing.
+    // Objects mostly move within their cells: that is checked against the spans kept at insertion.
     const HashCellRange& cells = object->CellRange;
-    const float edge = CellSize * EdgeScale(cells.Level);
     const cVector& boxMin = object->WorldBoxMin;
     const cVector& boxMax = object->WorldBoxMax;
-    if (SurelyInCell(boxMin.x, cells.MinX, edge) && SurelyInCell(boxMax.x, cells.MaxX, edge) &&
-        SurelyInCell(boxMin.y, cells.MinY, edge) && SurelyInCell(boxMax.y, cells.MaxY, edge) &&
-        SurelyInCell(boxMin.z, cells.MinZ, edge) && SurelyInCell(boxMax.z, cells.MaxZ, edge))
+    if (object->StayCellSize == CellSize && Within(boxMin, object->StayMinLow, object->StayMinHigh) &&
+        Within(boxMax, object->StayMaxLow, object->StayMaxHigh))
         return;
     const HashCellRange range = ComputeCellRange(cells.Level, boxMin, boxMax);
     if (range.SameCells(object->CellRange))

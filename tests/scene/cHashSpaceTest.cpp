@@ -322,3 +322,17 @@ TEST_F(HashSpaceTest, RehashAtCellBordersKeepsTheCellsTheBoxTouches)
         }
     }
 }
+
+// What an object keeps to skip the re-hash holds for the cell size it was hashed with only: after the
+// space's cells change size, a small move inside the old cells still lands it in the new ones.
+TEST_F(HashSpaceTest, RehashAfterTheCellSizeChangedUsesTheNewCells)
+{
+    cBoundedObject* object = Insert({50, 50, 50}, -kUnit, kUnit);
+    hash.SetCellSize(cHashSpace::kDefaultCellSize / 8.0f);
+    object->SetPosition({51, 50, 50});
+    hash.Rehash(object);
+    const HashCellRange& range = object->GetCellRange();
+    EXPECT_EQ(range.MinX, 4);
+    EXPECT_TRUE(range.SameCells(
+        hash.ComputeCellRange(range.Level, object->GetWorldBoxMin(), object->GetWorldBoxMax())));
+}
