@@ -33,11 +33,6 @@ AnimationTrack* cBone::GetTrack(int slot)
     return Tracks[slot];
 }
 
-AnimationTrack* cBone::FindTrack(int slot) const
-{
-    return slot >= 0 && slot < Tracks.Count() ? Tracks[slot] : nullptr;
-}
-
 void cBone::StartTrack(int slot)
 {
     if (AnimationTrack* track = FindTrack(slot))

@@ -51,8 +51,11 @@ public:
 
     // The slot's track, made when missing; null for a slot out of range.
     AnimationTrack* GetTrack(int slot);
-    // The slot's track, or null.
-    AnimationTrack* FindTrack(int slot) const;
+    // The slot's track, or null. Inline: every node asks for its current track several times a step.
+    AnimationTrack* FindTrack(int slot) const
+    {
+        return slot >= 0 && slot < Tracks.Count() ? Tracks[slot] : nullptr;
+    }
 
     // cSkinBone
     const cMatrix& GetInverseBindMatrix() const override { return InverseBindMatrix; }

@@ -5,6 +5,9 @@
 #include "graphics/cSkinBone.h"
 
 #include <cmath>
+#ifdef __SSE__
+#include <xmmintrin.h>
+#endif
 
 static_assert(sizeof(cSkin::SkinVertex) == 56, "the model files store skin vertices in 56 bytes");
 
@@ -33,6 +36,68 @@ Lanes MovePoint(const cVector& p, const float (*m)[4])
 Lanes TurnDirection(const cVector& n, const float (*m)[4])
 {
     return Row(m[0]) * n.x + Row(m[1]) * n.y + Row(m[2]) * n.z;
+}
+
+Lanes SquareRoots(Lanes lanes)
+{
+#ifdef __SSE__
+    return _mm_sqrt_ps(lanes);
+#else
+    return Lanes{std::sqrt(lanes[0]), std::sqrt(lanes[1]), std::sqrt(lanes[2]), std::sqrt(lanes[3])};
+#endif
+}
+
+// A skin vertex moved by its bones before the division by its weights and the normal's length: a vertex
+// that follows nothing keeps its place and its normal, with weightSum 0.
+struct MovedVertex
+{
+    cVector position;
+    cVector normal;
+    float weightSum;
+};
+
+MovedVertex MoveVertex(const cSkin::SkinVertex& skin, const cArray<cMatrix>& boneMoves, int boneCount)
+{
+    const cVector& p = skin.position;
+    const cVector& n = skin.normal;
+    float weightSum = 0.0f;
+    Lanes moved = {0.0f, 0.0f, 0.0f, 0.0f};
+    Lanes turned = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (const cSkin::Influence& influence : skin.influences)
+    {
+        const float w = influence.weight;
+        // An empty slot adds nothing.
+        if (w == 0.0f)
+            continue;
+        weightSum += w;
+        const bool known = influence.bone >= 0 && influence.bone < boneCount;
+        const float(*m)[4] = known ? boneMoves[influence.bone].m : kStill.m;
+        moved += w * MovePoint(p, m);
+        turned += w * TurnDirection(n, m);
+    }
+    if (weightSum == 0.0f)
+        return {p, n, 0.0f};
+    return {cVector(moved[0], moved[1], moved[2]), cVector(turned[0], turned[1], turned[2]), weightSum};
+}
+
+// The vertex divided by its weights (unless it follows nothing) and its normal by its length (unless it
+// has none), written to the drawn vertex.
+template <typename Vertex>
+void StoreVertex(Vertex& vertex, const MovedVertex& moved, float scale, float lengthSquared,
+                 float lengthScale)
+{
+    cVector position = moved.position;
+    cVector normal = moved.normal;
+    if (moved.weightSum != 0.0f)
+        position *= scale;
+    if (lengthSquared > 0.0f)
+        normal *= lengthScale;
+    vertex.x = position.x;
+    vertex.y = position.y;
+    vertex.z = position.z;
+    vertex.nx = normal.x;
+    vertex.ny = normal.y;
+    vertex.nz = normal.z;
 }
 } // namespace
 
@@ -190,52 +255,38 @@ void cSkin::SkinVertices()
     const int boneCount = bones.Count();
     const int count = skinVertices.Count() < GetVertexCount() ? skinVertices.Count() : GetVertexCount();
     LitVertex* vertices = VertexAt<LitVertex>(0);
-    for (int v = 0; v < count; ++v)
+    // Each vertex ends in two divisions and a square root: four vertices at a time take them in one
+    // instruction each (the same correctly rounded results); the last few take them one by one.
+    int v = 0;
+    for (; v + 4 <= count; v += 4)
     {
-        const SkinVertex& skin = skinVertices[v];
-        // The records stream through memory, which is what skinning waits for: ask for those two
-        // dozen vertices on early.
-        __builtin_prefetch(&skinVertices[v + 24 < count ? v + 24 : v]);
-        __builtin_prefetch(&vertices[v + 24 < count ? v + 24 : v], 1);
-        const cVector& p = skin.position;
-        const cVector& n = skin.normal;
-        float weightSum = 0.0f;
-        Lanes moved = {0.0f, 0.0f, 0.0f, 0.0f};
-        Lanes turned = {0.0f, 0.0f, 0.0f, 0.0f};
-        for (const Influence& influence : skin.influences)
-        {
-            const float w = influence.weight;
-            // An empty slot adds nothing.
-            if (w == 0.0f)
-                continue;
-            weightSum += w;
-            const bool known = influence.bone >= 0 && influence.bone < boneCount;
-            const float(*m)[4] = known ? boneMoves[influence.bone].m : kStill.m;
-            moved += w * MovePoint(p, m);
-            turned += w * TurnDirection(n, m);
-        }
-        cVector position(moved[0], moved[1], moved[2]);
-        cVector normal(turned[0], turned[1], turned[2]);
-        LitVertex& vertex = vertices[v];
-        // A vertex that follows nothing keeps its place and its normal.
-        if (weightSum == 0.0f)
-        {
-            position = p;
-            normal = n;
-        }
-        else
-        {
-            position *= 1.0f / weightSum;
-        }
-        const float lengthSquared = normal.LengthSquared();
-        if (lengthSquared > 0.0f)
-            normal *= 1.0f / std::sqrt(lengthSquared);
-        vertex.x = position.x;
-        vertex.y = position.y;
-        vertex.z = position.z;
-        vertex.nx = normal.x;
-        vertex.ny = normal.y;
-        vertex.nz = normal.z;
+        // The records stream through memory, which is what skinning waits for: ask for those two dozen
+        // vertices on early.
+        const int ahead = v + 24 < count ? v + 24 : v;
+        __builtin_prefetch(&skinVertices[ahead]);
+        __builtin_prefetch(&skinVertices[ahead + 2 < count ? ahead + 2 : ahead]);
+        __builtin_prefetch(&vertices[ahead], 1);
+        __builtin_prefetch(&vertices[ahead + 2 < count ? ahead + 2 : ahead], 1);
+        const MovedVertex a = MoveVertex(skinVertices[v], boneMoves, boneCount);
+        const MovedVertex b = MoveVertex(skinVertices[v + 1], boneMoves, boneCount);
+        const MovedVertex c = MoveVertex(skinVertices[v + 2], boneMoves, boneCount);
+        const MovedVertex d = MoveVertex(skinVertices[v + 3], boneMoves, boneCount);
+        const Lanes ones = {1.0f, 1.0f, 1.0f, 1.0f};
+        const Lanes scales = ones / Lanes{a.weightSum, b.weightSum, c.weightSum, d.weightSum};
+        const Lanes lengthsSquared = {a.normal.LengthSquared(), b.normal.LengthSquared(),
+                                      c.normal.LengthSquared(), d.normal.LengthSquared()};
+        const Lanes lengthScales = ones / SquareRoots(lengthsSquared);
+        StoreVertex(vertices[v], a, scales[0], lengthsSquared[0], lengthScales[0]);
+        StoreVertex(vertices[v + 1], b, scales[1], lengthsSquared[1], lengthScales[1]);
+        StoreVertex(vertices[v + 2], c, scales[2], lengthsSquared[2], lengthScales[2]);
+        StoreVertex(vertices[v + 3], d, scales[3], lengthsSquared[3], lengthScales[3]);
+    }
+    for (; v < count; ++v)
+    {
+        const MovedVertex moved = MoveVertex(skinVertices[v], boneMoves, boneCount);
+        const float lengthSquared = moved.normal.LengthSquared();
+        StoreVertex(vertices[v], moved, 1.0f / moved.weightSum, lengthSquared,
+                    lengthSquared > 0.0f ? 1.0f / std::sqrt(lengthSquared) : 1.0f);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "scene/BodyCast.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -27,6 +28,14 @@ const char* const kDefaultMaterial = "SYSTEM/lighted";
 bool IsMaterialProperty(int id)
 {
     return id >= cBody::kPropertyMaterial0 && id < cBody::kBodyPropertyEnd;
+}
+
+static_assert(sizeof(cVector) == 3 * sizeof(float), "vectors are compared as their bytes");
+
+// Equal to the bit: -0 is not 0, and a NaN is the same NaN.
+bool SameBits(const cVector& a, const cVector& b)
+{
+    return std::memcmp(&a, &b, sizeof(cVector)) == 0;
 }
 } // namespace
 
@@ -187,8 +196,23 @@ void cBody::SetLocalMatrix(const cMatrix& matrix)
     SetPosition(matrix.GetRow(3));
 }
 
+bool cBody::DirectionAlreadySet(const cVector& direction) const
+{
+    if (!DirectionKnown || !SameBits(direction, DirectionAsked))
+        return false;
+    for (int row = 0; row < 3; ++row)
+    {
+        if (!SameBits(LocalMatrix.GetRow(row), DirectionRows[row]))
+            return false;
+    }
+    return true;
+}
+
 void cBody::SetDirection(const cVector& direction)
 {
+    FinishPose();
+    if (DirectionAlreadySet(direction))
+        return;
     cVector forward = direction.IsZero() ? cVector(0, 1, 0) : direction;
     forward.Normalise();
     cVector side = cVector(0, 0, -1).Cross(forward);
@@ -197,10 +221,14 @@ void cBody::SetDirection(const cVector& direction)
         side = cVector(1, 0, 0);
     side.Normalise();
     const cVector third = forward.Cross(side);
-    FinishPose();
     LocalMatrix.SetRow(0, side);
     LocalMatrix.SetRow(1, forward);
     LocalMatrix.SetRow(2, -third);
+    DirectionKnown = true;
+    DirectionAsked = direction;
+    DirectionRows[0] = LocalMatrix.GetRow(0);
+    DirectionRows[1] = LocalMatrix.GetRow(1);
+    DirectionRows[2] = LocalMatrix.GetRow(2);
 }
 
 // ---- The frame walks ----

@@ -168,10 +168,18 @@ protected:
 
 private:
     cBody* FindSibling(const cString& siblingName) const;
+    // Whether rows 0-2 still hold, to the bit, what SetDirection made of this same direction last time.
+    bool DirectionAlreadySet(const cVector& direction) const;
     void DestroyChildren();
 
     cArray<cBodyModel*> Models{16};
     int AnimatedModels = 0; // how many of Models animate: the others are not stepped
+    // The last direction SetDirection turned the body to, bit for bit, and the three rows that made.
+    // Steered bodies ask for the same heading step after step: while the rows still hold what that call
+    // wrote, asking again has nothing to do. Anything else that writes the rows fails the comparison.
+    bool DirectionKnown = false;
+    cVector DirectionAsked;
+    cVector DirectionRows[3];
     cArray<cBody*> Connections;
     cArray<cBody*> ConnectedFrom;
 };

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <typeinfo>
@@ -405,6 +407,55 @@ TEST_F(SceneTest, DirectionBuildsARotationAroundTheForwardAxisAndKeepsThePositio
     Run("World/Body/sp Position 1,2,3");
     EXPECT_EQ(body->GetPosition(), cVector(1, 2, 3));
     ExpectRowNear(body->GetLocalMatrix(), 1, {0, 1, 0});
+}
+
+// SetDirection skips a direction asked again while the rows are still the ones it made; whatever wrote the
+// rows in between, the rows after a SetDirection are those a fresh body makes of that direction.
+TEST_F(SceneTest, ADirectionAskedAgainGivesTheRowsOfAFreshBodyWhateverChangedTheRowsBetween)
+{
+    const cVector d{0.3f, -1.7f, 0.2f};
+    const cVector nearD{std::nextafter(d.x, 1.0f), d.y, d.z};
+    cMatrix turned;
+    turned.SetRow(0, {0, 1, 0});
+    turned.SetRow(1, {-1, 0, 0});
+    turned.SetRow(3, {4, 5, 6});
+    struct Step
+    {
+        const char* what;
+        std::function<void(cBody&)> between;
+        cVector asked;
+    };
+    const Step steps[] = {
+        {"first", [](cBody&) {}, d},
+        {"again", [](cBody&) {}, d},
+        {"rows replaced", [&](cBody& b) { b.SetLocalMatrix(turned); }, d},
+        {"one row changed",
+         [](cBody& b)
+         {
+             cMatrix m = b.GetLocalMatrix();
+             m.SetRow(2, m.GetRow(2) * -1.0f);
+             b.SetLocalMatrix(m);
+         },
+         d},
+        {"asked by property", [](cBody& b) { b.SetProperty("Direction", 0, 2.0f); }, d},
+        {"one bit away", [](cBody&) {}, nearD},
+        {"back", [](cBody&) {}, d},
+    };
+    cBody* body = AddBody("Body");
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.between(*body);
+        body->SetDirection(step.asked);
+        cBody* fresh = AddBody((std::string("Fresh ") + step.what).c_str());
+        fresh->SetDirection(step.asked);
+        for (int row = 0; row < 3; ++row)
+        {
+            const cVector mine = body->GetLocalMatrix().GetRow(row);
+            const cVector theirs = fresh->GetLocalMatrix().GetRow(row);
+            EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof mine), 0) << "row " << row;
+        }
+    }
 }
 
 // ---- Models and material properties ----
