@@ -275,6 +275,13 @@ cGroup* cInterpreter::GetGroup(const cString& groupName)
     return group;
 }
 
+cGroup* cInterpreter::GetGroup(const char* groupName)
+{
+    if (cGroup* group = groupRegistry.Find(groupName))
+        return group;
+    return GetGroup(cString(groupName));
+}
+
 cModule* cInterpreter::GetRootModule()
 {
     return root ? root : GetRoot();

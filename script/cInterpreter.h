@@ -39,6 +39,7 @@ public:
     void RunText(const char* text, int length);
 
     cGroup* GetGroup(const cString& groupName);
+    cGroup* GetGroup(const char* groupName);
     // The value of the constant named text in the module's class, or -1.
     int FindConstant(const cString& text, const cModule* module) const;
     void AddCommand(cModule* module, int id, const char* commandTemplate);

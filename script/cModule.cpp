@@ -291,7 +291,21 @@ cGroup* cModule::JoinGroup(const cString& groupName)
     cInterpreter* interpreter = cInterpreter::Get();
     if (!interpreter)
         return nullptr;
-    cGroup* group = interpreter->GetGroup(groupName);
+    return Enter(interpreter->GetGroup(groupName));
+}
+
+cGroup* cModule::JoinGroup(const char* groupName)
+{
+    if (cGroup* existing = groups.Find(groupName))
+        return existing;
+    cInterpreter* interpreter = cInterpreter::Get();
+    if (!interpreter)
+        return nullptr;
+    return Enter(interpreter->GetGroup(groupName));
+}
+
+cGroup* cModule::Enter(cGroup* group)
+{
     // A name that is free in the group stays as it is: the module only enters the group.
     if (!group->members.Find(name))
     {

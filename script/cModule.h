@@ -64,8 +64,11 @@ public:
 
     // Groups.
     cGroup* JoinGroup(const cString& groupName);
+    // The same for a literal name, without a temporary string when the group exists.
+    cGroup* JoinGroup(const char* groupName);
     void LeaveGroup(const cString& groupName);
     bool IsInGroup(const cString& groupName) const;
+    bool IsInGroup(const char* groupName) const { return groups.Find(groupName) != nullptr; }
 
     void Log(const cString& text, int level = 0) const;
 
@@ -82,6 +85,8 @@ private:
     // under a name that is free in all of them.
     void DetachName();
     void AttachName();
+    // Enters a group of the registry that the module is not in yet.
+    cGroup* Enter(cGroup* group);
     cProperty* FindStringProperty(const cString& propertyName) const;
     void WritePropertyLine(cString& output, const cString& indent, const cProperty& property) const;
 };
