@@ -184,11 +184,16 @@ bool IsSurelyMissing(const std::string& path)
 {
     std::string normalised(path);
     std::replace(normalised.begin(), normalised.end(), '\\', '/');
-    if (normalised.empty() || PathExists(normalised))
+    if (normalised.empty())
+        return false;
+    // Whatever lies at the path as given is an entry of its folder's listing, which is checked against
+    // the folder's time, so no look at the path itself is needed; only "." and ".." are never listed.
+    const std::vector<std::string> components = SplitComponents(normalised);
+    if (!components.empty() && (components.back() == "." || components.back() == ".."))
         return false;
     std::string folder;
     std::string found;
-    return LookInExactFolder(normalised, SplitComponents(normalised), folder, found) && found.empty();
+    return LookInExactFolder(normalised, components, folder, found) && found.empty();
 }
 
 void ForgetPathCache()

@@ -75,12 +75,16 @@ TEST_F(FileTest, ComponentsMatchExactlyFirstAndThenWithoutCase)
     EXPECT_FALSE(IsSurelyMissing("Data/Scripts/Levels/Level01.qsc"));
     EXPECT_FALSE(IsSurelyMissing("Data/scripts/Levels/Missing.qsc"));
     EXPECT_FALSE(IsSurelyMissing("Data/Scripts/Levels/"));
+    // The folder's listing answers without a look at the path itself; it never holds "." or "..".
+    EXPECT_FALSE(IsSurelyMissing("Data/Scripts/Levels/."));
+    EXPECT_FALSE(IsSurelyMissing("Data/Scripts/Levels/.."));
 }
 
 TEST_F(FileTest, AFileMadeRightAfterItsFolderWasLookedAtIsFoundInAnyCase)
 {
     WriteDisk("Data/Saves/First.qsc", "first");
     EXPECT_EQ(ReadThrough("saves/first.qsc"), "first");
+    EXPECT_TRUE(IsSurelyMissing("Data/Saves/Second.qsc"));
     struct stat before;
     ASSERT_EQ(stat((folder / "Data/Saves").c_str(), &before), 0);
     WriteDisk("Data/Saves/Second.qsc", "second");
@@ -88,6 +92,8 @@ TEST_F(FileTest, AFileMadeRightAfterItsFolderWasLookedAtIsFoundInAnyCase)
     // within the same tick.
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(utimensat(AT_FDCWD, (folder / "Data/Saves").c_str(), times, 0), 0);
+    EXPECT_FALSE(IsSurelyMissing("Data/Saves/Second.qsc"));
+    EXPECT_FALSE(IsSurelyMissing("Data/Saves/SECOND.qsc"));
     EXPECT_EQ(ReadThrough("saves/SECOND.qsc"), "second");
 }
 
