@@ -87,8 +87,8 @@ void EmptyKeepingBlocks(ModelFileData& model)
     for (ModelNode& node : model.nodes)
     {
         node.attached = true;
+        // The vertices stay: a mesh's are written over whole, and a node without one empties them.
         ModelMesh& mesh = node.mesh;
-        mesh.vertices.clear();
         mesh.skinned = false;
         mesh.skinVertices.clear();
         mesh.bones.clear();
@@ -148,7 +148,8 @@ bool cDecoder::ReadNode(int index)
         return false;
     if (node.hasMesh)
         return ReadMesh(index, node.mesh);
-    // Parts left from a model decoded before go; the rest of the mesh is empty already.
+    // Vertices and parts left from a model decoded before go; the rest of the mesh is empty already.
+    node.mesh.vertices.clear();
     node.mesh.parts.clear();
     return true;
 }
@@ -159,6 +160,8 @@ bool cDecoder::ReadMesh(int index, ModelMesh& mesh)
     if (!in.Int32(vertexCount) || vertexCount > ModelMesh::kMaxVertices ||
         !in.Holds(vertexCount, sizeof(ModelVertex)))
         return Fail(index, "its vertex count does not fit the file or 16-bit indices.");
+    // A block kept from a model decoded before already holds vertices, which the file's bytes write
+    // over: only those beyond it are made.
     mesh.vertices.resize(size_t(vertexCount));
     in.Bytes(mesh.vertices.data(), int64_t(vertexCount) * int64_t(sizeof(ModelVertex)));
     int32_t partCount = 0;
