@@ -138,6 +138,24 @@ int cSearchableList::Insert(cSearchable* object)
     return index;
 }
 
+int cSearchableList::InsertIfFree(cSearchable* object)
+{
+    if (!object)
+        return -1;
+    bool found = false;
+    const int index = Search(object->name.Text(), object->name.Length(), found);
+    if (found)
+        return -1;
+    items.Insert(index, object);
+    keys.Insert(index, KeyOf(object->name.Text(), object->name.Length()));
+    if (viewEnabled)
+    {
+        view.Add(object);
+        viewSorted = false;
+    }
+    return index;
+}
+
 void cSearchableList::Remove(cSearchable* object)
 {
     if (!object)
