@@ -1,15 +1,19 @@
 // cSearchableList: binary search by byte-wise name order, unique names on insertion, the ordered view.
 #include "base/cSearchableList.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 
 cSearchableList::NameKey cSearchableList::KeyOf(const char* name, int length)
 {
+    // The first eight bytes (zeros past a shorter name) read as one big-endian number.
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, name, size_t(length < 8 ? length : 8));
     uint64_t prefix = 0;
-    const int count = length < 8 ? length : 8;
-    for (int i = 0; i < 8; ++i)
-        prefix = prefix << 8 | (i < count ? uint8_t(name[i]) : 0u);
+    std::memcpy(&prefix, bytes, sizeof prefix);
+    if constexpr (std::endian::native == std::endian::little)
+        prefix = __builtin_bswap64(prefix);
     return {prefix, length};
 }
 
@@ -124,6 +128,24 @@ int cSearchableList::Insert(cSearchable* object)
         MakeUniqueName(*this, object);
         index = Search(object->name.Text(), object->name.Length(), found);
     }
+    items.Insert(index, object);
+    keys.Insert(index, KeyOf(object->name.Text(), object->name.Length()));
+    if (viewEnabled)
+    {
+        view.Add(object);
+        viewSorted = false;
+    }
+    return index;
+}
+
+int cSearchableList::InsertIfFree(cSearchable* object)
+{
+    if (!object)
+        return -1;
+    bool found = false;
+    const int index = Search(object->name.Text(), object->name.Length(), found);
+    if (found)
+        return -1;
     items.Insert(index, object);
     keys.Insert(index, KeyOf(object->name.Text(), object->name.Length()));
     if (viewEnabled)

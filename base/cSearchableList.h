@@ -23,6 +23,9 @@ public:
     // Renames the object until its name is free, inserts it in name order and, when the
     // view is on, appends it to the view. Returns its index.
     int Insert(cSearchable* object);
+    // Inserts the object only when no member carries its name yet (the object keeps its name);
+    // returns its index, or -1 when the name is taken.
+    int InsertIfFree(cSearchable* object);
     // Removes the object from the items when its name's slot holds exactly it, and every
     // occurrence of it from the view.
     void Remove(cSearchable* object);
@@ -72,6 +75,7 @@ public:
     T* At(int index) const { return static_cast<T*>(cSearchableList::At(index)); }
     T* OrderedAt(int index) { return static_cast<T*>(cSearchableList::OrderedAt(index)); }
     int Insert(T* object) { return cSearchableList::Insert(object); }
+    int InsertIfFree(T* object) { return cSearchableList::InsertIfFree(object); }
 };
 
 // Sorts pointers to named records by ascending key, or by value when the first one sorts by value.

@@ -775,15 +775,32 @@ void cGameWorld::ApplySkyColour()
 
 void cGameWorld::AttachStartEmitters()
 {
+    cArray<ceStart*> starts;
+    FindStarts(starts);
+    AttachStartEmitters(starts);
+}
+
+void cGameWorld::AttachStartEmitters(const cArray<ceStart*>& starts)
+{
     cParticleSystem* smoke = FindParticleHolder("ps_holesmoke");
-    for (int i = 0; i < children.Count(); ++i)
+    for (ceStart* start : starts)
     {
-        ceStart* start = dynamic_cast<ceStart*>(children.At(i));
-        if (!start)
-            continue;
         start->GlowEmitter().AddSystem(
             FindParticleHolder(start->GetSide() == 1 ? "ps_createglow1" : "ps_createglow0"));
         start->SmokeEmitter().AddSystem(smoke);
+    }
+}
+
+// The starts among the children in their order and, when camera is given, the first camera.
+void cGameWorld::FindStarts(cArray<ceStart*>& starts, ceCamera** camera) const
+{
+    for (int i = 0; i < children.Count(); ++i)
+    {
+        cModule* child = children.At(i);
+        if (ceStart* start = dynamic_cast<ceStart*>(child))
+            starts.Add(start);
+        if (camera && !*camera)
+            *camera = dynamic_cast<ceCamera*>(child);
     }
 }
 
@@ -824,34 +841,26 @@ void cGameWorld::CreateMissingEntities()
     }
 }
 
-void cGameWorld::RenumberReversedStarts()
+void cGameWorld::RenumberReversedStarts(const cArray<ceStart*>& starts)
 {
     if (!IsTwoPlayer() || !IsReversed())
         return;
     int sideZero = 0;
-    for (int i = 0; i < children.Count(); ++i)
+    for (const ceStart* start : starts)
     {
-        const ceStart* start = dynamic_cast<ceStart*>(children.At(i));
-        if (start && start->GetSide() == 0)
+        if (start->GetSide() == 0)
             ++sideZero;
     }
-    for (int i = 0; i < children.Count(); ++i)
+    for (ceStart* start : starts)
     {
-        ceStart* start = dynamic_cast<ceStart*>(children.At(i));
-        if (start && start->GetSide() == 0)
+        if (start->GetSide() == 0)
             start->SetIndex(sideZero - start->GetIndex() - 1);
     }
 }
 
-void cGameWorld::PlaceStartArrows()
+void cGameWorld::PlaceStartArrows(const cArray<ceStart*>& starts)
 {
-    RenumberReversedStarts();
-    cArray<ceStart*> starts;
-    for (int i = 0; i < children.Count(); ++i)
-    {
-        if (ceStart* start = dynamic_cast<ceStart*>(children.At(i)))
-            starts.Add(start);
-    }
+    RenumberReversedStarts(starts);
     for (ceStart* start : starts)
     {
         ceGameGizmo* arrow = static_cast<ceGameGizmo*>(SpawnEntity("StartArrow", "GAMEGIZMO"));
@@ -890,14 +899,13 @@ void cGameWorld::SetupAfterLoad()
     ApplySetupFog();
     if (!SetUp)
     {
-        if (!Camera)
-        {
-            for (int i = 0; i < children.Count() && !Camera; ++i)
-                Camera = dynamic_cast<ceCamera*>(children.At(i));
-        }
-        AttachStartEmitters();
+        // One walk over the children finds the starts and, when the world has none yet, its first
+        // camera. The entities made between do not add starts: no class they are spawned from is one.
+        cArray<ceStart*> starts;
+        FindStarts(starts, !Camera ? &Camera : nullptr);
+        AttachStartEmitters(starts);
         CreateMissingEntities();
-        PlaceStartArrows();
+        PlaceStartArrows(starts);
     }
     SetUpCamera();
     if (Layer->GetBodyCount() == 0)

@@ -224,9 +224,11 @@ private:
     void RegisterWorldProperties();
     void ApplySkyColour();
     void ApplySetupFog();
+    void FindStarts(cArray<ceStart*>& starts, ceCamera** camera = nullptr) const;
     void AttachStartEmitters();
+    void AttachStartEmitters(const cArray<ceStart*>& starts);
     void CreateMissingEntities();
-    void PlaceStartArrows();
+    void PlaceStartArrows(const cArray<ceStart*>& starts);
     void SetUpCamera();
     void RunSteps(float frameTime, float animationStep);
     void UpdateChildren(float step, float animationStep);
@@ -252,7 +254,7 @@ private:
     void RelinkParticleSystems();
     void ForgetEntity(cBody* body);
     void ForgetInGameEntities(const cBody* body);
-    void RenumberReversedStarts();
+    void RenumberReversedStarts(const cArray<ceStart*>& starts);
     void AwardGatherersMedal(const ceBug& bug, const cString& bugClass);
     cBody* SpawnFixed(cBody* existing, const char* entityName, const char* entityClassName);
     float NextRandom();

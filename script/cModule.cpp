@@ -92,37 +92,34 @@ void cModule::CommitProperty(cProperty& property)
 cProperty* cModule::RegisterProperty(const char* propertyName, int id, float defaultValue,
                                      int propertySortKey)
 {
-    if (properties.Find(propertyName))
+    // One search both refuses a taken name and gives the free name's place.
+    cProperty* property = QNEW cProperty(propertyName);
+    if (properties.InsertIfFree(property) < 0)
     {
+        delete property;
         Log(cString("Cannot register property '") + propertyName + "'. Name already exists.", 3);
         return nullptr;
     }
-    cProperty* property = QNEW cProperty;
-    property->name = propertyName;
-    property->label = propertyName;
     property->id = id;
     property->sortKey = propertySortKey;
     property->values.Add(defaultValue);
-    properties.Insert(property);
     return property;
 }
 
 cProperty* cModule::RegisterStringProperty(const char* propertyName, int id, const char* defaultText,
                                            int propertySortKey)
 {
-    if (properties.Find(propertyName))
+    cProperty* property = QNEW cProperty(propertyName);
+    if (properties.InsertIfFree(property) < 0)
     {
+        delete property;
         Log(cString("Cannot register property '") + propertyName + "'. Name already exists.", 3);
         return nullptr;
     }
-    cProperty* property = QNEW cProperty;
-    property->name = propertyName;
-    property->label = propertyName;
     property->id = id;
     property->sortKey = propertySortKey;
     property->text = defaultText;
     property->isString = true;
-    properties.Insert(property);
     return property;
 }
 

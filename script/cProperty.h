@@ -10,6 +10,8 @@ class cProperty : public cSearchable
 {
 public:
     cProperty() = default;
+    // Named and labelled by the name from the start, with no default label to replace.
+    explicit cProperty(const char* propertyName) : label(propertyName) { name = propertyName; }
 
     // A component beyond the count reads as 0.
     float Get(int component) const

@@ -86,6 +86,33 @@ TEST(cSearchableList, ItemsStayInByteOrder)
     for (const char* name : {"item", "Item", "b", "Ab", "a", "B"})
         list.Insert(records.Make(name));
     EXPECT_EQ(Names(list), (std::vector<std::string>{"Ab", "B", "Item", "a", "b", "item"}));
+
+    // Bytes above 127 sort after every letter, and names of seven, eight and nine bytes sharing
+    // their start sort by length, each found by its whole name.
+    cSearchableList mixed;
+    for (const char* name :
+         {"\xc3\xa9t\xc3\xa9", "zebra", "Waypoint", "Waypoin", "Waypoint1", "Waypoinu", "~"})
+        mixed.Insert(records.Make(name));
+    EXPECT_EQ(Names(mixed), (std::vector<std::string>{"Waypoin", "Waypoint", "Waypoint1", "Waypoinu", "zebra",
+                                                      "~", "\xc3\xa9t\xc3\xa9"}));
+    for (int i = 0; i < mixed.Count(); ++i)
+        EXPECT_EQ(mixed.Find(mixed.At(i)->name), mixed.At(i)) << mixed.At(i)->name.Text();
+}
+
+TEST(cSearchableList, InsertIfFreeRefusesATakenNameAndKeepsTheList)
+{
+    cSearchableList list;
+    Records records;
+    cSearchable* first = records.Make("Speed");
+    EXPECT_EQ(list.InsertIfFree(first), 0);
+    cSearchable* twin = records.Make("Speed");
+    EXPECT_EQ(list.InsertIfFree(twin), -1);
+    EXPECT_EQ(twin->name, cString("Speed")) << "a refused object keeps its name";
+    EXPECT_EQ(list.Find("Speed"), first);
+    EXPECT_EQ(list.InsertIfFree(records.Make("Armour")), 0);
+    EXPECT_EQ(list.InsertIfFree(records.Make("Wings")), 2);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Armour", "Speed", "Wings"}));
+    EXPECT_EQ(list.InsertIfFree(nullptr), -1);
 }
 
 TEST(cSearchableList, EveryByteOfANameCountsEvenAZero)
