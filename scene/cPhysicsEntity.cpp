@@ -7,6 +7,7 @@
 #include "script/cInterpreter.h"
 
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace
 {
@@ -137,7 +138,10 @@ void cPhysicsEntity::Integrate(float step)
     PhysicsPosition += Velocity * step;
     if (RotationEnabled)
         IntegrateOrientation(step);
-    LocalMatrix.SetRow(3, PhysicsPosition);
+    // Row 3 in one 16-byte store (its fourth float rewritten as it was): UpdateBounds reads the row back
+    // at once, and a load spanning two narrower stores waits for them to reach the cache.
+    float* const row = LocalMatrix.m[3];
+    _mm_storeu_ps(row, _mm_set_ps(row[3], PhysicsPosition.z, PhysicsPosition.y, PhysicsPosition.x));
     UpdateBounds();
     if (LinearDamping != 0.0f)
         LinearMomentum *= std::fmax(0.0f, 1.0f - step * LinearDamping);
