@@ -122,18 +122,21 @@ inline cMatrix cMatrix::Rotation(const cVector& axis, float angle)
     return result;
 }
 
+// Each element is ((((0 + a0 * b0) + a1 * b1) + a2 * b2) + a3 * b3), summed in that order; the four
+// elements of a row are worked out side by side, one lane each, which gives the same bits as one at a
+// time (a lane's multiply and add round as the single ones do) in a quarter of the instructions.
 inline cMatrix cMatrix::operator*(const cMatrix& other) const
 {
+    typedef float Lanes __attribute__((vector_size(16)));
+    Lanes rows[4];
+    __builtin_memcpy(rows, other.m, sizeof rows);
     cMatrix result;
     for (int row = 0; row < 4; ++row)
     {
-        for (int column = 0; column < 4; ++column)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += m[row][k] * other.m[k][column];
-            result.m[row][column] = sum;
-        }
+        Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (int k = 0; k < 4; ++k)
+            sum += m[row][k] * rows[k];
+        __builtin_memcpy(result.m[row], &sum, sizeof sum);
     }
     return result;
 }

@@ -470,6 +470,17 @@ void cAnimatedObject::PrefetchNode(const cBone& node)
     __builtin_prefetch(&node.Killed);
 }
 
+void cAnimatedObject::PrefetchPlacing(const cBone& node)
+{
+    // Its table of operations, for the pending pose, and the matrices placing writes.
+    __builtin_prefetch(&node);
+    __builtin_prefetch(&node.Killed);
+    __builtin_prefetch(&node.PoseRotation);
+    __builtin_prefetch(&node.LocalMatrix, 1);
+    __builtin_prefetch(&node.SkeletonMatrix, 1);
+    __builtin_prefetch(&node.WorldMatrix, 1);
+}
+
 template <typename Value, typename Read>
 Value cAnimatedObject::FirstEntryValue(int first, int count, Read read) const
 {
@@ -541,8 +552,8 @@ void cAnimatedObject::RenderNodes(bool queue)
     Hidden.SetCount(PoseOrder.Count());
     for (int i = 0; i < PoseOrder.Count(); ++i)
     {
-        if (i + 2 < PoseOrder.Count())
-            PrefetchNode(*PoseOrder[i + 2].node);
+        if (i + 3 < PoseOrder.Count())
+            PrefetchPlacing(*PoseOrder[i + 3].node);
         const PoseEntry& entry = PoseOrder[i];
         cBone& node = *entry.node;
         Hidden[i] = (entry.parent >= 0 && Hidden[entry.parent]) || node.Killed || node.Suspended;

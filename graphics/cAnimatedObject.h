@@ -92,6 +92,8 @@ private:
     Value FirstEntryValue(int first, int count, Read read) const;
     // Asks for the parts of a node the passes read first, ahead of the pass reaching it.
     static void PrefetchNode(const cBone& node);
+    // Asks for the parts of a node the render pass reads and writes in placing it.
+    static void PrefetchPlacing(const cBone& node);
     // The flat render pass: every node placed, then every mesh drawn.
     void RenderNodes(bool queue);
 

@@ -5,6 +5,7 @@
 #include "graphics/cSkinBone.h"
 
 #include <cmath>
+#include <cstddef>
 #ifdef __SSE__
 #include <xmmintrin.h>
 #endif
@@ -48,15 +49,17 @@ Lanes SquareRoots(Lanes lanes)
 }
 
 // A skin vertex moved by its bones before the division by its weights and the normal's length: a vertex
-// that follows nothing keeps its place and its normal, with weightSum 0.
+// that follows nothing keeps its place and its normal, with weightSum 0. The last lane of each is spare.
 struct MovedVertex
 {
-    cVector position;
-    cVector normal;
+    Lanes position;
+    Lanes normal;
     float weightSum;
 };
 
-MovedVertex MoveVertex(const cSkin::SkinVertex& skin, const cArray<cMatrix>& boneMoves, int boneCount)
+// Inlined into the loop, so the moved vertices stay in registers on their way to the divisions.
+inline __attribute__((always_inline)) MovedVertex MoveVertex(const cSkin::SkinVertex& skin,
+                                                             const cArray<cMatrix>& boneMoves, int boneCount)
 {
     const cVector& p = skin.position;
     const cVector& n = skin.normal;
@@ -76,28 +79,31 @@ MovedVertex MoveVertex(const cSkin::SkinVertex& skin, const cArray<cMatrix>& bon
         turned += w * TurnDirection(n, m);
     }
     if (weightSum == 0.0f)
-        return {p, n, 0.0f};
-    return {cVector(moved[0], moved[1], moved[2]), cVector(turned[0], turned[1], turned[2]), weightSum};
+        return {Lanes{p.x, p.y, p.z, 0.0f}, Lanes{n.x, n.y, n.z, 0.0f}, 0.0f};
+    return {moved, turned, weightSum};
+}
+
+// x * x + y * y + z * z, as cVector::LengthSquared sums it.
+inline float LengthSquared(Lanes v)
+{
+    return v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
 }
 
 // The vertex divided by its weights (unless it follows nothing) and its normal by its length (unless it
-// has none), written to the drawn vertex.
-template <typename Vertex>
-void StoreVertex(Vertex& vertex, const MovedVertex& moved, float scale, float lengthSquared,
-                 float lengthScale)
+// has none), written to the drawn vertex. Each component is multiplied on its own lane, as one at a time.
+inline __attribute__((always_inline)) void StoreVertex(cSkin::LitVertex& vertex, const MovedVertex& moved,
+                                                       float scale, float lengthSquared, float lengthScale)
 {
-    cVector position = moved.position;
-    cVector normal = moved.normal;
-    if (moved.weightSum != 0.0f)
-        position *= scale;
-    if (lengthSquared > 0.0f)
-        normal *= lengthScale;
-    vertex.x = position.x;
-    vertex.y = position.y;
-    vertex.z = position.z;
-    vertex.nx = normal.x;
-    vertex.ny = normal.y;
-    vertex.nz = normal.z;
+    static_assert(offsetof(cSkin::LitVertex, nz) == offsetof(cSkin::LitVertex, x) + 5 * sizeof(float),
+                  "position and normal are six floats in a row");
+    const Lanes position = moved.weightSum != 0.0f ? moved.position * scale : moved.position;
+    const Lanes normal = lengthSquared > 0.0f ? moved.normal * lengthScale : moved.normal;
+    typedef int Picks __attribute__((vector_size(16)));
+    // x, y, z, nx, then ny, nz: two stores of what the registers hold.
+    const Lanes first = __builtin_shuffle(position, normal, Picks{0, 1, 2, 4});
+    const Lanes second = __builtin_shuffle(normal, Picks{1, 2, 1, 2});
+    __builtin_memcpy(&vertex.x, &first, sizeof first);
+    __builtin_memcpy(&vertex.ny, &second, 2 * sizeof(float));
 }
 } // namespace
 
@@ -177,9 +183,30 @@ void cSkin::MoveBones(bool still)
     // identity does.
     const int boneCount = bones.Count();
     boneMoves.SetCount(boneCount + (still ? 1 : 0));
-    for (int b = 0; b < boneCount; ++b)
-        boneMoves[b] =
-            bones[b] ? bones[b]->GetInverseBindMatrix() * bones[b]->GetSkeletonMatrix() : cMatrix();
+    // The bones lie apart in memory and their parts a skin reads are seldom cached: a batch of them is
+    // asked for at once, first the bones, then the matrices they answer with, then multiplied.
+    constexpr int kBatch = 16;
+    const cMatrix* inverseBinds[kBatch];
+    const cMatrix* skeletons[kBatch];
+    for (int first = 0; first < boneCount; first += kBatch)
+    {
+        const int end = first + kBatch < boneCount ? first + kBatch : boneCount;
+        for (int b = first; b < end; ++b)
+            __builtin_prefetch(bones[b]);
+        for (int b = first; b < end; ++b)
+        {
+            if (!bones[b])
+                continue;
+            inverseBinds[b - first] = &bones[b]->GetInverseBindMatrix();
+            skeletons[b - first] = &bones[b]->GetSkeletonMatrix();
+            __builtin_prefetch(inverseBinds[b - first]);
+            __builtin_prefetch(&inverseBinds[b - first]->m[2]);
+            __builtin_prefetch(skeletons[b - first]);
+            __builtin_prefetch(&skeletons[b - first]->m[2]);
+        }
+        for (int b = first; b < end; ++b)
+            boneMoves[b] = bones[b] ? *inverseBinds[b - first] * *skeletons[b - first] : cMatrix();
+    }
     if (still)
         boneMoves[boneCount] = cMatrix();
 }
@@ -273,8 +300,8 @@ void cSkin::SkinVertices()
         const MovedVertex d = MoveVertex(skinVertices[v + 3], boneMoves, boneCount);
         const Lanes ones = {1.0f, 1.0f, 1.0f, 1.0f};
         const Lanes scales = ones / Lanes{a.weightSum, b.weightSum, c.weightSum, d.weightSum};
-        const Lanes lengthsSquared = {a.normal.LengthSquared(), b.normal.LengthSquared(),
-                                      c.normal.LengthSquared(), d.normal.LengthSquared()};
+        const Lanes lengthsSquared = {LengthSquared(a.normal), LengthSquared(b.normal),
+                                      LengthSquared(c.normal), LengthSquared(d.normal)};
         const Lanes lengthScales = ones / SquareRoots(lengthsSquared);
         StoreVertex(vertices[v], a, scales[0], lengthsSquared[0], lengthScales[0]);
         StoreVertex(vertices[v + 1], b, scales[1], lengthsSquared[1], lengthScales[1]);
@@ -284,7 +311,7 @@ void cSkin::SkinVertices()
     for (; v < count; ++v)
     {
         const MovedVertex moved = MoveVertex(skinVertices[v], boneMoves, boneCount);
-        const float lengthSquared = moved.normal.LengthSquared();
+        const float lengthSquared = LengthSquared(moved.normal);
         StoreVertex(vertices[v], moved, 1.0f / moved.weightSum, lengthSquared,
                     lengthSquared > 0.0f ? 1.0f / std::sqrt(lengthSquared) : 1.0f);
     }
