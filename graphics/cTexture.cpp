@@ -299,8 +299,10 @@ void cTexture::CopyChannel(cTexture& source, int sourceChannel, cTexture& target
         source.Log("Copy from '" + source.name + "' failed! Resampling needed.", kLogProblem);
         return;
     }
+    // Filters other than nearest and bilinear copy without resampling, as filter 0 does.
+    const bool resamples = filter == cChannelData::kNearest || filter == cChannelData::kBilinear;
     cChannelData::Copy(*source.channels, sourceChannel, *target.channels, targetChannel,
-                       cChannelData::eFilter(filter));
+                       resamples ? cChannelData::eFilter(filter) : cChannelData::kNoResample);
     target.changed = true;
 }
 

@@ -351,6 +351,22 @@ TEST_F(TextureTest, TexturesOfOtherSizesNeedAFilterAndTheLinearOneInterpolates)
     EXPECT_TRUE(TakePrinted().empty());
 }
 
+// A script may name any number as the filter: one the engine does not know copies as filter 0 does.
+TEST_F(TextureTest, AnUnknownFilterCopiesWithoutResampling)
+{
+    Filled("narrow", 2, 1.0f, 0.0f, 0.0f, 0.0f);
+    cTexture* same = Filled("same", 2, 0.5f, 0.5f, 0.5f, 0.5f);
+    cTexture* wide = Filled("wide", 4, 0.5f, 0.5f, 0.5f, 0.5f);
+    TakePrinted();
+    Run("Renderer/ResourceManager/CopyChannel narrow a wide r 8");
+    EXPECT_EQ(TakePrinted(), std::vector<std::string>{
+                                 "narrow[TEXTURE]: Warning: Copy from 'narrow' failed! Resampling needed."});
+    EXPECT_FLOAT_EQ(At(*wide, cChannelData::kRed, 1, 1), 0.5f) << "left as it was";
+    Run("Renderer/ResourceManager/CopyChannel narrow a same r -3");
+    EXPECT_TRUE(TakePrinted().empty());
+    EXPECT_FLOAT_EQ(At(*same, cChannelData::kRed, 1, 1), 1.0f);
+}
+
 TEST_F(TextureTest, TheBrandLogoBesideTheDataFolderIsLoadedWithTheResourceManager)
 {
     DestroyRenderer();
