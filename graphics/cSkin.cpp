@@ -98,10 +98,10 @@ inline __attribute__((always_inline)) void StoreVertex(cSkin::LitVertex& vertex,
                   "position and normal are six floats in a row");
     const Lanes position = moved.weightSum != 0.0f ? moved.position * scale : moved.position;
     const Lanes normal = lengthSquared > 0.0f ? moved.normal * lengthScale : moved.normal;
-    typedef int Picks __attribute__((vector_size(16)));
-    // x, y, z, nx, then ny, nz: two stores of what the registers hold.
-    const Lanes first = __builtin_shuffle(position, normal, Picks{0, 1, 2, 4});
-    const Lanes second = __builtin_shuffle(normal, Picks{1, 2, 1, 2});
+    // x, y, z, nx, then ny, nz: two stores of what the registers hold (lanes picked by index, which
+    // every compiler of vector types takes).
+    const Lanes first = {position[0], position[1], position[2], normal[0]};
+    const Lanes second = {normal[1], normal[2], normal[1], normal[2]};
     __builtin_memcpy(&vertex.x, &first, sizeof first);
     __builtin_memcpy(&vertex.ny, &second, 2 * sizeof(float));
 }
