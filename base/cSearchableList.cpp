@@ -116,6 +116,18 @@ void cSearchableList::MakeUniqueName(const cSearchableList& list, cSearchable* o
     object->name.Assign(text.data(), int(text.size()));
 }
 
+int cSearchableList::InsertAt(int index, cSearchable* object)
+{
+    items.Insert(index, object);
+    keys.Insert(index, KeyOf(object->name.Text(), object->name.Length()));
+    if (viewEnabled)
+    {
+        view.Add(object);
+        viewSorted = false;
+    }
+    return index;
+}
+
 int cSearchableList::Insert(cSearchable* object)
 {
     if (!object)
@@ -128,14 +140,7 @@ int cSearchableList::Insert(cSearchable* object)
         MakeUniqueName(*this, object);
         index = Search(object->name.Text(), object->name.Length(), found);
     }
-    items.Insert(index, object);
-    keys.Insert(index, KeyOf(object->name.Text(), object->name.Length()));
-    if (viewEnabled)
-    {
-        view.Add(object);
-        viewSorted = false;
-    }
-    return index;
+    return InsertAt(index, object);
 }
 
 int cSearchableList::InsertIfFree(cSearchable* object)
@@ -146,14 +151,7 @@ int cSearchableList::InsertIfFree(cSearchable* object)
     const int index = Search(object->name.Text(), object->name.Length(), found);
     if (found)
         return -1;
-    items.Insert(index, object);
-    keys.Insert(index, KeyOf(object->name.Text(), object->name.Length()));
-    if (viewEnabled)
-    {
-        view.Add(object);
-        viewSorted = false;
-    }
-    return index;
+    return InsertAt(index, object);
 }
 
 void cSearchableList::Remove(cSearchable* object)

@@ -45,6 +45,8 @@ public:
 
 private:
     int Search(const char* name, int length, bool& found) const;
+    // Puts the object at its found place in the items, the keys and the view; returns the index.
+    int InsertAt(int index, cSearchable* object);
     void EnableView();
     void SortView();
 

@@ -283,12 +283,7 @@ cModule* cModule::GetRoot()
 
 cGroup* cModule::JoinGroup(const cString& groupName)
 {
-    if (cGroup* existing = groups.Find(groupName))
-        return existing;
-    cInterpreter* interpreter = cInterpreter::Get();
-    if (!interpreter)
-        return nullptr;
-    return Enter(interpreter->GetGroup(groupName));
+    return JoinGroup(groupName.Text());
 }
 
 cGroup* cModule::JoinGroup(const char* groupName)
