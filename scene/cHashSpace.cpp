@@ -6,7 +6,6 @@
 #include "scene/cBoundedObject.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -42,9 +41,38 @@ int32_t ParentIndex(int32_t index)
     return index >= 0 ? index / 2 : -((-index + 1) / 2);
 }
 
+// Writes the decimal text of value at out, as printf's %d does, and returns the end.
+char* AppendDecimal(char* out, int32_t value)
+{
+    uint32_t magnitude = uint32_t(value);
+    if (value < 0)
+    {
+        *out++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    char digits[10];
+    int count = 0;
+    do
+    {
+        digits[count++] = char('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0u);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
+// "level:x,y,z". Every cell lookup makes one, so it is written by hand rather than through printf.
 void FormatKey(char (&key)[48], int32_t level, int32_t x, int32_t y, int32_t z)
 {
-    std::snprintf(key, sizeof key, "%d:%d,%d,%d", int(level), int(x), int(y), int(z));
+    char* out = AppendDecimal(key, level);
+    *out++ = ':';
+    out = AppendDecimal(out, x);
+    *out++ = ',';
+    out = AppendDecimal(out, y);
+    *out++ = ',';
+    out = AppendDecimal(out, z);
+    *out = '\0';
 }
 
 // The floats that surely fall in cell index, [low, high]: they lie inside the cell by more than the

@@ -5,6 +5,7 @@
 #include "tests/scene/SceneFixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -88,6 +89,26 @@ TEST_F(HashSpaceTest, ACellIsMadeWithItsChainOfCoarserCells)
     EXPECT_EQ(hash.FindSection(2, 3, -3, 4, false), nullptr);
     hash.Clear();
     EXPECT_EQ(hash.GetSectionCount(), 0);
+}
+
+TEST_F(HashSpaceTest, CellKeysSpellEveryIndexInFullDecimal)
+{
+    const struct
+    {
+        int32_t level, x, y, z;
+        const char* key;
+    } cases[] = {
+        {0, 0, 0, 0, "0:0,0,0"},
+        {3, -1, 10, -100, "3:-1,10,-100"},
+        {12, INT32_MIN, INT32_MAX, -999999999, "12:-2147483648,2147483647,-999999999"},
+    };
+    for (const auto& c : cases)
+    {
+        const cHashSection* cell = hash.FindSection(c.level, c.x, c.y, c.z, true);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(std::string(cell->name.Text()), c.key);
+        EXPECT_EQ(hash.FindSection(c.level, c.x, c.y, c.z, false), cell);
+    }
 }
 
 TEST_F(HashSpaceTest, InsertingTwiceWarnsOnceAndChangesNothing)
