@@ -9,20 +9,30 @@ namespace
 {
 constexpr int kPrefetchAhead = 4;
 
+// Every component within +-1e18: products of two such stay far from overflow.
+bool Modest(const cVector& v)
+{
+    constexpr float kModest = 1e18f;
+    return std::fabs(v.x) <= kModest && std::fabs(v.y) <= kModest && std::fabs(v.z) <= kModest;
+}
+
+const cMatrix kNoTurn = cMatrix::Zero();
+
 // One side of a contact as the impulses see it: immovable sides have no inverse mass or inertia.
 struct ContactSide
 {
     cPhysicsEntity* entity;
     bool responds;
+    bool turns;     // a dynamic entity that rotates: only such an entity has an inertia to turn against
     cVector offset; // from the entity's position to the contact point
     float inverseMass;
-    cMatrix inverseInertia;
+    const cMatrix* inverseInertia;
 
     ContactSide(cPhysicsEntity* e, bool respondsToOther, const cVector& point)
-        : entity(e), responds(respondsToOther), offset(point - e->GetPhysicsPosition()),
+        : entity(e), responds(respondsToOther), turns(e->IsDynamic() && e->IsRotationEnabled()),
+          offset(point - e->GetPhysicsPosition()),
           inverseMass(e->IsDynamic() && e->GetMass() != 0.0f ? 1.0f / e->GetMass() : 0.0f),
-          inverseInertia(e->IsDynamic() && e->IsRotationEnabled() ? e->GetInverseWorldInertia()
-                                                                  : cMatrix::Zero())
+          inverseInertia(turns ? &e->GetInverseWorldInertia() : &kNoTurn)
     {
     }
 
@@ -31,10 +41,15 @@ struct ContactSide
         return entity->IsDynamic() ? entity->GetVelocity() + offset.Cross(entity->GetAngularVelocity())
                                    : cVector();
     }
-    // What an impulse along the unit direction k does to the speed at the contact point.
+    // What an impulse along the unit direction k does to the speed at the contact point. Against the
+    // zero inertia of a side that does not turn, with finite operands, every step yields a zero: +0 or -0,
+    // which an addition to the masses' sum cannot tell apart unless that sum is zero too, and then no
+    // impulse follows either way. So the product is skipped there.
     float Response(const cVector& k) const
     {
-        const cVector turn = inverseInertia.TransformPoint(offset.Cross(k));
+        if (!turns && Modest(offset) && Modest(k))
+            return 0.0f;
+        const cVector turn = inverseInertia->TransformPoint(offset.Cross(k));
         return k.Dot(turn.Cross(offset));
     }
 };
