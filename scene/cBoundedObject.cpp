@@ -13,7 +13,7 @@ cBoundedObject::~cBoundedObject()
 void cBoundedObject::SetPosition(const cVector& position)
 {
     cBody::SetPosition(position);
-    UpdateBounds();
+    PlaceBounds(position.x, position.y, position.z);
 }
 
 void cBoundedObject::SetBox(const cVector& boxMin, const cVector& boxMax)
@@ -23,11 +23,10 @@ void cBoundedObject::SetBox(const cVector& boxMin, const cVector& boxMax)
     UpdateBounds();
 }
 
-void cBoundedObject::UpdateBounds()
+void cBoundedObject::PlaceBounds(float x, float y, float z)
 {
-    const cVector position = GetPosition();
-    WorldBoxMin = position + BoxMin;
-    WorldBoxMax = position + BoxMax;
+    WorldBoxMin = cVector(x, y, z) + BoxMin;
+    WorldBoxMax = cVector(x, y, z) + BoxMax;
 }
 
 void cBoundedObject::ComputeBoundingSphere()

@@ -20,7 +20,15 @@ public:
     using cBody::SetPosition;
 
     // The world box follows the position.
-    virtual void UpdateBounds();
+    void UpdateBounds()
+    {
+        const cVector position = GetPosition();
+        PlaceBounds(position.x, position.y, position.z);
+    }
+    // The world box follows the position (x, y, z), which the caller has just given the body: a caller
+    // that has the position at hand spares reading it back from the matrix it was just written to. Three
+    // floats, not a vector: they may come from one of the boxes, and they travel in registers.
+    virtual void PlaceBounds(float x, float y, float z);
     // Sets BoundingRadius; shapes know how.
     virtual void ComputeBoundingSphere();
     // A cube of +-BoundingRadius, then the world box.
@@ -40,6 +48,12 @@ public:
     const HashCellRange& GetCellRange() const { return CellRange; }
     const cArray<cHashSection*>& GetCells() const { return Cells; }
     const cArray<cBoundedObject*>& GetNeighbours() const { return Neighbours; }
+    // For each neighbour, in the same order, its PhysicsSlot as it was when the two were paired.
+    const cArray<int32_t>& GetNeighbourSlots() const { return NeighbourSlots; }
+    // Where the physics set that lists the object keeps the object's box for the contact pass; -1 while
+    // no set lists it. A set gives it before it hashes the object and takes it back after it has removed
+    // the object from the hash, so that the slot stays fixed while any neighbour list holds it.
+    int32_t GetPhysicsSlot() const { return PhysicsSlot; }
 
     // The world boxes touch or overlap, borders included.
     static bool BoxesOverlap(const cBoundedObject& a, const cBoundedObject& b)
@@ -58,10 +72,13 @@ protected:
 
 private:
     friend class cHashSpace;
+    friend class cPhysicsSet;
 
     HashCellRange CellRange;
     cArray<cHashSection*> Cells;
     cArray<cBoundedObject*> Neighbours;
+    cArray<int32_t> NeighbourSlots;
+    int32_t PhysicsSlot = -1;
     // The insertion that last paired this object, so that one insertion pairs two objects once.
     uint64_t PairMark = 0;
     // The hash said once that the box covers too many cells; an object that size says it no more.

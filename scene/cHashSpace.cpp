@@ -274,7 +274,9 @@ void cHashSpace::Pair(cBoundedObject* object, cBoundedObject* other, uint64_t ma
         return;
     other->PairMark = mark;
     object->Neighbours.Add(other);
+    object->NeighbourSlots.Add(other->PhysicsSlot);
     other->Neighbours.Add(object);
+    other->NeighbourSlots.Add(object->PhysicsSlot);
 }
 
 void cHashSpace::LinkDown(cBoundedObject* object, cHashSection* section, uint64_t mark)
@@ -296,8 +298,15 @@ void cHashSpace::RemoveObject(cBoundedObject* object)
         object->Cells.Remove(-1);
     }
     for (cBoundedObject* neighbour : object->Neighbours)
-        RemoveFromEnd(neighbour->Neighbours, object);
+    {
+        const int index = neighbour->Neighbours.Find(object);
+        if (index < 0)
+            continue;
+        neighbour->Neighbours.Remove(index);
+        neighbour->NeighbourSlots.Remove(index);
+    }
     object->Neighbours.Clear();
+    object->NeighbourSlots.Clear();
     object->CellRange.Level = 0;
     object->StayCellSize = 0.0f;
 }

@@ -140,15 +140,15 @@ void cPhysicsEntity::Integrate(float step)
     PhysicsPosition += Velocity * step;
     if (RotationEnabled)
         IntegrateOrientation(step);
-    // Row 3 in one 16-byte store (its fourth float rewritten as it was): UpdateBounds reads the row back
-    // at once, and a load spanning two narrower stores waits for them to reach the cache.
+        // Row 3 in one 16-byte store (its fourth float rewritten as it was): the body's update reads the row
+        // back soon, and a load spanning two narrower stores waits for them to reach the cache.
 #ifdef __SSE__
     float* const row = LocalMatrix.m[3];
     _mm_storeu_ps(row, _mm_set_ps(row[3], PhysicsPosition.z, PhysicsPosition.y, PhysicsPosition.x));
 #else
     LocalMatrix.SetRow(3, PhysicsPosition);
 #endif
-    UpdateBounds();
+    PlaceBounds(PhysicsPosition.x, PhysicsPosition.y, PhysicsPosition.z);
     if (LinearDamping != 0.0f)
         LinearMomentum *= std::fmax(0.0f, 1.0f - step * LinearDamping);
     if (AngularDamping != 0.0f)

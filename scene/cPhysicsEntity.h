@@ -133,7 +133,7 @@ protected:
         contact.B = other;
     }
 
-    // Flags first, beside the world box: the contact pass reads them together with the pass mark.
+    // Flags first, beside the world box: the contact pass reads them together with it.
     bool Collidable = true;
     bool Hittable = true;
     bool RecordContacts = false;
@@ -142,12 +142,6 @@ protected:
     bool InertiaDirty = true;
     bool BoundsDirty = true;
 
-private:
-    friend class cPhysicsSet;
-
-    uint64_t DetectMark = 0; // the contact pass that last tested from this entity
-
-protected:
     const eShapeType ShapeType = eShapeType::None;
     float Friction = 0.0f;
     float Restitution = 0.1f;
@@ -167,6 +161,8 @@ protected:
     cMatrix InverseWorldInertia;
 
 private:
+    friend class cPhysicsSet;
+
     void Integrate(float step);
     void IntegrateOrientation(float step);
 

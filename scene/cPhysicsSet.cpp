@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr int kPrefetchAhead = 4;
-
 // Every component within +-1e18: products of two such stay far from overflow.
 bool Modest(const cVector& v)
 {
@@ -81,6 +79,7 @@ void cPhysicsSet::AddEntity(cPhysicsEntity* entity)
         entity->OwningSet->RemoveEntity(entity);
     Entities.Add(entity);
     entity->OwningSet = this;
+    GiveSlot(entity);
     entity->ComputeBoundingBox();
     if (!entity->IsStatic())
         Hash.InsertObject(entity);
@@ -96,6 +95,7 @@ void cPhysicsSet::RemoveEntity(cPhysicsEntity* entity)
     entity->OwningSet = nullptr;
     if (!entity->IsStatic())
         cHashSpace::RemoveObject(entity);
+    TakeSlot(entity);
     // Sensors keep their contacts from one step to the next, and read them in between (a pick ray picks
     // from them): none may keep a contact with an entity that left, which may be deleted next.
     entity->Contacts.Clear();
@@ -117,11 +117,34 @@ void cPhysicsSet::Clear()
         if (!entity->IsStatic())
             cHashSpace::RemoveObject(entity);
         entity->OwningSet = nullptr;
+        entity->PhysicsSlot = -1;
         entity->Contacts.Clear();
     }
     Entities.Clear();
     ContactList.Clear();
+    Packed.Clear();
+    FreeSlots.Clear();
     Hash.Clear();
+}
+
+// A freed slot is taken again first; which entity gets which slot never shows outside the set.
+void cPhysicsSet::GiveSlot(cPhysicsEntity* entity)
+{
+    if (FreeSlots.Count() > 0)
+    {
+        entity->PhysicsSlot = FreeSlots[FreeSlots.Count() - 1];
+        FreeSlots.Remove(-1);
+        return;
+    }
+    entity->PhysicsSlot = Packed.Count();
+    Packed.Add(PackedEntity{});
+}
+
+void cPhysicsSet::TakeSlot(cPhysicsEntity* entity)
+{
+    if (entity->PhysicsSlot >= 0)
+        FreeSlots.Add(entity->PhysicsSlot);
+    entity->PhysicsSlot = -1;
 }
 
 void cPhysicsSet::Step()
@@ -139,15 +162,21 @@ void cPhysicsSet::Step()
 
 void cPhysicsSet::DetectContacts()
 {
-    const uint64_t pass = ++detectPass;
     for (cPhysicsEntity* entity : Entities)
+    {
         entity->Contacts.Clear();
+        PackedEntity& packed = Packed[entity->PhysicsSlot];
+        packed.BoxMin = entity->WorldBoxMin;
+        packed.BoxMax = entity->WorldBoxMax;
+        packed.Collidable = entity->Collidable;
+        packed.Tested = false;
+    }
     for (cPhysicsEntity* entity : Entities)
     {
         if (!entity->Collidable)
             continue;
         // From here on every pair with this entity counts as tested.
-        entity->DetectMark = pass;
+        Packed[entity->PhysicsSlot].Tested = true;
         if (entity->IsStatic())
             DetectFromStatic(entity);
         else
@@ -155,35 +184,31 @@ void cPhysicsSet::DetectContacts()
     }
 }
 
-// Only hash neighbours whose boxes touch; each pair once.
+// Only hash neighbours whose boxes touch (borders included); each pair once.
 void cPhysicsSet::DetectFromMoving(cPhysicsEntity* entity)
 {
-    const uint64_t pass = detectPass;
+    const PackedEntity& own = Packed[entity->PhysicsSlot];
     const cArray<cBoundedObject*>& neighbours = entity->GetNeighbours();
+    const int32_t* const slots = entity->GetNeighbourSlots().Data();
     const int count = neighbours.Count();
     for (int i = 0; i < count; ++i)
     {
-        // Crowds have long lists of neighbours spread over memory: ask for them ahead of use.
-        if (i + kPrefetchAhead < count)
-        {
-            const cPhysicsEntity* ahead = static_cast<const cPhysicsEntity*>(neighbours[i + kPrefetchAhead]);
-            __builtin_prefetch(&ahead->WorldBoxMin);
-            __builtin_prefetch(&ahead->DetectMark);
-        }
-        // The hash of a set holds only the set's entities.
-        cPhysicsEntity* other = static_cast<cPhysicsEntity*>(neighbours[i]);
-        if (other->DetectMark != pass && other->Collidable && cBoundedObject::BoxesOverlap(*entity, *other))
-            TestPair(entity, other, false);
+        const PackedEntity& other = Packed[slots[i]];
+        if (other.Tested || !other.Collidable)
+            continue;
+        if (own.BoxMin.x <= other.BoxMax.x && other.BoxMin.x <= own.BoxMax.x &&
+            own.BoxMin.y <= other.BoxMax.y && other.BoxMin.y <= own.BoxMax.y &&
+            own.BoxMin.z <= other.BoxMax.z && other.BoxMin.z <= own.BoxMax.z)
+            TestPair(entity, static_cast<cPhysicsEntity*>(neighbours[i]), false);
     }
 }
 
 // A static entity is tested against every entity, without a box test; two statics once.
 void cPhysicsSet::DetectFromStatic(cPhysicsEntity* entity)
 {
-    const uint64_t pass = detectPass;
     for (cPhysicsEntity* other : Entities)
     {
-        if (other->Collidable && !(other->IsStatic() && other->DetectMark == pass))
+        if (other->Collidable && !(other->IsStatic() && Packed[other->PhysicsSlot].Tested))
             TestPair(entity, other, true);
     }
 }

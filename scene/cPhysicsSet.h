@@ -47,10 +47,23 @@ private:
     void TestPair(cPhysicsEntity* entity, cPhysicsEntity* other, bool alwaysResolve);
     void Record(const Contact& contact, bool alwaysResolve);
     static void Resolve(const Contact& contact);
+    void GiveSlot(cPhysicsEntity* entity);
+    void TakeSlot(cPhysicsEntity* entity);
+
+    // What the contact pass reads of an entity, copied from it at the start of every pass. The pass
+    // walks the neighbour lists through these, side by side in one array, instead of through the
+    // entities spread over memory; nothing changes boxes or flags while the pass runs.
+    struct PackedEntity
+    {
+        cVector BoxMin; // the world box
+        cVector BoxMax;
+        bool Collidable;
+        bool Tested; // every pair with this entity is tested already in this pass
+    };
 
     cArray<cPhysicsEntity*> Entities;
-    cHashSpace Hash;
+    cHashSpace Hash; // holds only the set's entities
     cArray<Contact> ContactList;
-    // Raised by every contact pass; see cPhysicsEntity::DetectMark.
-    static inline uint64_t detectPass = 0;
+    cArray<PackedEntity> Packed; // by each entity's PhysicsSlot
+    cArray<int32_t> FreeSlots;
 };

@@ -10,7 +10,7 @@ class cpLine : public cPhysicsEntity
 public:
     cpLine();
 
-    void UpdateBounds() override {}
+    void PlaceBounds(float, float, float) override {}
     // The length of the segment.
     void ComputeBoundingSphere() override;
     // The box of both ends, in world coordinates.

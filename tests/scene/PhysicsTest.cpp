@@ -8,7 +8,9 @@
 #include "tests/scene/SceneFixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -437,6 +439,68 @@ TEST_F(PhysicsTest, TheSetListsAnEntityOnceAndForgetsItWhenItIsDeleted)
     other.RemoveEntity(b);
     EXPECT_EQ(other.GetEntityCount(), 0);
     EXPECT_EQ(b->GetCells().Count(), 0);
+}
+
+// The contact pass reads boxes through the slots kept beside the neighbour lists: after additions,
+// deletions, moves between sets and moves across cells, every listed slot must still be its neighbour's,
+// and the pass must find exactly the touching pairs.
+TEST_F(PhysicsTest, TheContactPassFindsEveryTouchingPairWhileEntitiesComeGoAndMove)
+{
+    uint32_t seed = 12345;
+    const auto random = [&seed](float range)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24) * range;
+    };
+    std::vector<cpSphere*> balls;
+    const auto addBall = [&]
+    {
+        const cVector at(random(40.0f) + 80.0f, random(40.0f), 0.0f);
+        const cVector velocity(random(60.0f) - 30.0f, random(60.0f) - 30.0f, 0.0f);
+        balls.push_back(Ball("Ball", at, 1.0f, velocity, 0.5f + random(1.5f)));
+    };
+    for (int i = 0; i < 40; ++i)
+        addBall();
+    cPhysicsSet elsewhere;
+    for (int step = 0; step < 120; ++step)
+    {
+        if (step % 7 == 3)
+        {
+            const size_t gone = size_t(random(float(balls.size())));
+            delete balls[gone];
+            balls.erase(balls.begin() + std::ptrdiff_t(gone));
+            addBall();
+        }
+        if (step % 11 == 5)
+        {
+            cpSphere* visitor = balls[size_t(random(float(balls.size())))];
+            elsewhere.AddEntity(visitor);
+            set.AddEntity(visitor);
+        }
+        for (cpSphere* ball : balls)
+            set.GetHash().Rehash(ball);
+        set.DetectContacts();
+        int touching = 0;
+        for (size_t i = 0; i < balls.size(); ++i)
+        {
+            const cArray<cBoundedObject*>& neighbours = balls[i]->GetNeighbours();
+            const cArray<int32_t>& slots = balls[i]->GetNeighbourSlots();
+            ASSERT_EQ(slots.Count(), neighbours.Count());
+            for (int n = 0; n < neighbours.Count(); ++n)
+                ASSERT_EQ(slots[n], neighbours[n]->GetPhysicsSlot()) << "step " << step;
+            for (size_t j = i + 1; j < balls.size(); ++j)
+            {
+                ASSERT_NE(balls[i]->GetPhysicsSlot(), balls[j]->GetPhysicsSlot());
+                const float apart =
+                    (balls[j]->GetPhysicsPosition() - balls[i]->GetPhysicsPosition()).Length();
+                touching += apart <= balls[i]->GetRadius() + balls[j]->GetRadius() ? 1 : 0;
+            }
+        }
+        ASSERT_EQ(set.GetContactList().Count(), touching) << "step " << step;
+        set.ResolveContacts();
+        root->Update(kStep, kStep);
+    }
+    EXPECT_EQ(elsewhere.GetEntityCount(), 0);
 }
 
 // ---- Integration ----
