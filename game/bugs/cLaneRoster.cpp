@@ -4,7 +4,6 @@
 #include "game/bugs/ceBug.h"
 
 #include <algorithm>
-#include <functional>
 
 int cLaneRoster::Add(ceBug* bug)
 {
@@ -97,11 +96,13 @@ bool cLaneRoster::IndexGrid()
     return true;
 }
 
-void cLaneRoster::SetFrom(int slot, const cBody* from)
+void cLaneRoster::SetLane(int slot, const cBody* from, int32_t side)
 {
-    if (Entries[slot].from == from)
+    Entry& entry = Entries[slot];
+    if (entry.from == from && entry.side == side)
         return;
-    Entries[slot].from = from;
+    entry.from = from;
+    entry.side = side;
     Sorted = false;
 }
 
@@ -110,11 +111,10 @@ void cLaneRoster::SortByPoint()
     const size_t count = size_t(Entries.Count());
     PointSlots.resize(count);
     for (size_t slot = 0; slot < count; ++slot)
-        PointSlots[slot] = {Entries[int(slot)].from, int(slot)};
-    const std::less<const cBody*> before;
+        PointSlots[slot] = {LaneKey{Entries[int(slot)].from, Entries[int(slot)].side}, int(slot)};
     std::sort(PointSlots.begin(), PointSlots.end(),
-              [&](const auto& a, const auto& b)
-              { return a.first == b.first ? a.second < b.second : before(a.first, b.first); });
+              [](const auto& a, const auto& b)
+              { return a.first < b.first || (!(b.first < a.first) && a.second < b.second); });
     ByPoint.resize(count);
     PointsInOrder.resize(count);
     for (size_t at = 0; at < count; ++at)
@@ -125,12 +125,11 @@ void cLaneRoster::SortByPoint()
     Sorted = true;
 }
 
-void cLaneRoster::SlotsFrom(const cBody* point, const int*& first, const int*& last)
+void cLaneRoster::SlotsFrom(const cBody* point, int32_t side, const int*& first, const int*& last)
 {
     if (!Sorted)
         SortByPoint();
-    const std::less<const cBody*> before;
-    const auto range = std::equal_range(PointsInOrder.begin(), PointsInOrder.end(), point, before);
+    const auto range = std::equal_range(PointsInOrder.begin(), PointsInOrder.end(), LaneKey{point, side});
     first = ByPoint.data() + (range.first - PointsInOrder.begin());
     last = ByPoint.data() + (range.second - PointsInOrder.begin());
 }
