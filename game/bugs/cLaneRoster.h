@@ -49,7 +49,24 @@ public:
     int Count() const { return Entries.Count(); }
     void SetLane(int slot, const cBody* from, int32_t side);
     // The slots of the side's bugs that left from the point, in slot order: [first, last).
-    void SlotsFrom(const cBody* point, int32_t side, const int*& first, const int*& last);
+    void SlotsFrom(const cBody* point, int32_t side, const int*& first, const int*& last)
+    {
+        if (!Sorted)
+            SortByPoint();
+        first = last = ByPoint.data();
+        for (size_t bucket = BucketOf(LaneKey{point, side});; bucket = (bucket + 1) & RunMask)
+        {
+            const Run& run = Runs[bucket];
+            if (run.first < 0)
+                return;
+            if (run.key.from == point && run.key.side == side)
+            {
+                first = ByPoint.data() + run.first;
+                last = ByPoint.data() + run.last;
+                return;
+            }
+        }
+    }
 
     // The places by square cells, indexed once a frame before the bugs act, for the target search.
     void IndexPlaces(float cellSize);
@@ -125,13 +142,32 @@ private:
         }
     };
 
+    // The slots of one key are ByPoint[first, last); first -1: an empty bucket.
+    struct Run
+    {
+        LaneKey key{nullptr, 0};
+        int first = -1;
+        int last = -1;
+    };
+
+    // Sorts the slots and makes the buckets that find each key's run of them.
     void SortByPoint();
+    // Where a key's bucket search starts. The buckets are only looked up, never walked in order, so
+    // the addresses hashed leave no trace in what a search finds.
+    size_t BucketOf(const LaneKey& key) const
+    {
+        const uint64_t mixed =
+            (uint64_t(reinterpret_cast<uintptr_t>(key.from)) ^ uint64_t(uint32_t(key.side))) *
+            0x9E3779B97F4A7C15ull;
+        return size_t(mixed >> 40) & RunMask;
+    }
     int CellOf(float coordinate) const { return int(std::floor(coordinate / CellSize)); }
     static uint64_t CellKey(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
 
     cArray<Entry> Entries;
-    std::vector<int> ByPoint;                        // slots ordered by their point and side, then by slot
-    std::vector<LaneKey> PointsInOrder;              // the key of each of them: searched without the entries
+    std::vector<int> ByPoint; // slots ordered by their point and side, then by slot
+    std::vector<Run> Runs;    // a bucket table over the runs of equal keys in ByPoint
+    size_t RunMask = 0;
     std::vector<std::pair<LaneKey, int>> PointSlots; // for the sort
     bool Sorted = false;
     std::vector<CellSlot> Cells; // sorted by cell, then slot
@@ -145,5 +181,6 @@ private:
     int GridHeight = 0;
     std::vector<int> GridStart;
     std::vector<int> GridSlots;
-    std::vector<int> SlotCells; // each slot's grid cell while indexing
+    std::vector<int> SlotCells;                  // each slot's grid cell while indexing
+    std::vector<std::pair<int, int>> PlaceCells; // each slot's cell column and row while indexing
 };
