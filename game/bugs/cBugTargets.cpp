@@ -70,7 +70,7 @@ ceBug* cBugTargets::FindTarget(const ceBug& bug, float meleeReach, float rangedR
     const auto consider = [&](int slot)
     {
         const cLaneRoster::Entry& entry = roster.At(slot);
-        if (entry.side == bug.Side)
+        if (entry.Side() == bug.Side)
             return;
         // The roster's place is where the bug ended its last tick; contacts may have pushed it a
         // little since, hence the slack.

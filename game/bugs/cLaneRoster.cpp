@@ -4,7 +4,6 @@
 #include "game/bugs/ceBug.h"
 
 #include <algorithm>
-#include <functional>
 
 int cLaneRoster::Add(ceBug* bug)
 {
@@ -50,15 +49,20 @@ bool cLaneRoster::IndexGrid()
     const int count = Entries.Count();
     if (count == 0)
         return false;
+    // Each place's cell is worked out once, kept for the count and the fill below.
+    PlaceCells.resize(size_t(count));
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     for (int slot = 0; slot < count; ++slot)
     {
         const cVector& place = Entries[slot].position;
-        if (!std::isfinite(place.x / CellSize) || !std::isfinite(place.y / CellSize) ||
-            std::fabs(place.x / CellSize) > 1e6f || std::fabs(place.y / CellSize) > 1e6f)
+        const float cellX = place.x / CellSize;
+        const float cellY = place.y / CellSize;
+        if (!std::isfinite(cellX) || !std::isfinite(cellY) || std::fabs(cellX) > 1e6f ||
+            std::fabs(cellY) > 1e6f)
             return false;
-        const int x = CellOf(place.x);
-        const int y = CellOf(place.y);
+        const int x = int(std::floor(cellX));
+        const int y = int(std::floor(cellY));
+        PlaceCells[size_t(slot)] = {x, y};
         x0 = slot == 0 || x < x0 ? x : x0;
         x1 = slot == 0 || x > x1 ? x : x1;
         y0 = slot == 0 || y < y0 ? y : y0;
@@ -76,8 +80,8 @@ bool cLaneRoster::IndexGrid()
     SlotCells.resize(size_t(count));
     for (int slot = 0; slot < count; ++slot)
     {
-        const cVector& place = Entries[slot].position;
-        const int cell = (CellOf(place.x) - GridX) * GridHeight + (CellOf(place.y) - GridY);
+        const std::pair<int, int>& place = PlaceCells[size_t(slot)];
+        const int cell = (place.first - GridX) * GridHeight + (place.second - GridY);
         SlotCells[size_t(slot)] = cell;
         ++GridStart[size_t(cell) + 1];
     }
@@ -97,11 +101,13 @@ bool cLaneRoster::IndexGrid()
     return true;
 }
 
-void cLaneRoster::SetFrom(int slot, const cBody* from)
+void cLaneRoster::SetLane(int slot, const cBody* from, int32_t side)
 {
-    if (Entries[slot].from == from)
+    Entry& entry = Entries[slot];
+    if (entry.from == from && entry.side == side)
         return;
-    Entries[slot].from = from;
+    entry.from = from;
+    entry.side = side;
     Sorted = false;
 }
 
@@ -110,27 +116,31 @@ void cLaneRoster::SortByPoint()
     const size_t count = size_t(Entries.Count());
     PointSlots.resize(count);
     for (size_t slot = 0; slot < count; ++slot)
-        PointSlots[slot] = {Entries[int(slot)].from, int(slot)};
-    const std::less<const cBody*> before;
+        PointSlots[slot] = {LaneKey{Entries[int(slot)].from, Entries[int(slot)].side}, int(slot)};
     std::sort(PointSlots.begin(), PointSlots.end(),
-              [&](const auto& a, const auto& b)
-              { return a.first == b.first ? a.second < b.second : before(a.first, b.first); });
+              [](const auto& a, const auto& b)
+              { return a.first < b.first || (!(b.first < a.first) && a.second < b.second); });
     ByPoint.resize(count);
-    PointsInOrder.resize(count);
     for (size_t at = 0; at < count; ++at)
-    {
-        PointsInOrder[at] = PointSlots[at].first;
         ByPoint[at] = PointSlots[at].second;
+    // Every run of equal keys gets a bucket: at most half the buckets are taken.
+    size_t buckets = 16;
+    while (buckets < 2 * count)
+        buckets *= 2;
+    Runs.assign(buckets, Run{});
+    RunMask = buckets - 1;
+    for (size_t at = 0; at < count;)
+    {
+        const LaneKey key = PointSlots[at].first;
+        size_t end = at + 1;
+        while (end < count && PointSlots[end].first.from == key.from &&
+               PointSlots[end].first.side == key.side)
+            ++end;
+        size_t bucket = BucketOf(key);
+        while (Runs[bucket].first >= 0)
+            bucket = (bucket + 1) & RunMask;
+        Runs[bucket] = Run{key, int(at), int(end)};
+        at = end;
     }
     Sorted = true;
-}
-
-void cLaneRoster::SlotsFrom(const cBody* point, const int*& first, const int*& last)
-{
-    if (!Sorted)
-        SortByPoint();
-    const std::less<const cBody*> before;
-    const auto range = std::equal_range(PointsInOrder.begin(), PointsInOrder.end(), point, before);
-    first = ByPoint.data() + (range.first - PointsInOrder.begin());
-    last = ByPoint.data() + (range.second - PointsInOrder.begin());
 }

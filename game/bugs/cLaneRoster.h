@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -16,21 +17,29 @@ class ceBug;
 // Each bug looks every tick for the nearest bug of its side ahead of it on its lane. Reading that from
 // the bugs themselves touches every bug's memory; the roster keeps the few numbers the search needs side
 // by side. A bug takes a slot when it first ticks, writes its record when it changes lanes or moves, and
-// gives the slot back when it goes (the last record moves into its place). The bugs that left from a
-// point are found through an index sorted by point, made again after a bug changed points.
+// gives the slot back when it goes (the last record moves into its place). The bugs of a side that left
+// from a point are found through an index sorted by point and side, made again after a bug changed
+// either.
 class cLaneRoster
 {
 public:
     struct Entry
     {
+        // The index is sorted by these two: only SetLane writes them, so that it is made again.
+        const cBody* From() const { return from; }
+        int32_t Side() const { return side; }
+
         ceBug* bug = nullptr;
-        const cBody* from = nullptr; // the lane point the bug left from
-        float percent = 0.0f;        // progress toward the next point
-        int32_t side = 0;
+        float percent = 0.0f; // progress toward the next point
         bool against = false; // travels against the connections
         bool counts = false;  // loaded and not trapped: it holds others up
         cVector position;     // for the target search, which looks at the bugs near it only
         float radius = 0.0f;
+
+    private:
+        friend class cLaneRoster;
+        const cBody* from = nullptr; // the lane point the bug left from
+        int32_t side = 0;
     };
 
     // The new slot of a bug.
@@ -38,9 +47,26 @@ public:
     void Remove(int slot);
     Entry& At(int slot) { return Entries[slot]; }
     int Count() const { return Entries.Count(); }
-    void SetFrom(int slot, const cBody* from);
-    // The slots of the bugs that left from the point, in slot order: [first, last).
-    void SlotsFrom(const cBody* point, const int*& first, const int*& last);
+    void SetLane(int slot, const cBody* from, int32_t side);
+    // The slots of the side's bugs that left from the point, in slot order: [first, last).
+    void SlotsFrom(const cBody* point, int32_t side, const int*& first, const int*& last)
+    {
+        if (!Sorted)
+            SortByPoint();
+        first = last = ByPoint.data();
+        for (size_t bucket = BucketOf(LaneKey{point, side});; bucket = (bucket + 1) & RunMask)
+        {
+            const Run& run = Runs[bucket];
+            if (run.first < 0)
+                return;
+            if (run.key.from == point && run.key.side == side)
+            {
+                first = ByPoint.data() + run.first;
+                last = ByPoint.data() + run.last;
+                return;
+            }
+        }
+    }
 
     // The places by square cells, indexed once a frame before the bugs act, for the target search.
     void IndexPlaces(float cellSize);
@@ -104,14 +130,45 @@ private:
         for (int at = GridStart[cell]; at < GridStart[cell + 1]; ++at)
             visit(GridSlots[size_t(at)]);
     }
+    // What the point index is sorted by: the point (by address: only equal ones are looked for), then
+    // the side.
+    struct LaneKey
+    {
+        const cBody* from;
+        int32_t side;
+        bool operator<(const LaneKey& other) const
+        {
+            return from != other.from ? std::less<const cBody*>()(from, other.from) : side < other.side;
+        }
+    };
+
+    // The slots of one key are ByPoint[first, last); first -1: an empty bucket.
+    struct Run
+    {
+        LaneKey key{nullptr, 0};
+        int first = -1;
+        int last = -1;
+    };
+
+    // Sorts the slots and makes the buckets that find each key's run of them.
     void SortByPoint();
+    // Where a key's bucket search starts. The buckets are only looked up, never walked in order, so
+    // the addresses hashed leave no trace in what a search finds.
+    size_t BucketOf(const LaneKey& key) const
+    {
+        const uint64_t mixed =
+            (uint64_t(reinterpret_cast<uintptr_t>(key.from)) ^ uint64_t(uint32_t(key.side))) *
+            0x9E3779B97F4A7C15ull;
+        return size_t(mixed >> 40) & RunMask;
+    }
     int CellOf(float coordinate) const { return int(std::floor(coordinate / CellSize)); }
     static uint64_t CellKey(int x, int y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); }
 
     cArray<Entry> Entries;
-    std::vector<int> ByPoint;                // slots ordered by their point, then by slot
-    std::vector<const cBody*> PointsInOrder; // the point of each of them: searched without the entries
-    std::vector<std::pair<const cBody*, int>> PointSlots; // for the sort
+    std::vector<int> ByPoint; // slots ordered by their point and side, then by slot
+    std::vector<Run> Runs;    // a bucket table over the runs of equal keys in ByPoint
+    size_t RunMask = 0;
+    std::vector<std::pair<LaneKey, int>> PointSlots; // for the sort
     bool Sorted = false;
     std::vector<CellSlot> Cells; // sorted by cell, then slot
     float CellSize = 1.0f;
@@ -124,5 +181,6 @@ private:
     int GridHeight = 0;
     std::vector<int> GridStart;
     std::vector<int> GridSlots;
-    std::vector<int> SlotCells; // each slot's grid cell while indexing
+    std::vector<int> SlotCells;                  // each slot's grid cell while indexing
+    std::vector<std::pair<int, int>> PlaceCells; // each slot's cell column and row while indexing
 };

@@ -663,10 +663,9 @@ void ceBug::WriteRoster()
     cLaneRoster& roster = world->GetLaneRoster();
     if (RosterSlot < 0)
         RosterSlot = roster.Add(this);
-    roster.SetFrom(RosterSlot, WaypointFrom);
+    roster.SetLane(RosterSlot, WaypointFrom, Side);
     cLaneRoster::Entry& entry = roster.At(RosterSlot);
     entry.percent = WaypointPercent;
-    entry.side = Side;
     entry.against = TravelsAgainstConnections();
     entry.counts = Loaded && !Killed && BugState != kStateTrapped;
     entry.position = GetPosition();
@@ -1451,11 +1450,11 @@ ceBug::Neighbours ceBug::NearestBugsOnLane() const
     {
         const int* first = nullptr;
         const int* last = nullptr;
-        roster.SlotsFrom(points[offset], first, last);
+        roster.SlotsFrom(points[offset], Side, first, last);
         for (const int* slot = first; slot != last; ++slot)
         {
             const cLaneRoster::Entry& other = roster.At(*slot);
-            if (other.bug == this || other.side != Side || !other.counts)
+            if (other.bug == this || !other.counts)
                 continue;
             const bool sameWay = other.against == against;
             const float lead = sameWay ? other.percent + float(offset) - WaypointPercent

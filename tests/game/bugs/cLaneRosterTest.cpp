@@ -78,40 +78,51 @@ TEST(cLaneRosterTest, TheCellIndexHandsOutTheSlotsNearAPlaceInCellOrder)
     }
 }
 
-TEST(cLaneRosterTest, ThePointIndexHandsOutTheSlotsThatLeftFromAPointInSlotOrder)
+TEST(cLaneRosterTest, ThePointIndexHandsOutTheSlotsOfASideThatLeftFromAPointInSlotOrder)
 {
     // Stand-ins for lane points: the roster only compares their addresses.
     char points[4] = {};
     const auto point = [&](int index) { return reinterpret_cast<const cBody*>(&points[index]); };
     const int fromOf[] = {2, 0, 2, 1, 2, 0, 3, 3, 1, 2};
+    const int sideOf[] = {0, 1, 1, 0, 0, 0, 1, 1, 0, 1};
     cLaneRoster roster;
-    for (int from : fromOf)
-        roster.SetFrom(roster.Add(nullptr), point(from));
+    for (int bug = 0; bug < 10; ++bug)
+        roster.SetLane(roster.Add(nullptr), point(fromOf[bug]), sideOf[bug]);
     const auto expectSlotsFrom = [&](const char* when)
     {
         for (int index = 0; index < 4; ++index)
         {
-            std::vector<int> expected;
-            for (int slot = 0; slot < roster.Count(); ++slot)
+            for (int side = 0; side < 2; ++side)
             {
-                if (roster.At(slot).from == point(index))
-                    expected.push_back(slot);
+                std::vector<int> expected;
+                for (int slot = 0; slot < roster.Count(); ++slot)
+                {
+                    if (roster.At(slot).From() == point(index) && roster.At(slot).Side() == side)
+                        expected.push_back(slot);
+                }
+                const int* first = nullptr;
+                const int* last = nullptr;
+                roster.SlotsFrom(point(index), side, first, last);
+                EXPECT_EQ(std::vector<int>(first, last), expected)
+                    << when << ", point " << index << ", side " << side;
             }
-            const int* first = nullptr;
-            const int* last = nullptr;
-            roster.SlotsFrom(point(index), first, last);
-            EXPECT_EQ(std::vector<int>(first, last), expected) << when << ", point " << index;
         }
         const int* first = nullptr;
         const int* last = nullptr;
-        roster.SlotsFrom(nullptr, first, last);
+        roster.SlotsFrom(nullptr, 0, first, last);
         EXPECT_EQ(first, last) << when << ": no bug left from nowhere";
     };
     expectSlotsFrom("as added");
-    // Bugs change points: the index is made again on the next search.
-    roster.SetFrom(0, point(3));
-    roster.SetFrom(6, point(0));
-    roster.SetFrom(9, point(1));
+    // Bugs change points and sides: the index is made again on the next search.
+    roster.SetLane(0, point(3), 0);
+    roster.SetLane(6, point(0), 1);
+    roster.SetLane(9, point(1), 1);
     expectSlotsFrom("after moves");
+    roster.SetLane(1, point(0), 0);
+    roster.SetLane(7, point(3), 0);
+    expectSlotsFrom("after a change of side");
+    roster.SetLane(2, point(1), 1);
+    roster.Remove(roster.Count() - 1);
+    expectSlotsFrom("after a bug went");
 }
 } // namespace
