@@ -51,17 +51,101 @@ struct SourceFileTable
     int count;
 };
 
-// Per-class counters are atomic so that the common paths take no lock; the lock guards the
-// source-file table only.
 struct ClassCounters
 {
     std::atomic<int64_t> blocksInUse;
     std::atomic<int64_t> bytesInUse;
 };
 
+// Each thread counts in counters of its own, which only it changes, by plain loads and stores: a locked
+// add at every allocation and release cost as much as the rest of the allocator's own work. A thread
+// may release what another allocated, so one thread's counts can be negative; only the sums mean
+// anything.
+struct ThreadCounters
+{
+    ClassCounters classes[kTrackedClassCount];
+    ThreadCounters* previous;
+    ThreadCounters* next;
+};
+
+// The lock guards the source-file table and the list of the threads' counters.
 std::mutex allocatorLock;
-ClassCounters classStats[kTrackedClassCount];
+// What ended threads counted, and what a thread counts once its own counters are gone (the releases
+// of its last destructors): changed by locked adds.
+ClassCounters sharedStats[kTrackedClassCount];
+ThreadCounters* liveThreads = nullptr;
 SourceFileTable sourceFiles;
+
+thread_local ThreadCounters* ownCounters = nullptr;
+thread_local bool ownCountersGone = false;
+
+// Hands a thread's counts over to the shared ones when the thread ends.
+struct ThreadCountersOwner
+{
+    ~ThreadCountersOwner()
+    {
+        ThreadCounters* own = ownCounters;
+        if (!own)
+            return;
+        {
+            std::lock_guard<std::mutex> guard(allocatorLock);
+            for (int c = 0; c < kTrackedClassCount; ++c)
+            {
+                sharedStats[c].blocksInUse.fetch_add(
+                    own->classes[c].blocksInUse.load(std::memory_order_relaxed), std::memory_order_relaxed);
+                sharedStats[c].bytesInUse.fetch_add(
+                    own->classes[c].bytesInUse.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            }
+            (own->previous ? own->previous->next : liveThreads) = own->next;
+            if (own->next)
+                own->next->previous = own->previous;
+        }
+        ownCounters = nullptr;
+        ownCountersGone = true;
+        std::free(own);
+    }
+};
+
+// The calling thread's counters, made at its first count; null once they are gone, or when they cannot
+// be made.
+ClassCounters* OwnCounters()
+{
+    if (ownCounters)
+        return ownCounters->classes;
+    if (ownCountersGone)
+        return nullptr;
+    void* block = std::malloc(sizeof(ThreadCounters));
+    if (!block)
+        return nullptr;
+    ThreadCounters* made = new (block) ThreadCounters{};
+    {
+        std::lock_guard<std::mutex> guard(allocatorLock);
+        made->next = liveThreads;
+        if (liveThreads)
+            liveThreads->previous = made;
+        liveThreads = made;
+    }
+    ownCounters = made;
+    // Made on the first pass here, so that its end is the thread's.
+    static thread_local ThreadCountersOwner owner;
+    (void)owner;
+    return made->classes;
+}
+
+void Count(int classIndex, int64_t blocks, int64_t bytes)
+{
+    if (ClassCounters* own = OwnCounters())
+    {
+        ClassCounters& counters = own[classIndex];
+        counters.blocksInUse.store(counters.blocksInUse.load(std::memory_order_relaxed) + blocks,
+                                   std::memory_order_relaxed);
+        counters.bytesInUse.store(counters.bytesInUse.load(std::memory_order_relaxed) + bytes,
+                                  std::memory_order_relaxed);
+        return;
+    }
+    sharedStats[classIndex].blocksInUse.fetch_add(blocks, std::memory_order_relaxed);
+    sharedStats[classIndex].bytesInUse.fetch_add(bytes, std::memory_order_relaxed);
+}
 
 // Source file names are literals, so their pointers are cheap keys; each thread remembers the
 // indices it looked up recently.
@@ -121,16 +205,12 @@ void Record(BlockHeader* header, size_t size, const char* file, int line)
     header->file = SourceFileIndex(file);
     header->line = line;
     header->classIndex = uint16_t(TrackedClassIndex(size));
-    ClassCounters& stats = classStats[header->classIndex];
-    stats.blocksInUse.fetch_add(1, std::memory_order_relaxed);
-    stats.bytesInUse.fetch_add(int64_t(size), std::memory_order_relaxed);
+    Count(header->classIndex, 1, int64_t(size));
 }
 
 void Unrecord(BlockHeader* header)
 {
-    ClassCounters& stats = classStats[header->classIndex];
-    stats.blocksInUse.fetch_sub(1, std::memory_order_relaxed);
-    stats.bytesInUse.fetch_sub(int64_t(header->size), std::memory_order_relaxed);
+    Count(header->classIndex, -1, -int64_t(header->size));
 }
 
 // Takes a block from the C heap with room for reserve bytes, aligned to alignment.
@@ -214,8 +294,7 @@ void* TrackedRealloc(void* pointer, size_t size, const char* file, int line)
         const int classIndex = TrackedClassIndex(size);
         if (classIndex == header->classIndex)
         {
-            classStats[classIndex].bytesInUse.fetch_add(int64_t(size) - int64_t(header->size),
-                                                         std::memory_order_relaxed);
+            Count(classIndex, 0, int64_t(size) - int64_t(header->size));
             header->size = size;
             header->file = SourceFileIndex(file);
             header->line = line;
@@ -248,8 +327,14 @@ TrackedClassStats GetTrackedClassStats(int classIndex)
     TrackedClassStats stats;
     if (classIndex < 0 || classIndex >= kTrackedClassCount)
         return stats;
-    stats.blocksInUse = classStats[classIndex].blocksInUse.load(std::memory_order_relaxed);
-    stats.bytesInUse = classStats[classIndex].bytesInUse.load(std::memory_order_relaxed);
+    std::lock_guard<std::mutex> guard(allocatorLock);
+    stats.blocksInUse = sharedStats[classIndex].blocksInUse.load(std::memory_order_relaxed);
+    stats.bytesInUse = sharedStats[classIndex].bytesInUse.load(std::memory_order_relaxed);
+    for (const ThreadCounters* thread = liveThreads; thread; thread = thread->next)
+    {
+        stats.blocksInUse += thread->classes[classIndex].blocksInUse.load(std::memory_order_relaxed);
+        stats.bytesInUse += thread->classes[classIndex].bytesInUse.load(std::memory_order_relaxed);
+    }
     stats.blockSize = int64_t(32) << classIndex;
     return stats;
 }

@@ -101,6 +101,17 @@ public:
 
     void Clear() { count = 0; }
 
+    // Room for exactly n elements when the buffer holds fewer, where the step rule would reserve more:
+    // for a list that mostly keeps the few elements it starts with. Growth past them takes steps again.
+    void ReserveExactly(int n)
+    {
+        const int64_t bytes = int64_t(n) * int64_t(sizeof(T));
+        if (bytes <= capacity)
+            return;
+        items = static_cast<T*>(TrackedRealloc(items, size_t(bytes), "cArray", 257));
+        capacity = int32_t(bytes);
+    }
+
 private:
     static bool Same(const T& left, const T& right)
     {
@@ -113,6 +124,9 @@ private:
     // Room for n elements: the larger of 16 and n rounded up to the growth step.
     void Reserve(int n)
     {
+        // A buffer that holds n already stays (one reserved exactly is smaller than the rule's).
+        if (int64_t(n) * int64_t(sizeof(T)) <= capacity)
+            return;
         int elements = (n + growBy - 1) / growBy * growBy;
         if (elements < 16)
             elements = 16;

@@ -20,7 +20,8 @@ namespace
 // The turn that stands a model up from its file's frame (y up) into the world's (-z up).
 constexpr float kStandUpAngle = -1.5707964f;
 // Every loaded mesh starts with it; SetMeshMaterial and the mesh node's "Material" properties change it.
-const char* const kMeshMaterial = "SYSTEM/blendedlighted";
+// Made once, not once a mesh: a load names it for every mesh.
+const cString kMeshMaterial("SYSTEM/blendedlighted");
 
 cString ModelPath(const cString& name, const char* extension)
 {

@@ -81,7 +81,12 @@ public:
     static uint32_t FormatFlags(int formatIndex);
     static uint32_t FormatStride(int formatIndex);
 
-    cDrawable() { parts.SetCount(1); }
+    // Most drawables keep their one part: its record is all the list holds until a second comes.
+    cDrawable()
+    {
+        parts.ReserveExactly(1);
+        parts.SetCount(1);
+    }
     // Lets go of what the parts still hold through the renderer's resource manager, so that no
     // material or texture keeps an allocation naming a drawable that is gone.
     virtual ~cDrawable();

@@ -434,14 +434,24 @@ void cResourceManager::ReleaseTexture(cTexture* texture, const cTexture::Allocat
     Guard guard(ListLock());
     if (!CheckManaged(texture->IsManaged(), "release", "texture", texture->name))
         return;
+    // Every occurrence of the key goes, in one pass that keeps the others in their order: a texture
+    // that many parts draw with holds many keys, and a search and a move for each would cost a pass each.
     cArray<cTexture::AllocationKey>& keys = texture->Allocations();
-    if (keys.Find(key) < 0)
+    const int count = keys.Count();
+    int kept = 0;
+    while (kept < count && !(keys[kept] == key))
+        ++kept;
+    if (kept == count)
     {
         Log("Releasing non-allocated texture '" + texture->name + "'.", kLogProblem);
         return;
     }
-    for (int index = keys.Find(key); index >= 0; index = keys.Find(key))
-        keys.Remove(index);
+    for (int index = kept + 1; index < count; ++index)
+    {
+        if (!(keys[index] == key))
+            keys[kept++] = keys[index];
+    }
+    keys.SetCount(kept);
 }
 
 void cResourceManager::RemoveTexture(cTexture* texture)

@@ -139,9 +139,8 @@ void cBody::RegisterMaterialProperties(int slotCount)
         // At most ten slots, so one digit follows the word.
         static_assert(kMaxMaterialProperties <= 10);
         const char propertyText[] = {'M', 'a', 't', 'e', 'r', 'i', 'a', 'l', char('0' + slot), '\0'};
-        const cString propertyName(propertyText);
-        if (!HasProperty(propertyName))
-            RegisterStringProperty(propertyName.Text(), kPropertyMaterial0 + slot, kDefaultMaterial);
+        if (!properties.Find(propertyText))
+            RegisterStringProperty(propertyText, kPropertyMaterial0 + slot, kDefaultMaterial);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -96,6 +97,46 @@ TEST(TrackedAllocator, ThreadsAllocateConcurrently)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(GetTrackedClassStats(TrackedClassIndex(48)).blocksInUse, before.blocksInUse);
+}
+
+TEST(TrackedAllocator, CountsAddUpAcrossThreadsThatAllocateReleaseAndEnd)
+{
+    const int classIndex = TrackedClassIndex(200);
+    const TrackedClassStats before = GetTrackedClassStats(classIndex);
+    std::vector<void*> blocks(100);
+    // Allocated on a thread that ends while they live, then released here.
+    std::thread(
+        [&]
+        {
+            for (void*& block : blocks)
+                block = TrackedAlloc(200, "cThread", 1);
+        })
+        .join();
+    TrackedClassStats during = GetTrackedClassStats(classIndex);
+    EXPECT_EQ(during.blocksInUse - before.blocksInUse, 100);
+    EXPECT_EQ(during.bytesInUse - before.bytesInUse, 100 * 200);
+    for (int i = 0; i < 50; ++i)
+        TrackedFree(blocks[size_t(i)]);
+    // The other half released on a thread that goes on living until the counts are read.
+    std::atomic<bool> released{false};
+    std::atomic<bool> read{false};
+    std::thread living(
+        [&]
+        {
+            for (int i = 50; i < 100; ++i)
+                TrackedFree(blocks[size_t(i)]);
+            released = true;
+            while (!read)
+                std::this_thread::yield();
+        });
+    while (!released)
+        std::this_thread::yield();
+    during = GetTrackedClassStats(classIndex);
+    read = true;
+    living.join();
+    EXPECT_EQ(during.blocksInUse, before.blocksInUse);
+    EXPECT_EQ(during.bytesInUse, before.bytesInUse);
+    EXPECT_EQ(GetTrackedClassStats(classIndex).blocksInUse, before.blocksInUse);
 }
 
 namespace

@@ -28,6 +28,27 @@ TEST(cArray, CapacityIsSixteenElementsOrTheGrowthStepAndNeverShrinks)
     EXPECT_EQ(fine.CapacityBytes(), 20 * 4);
 }
 
+TEST(cArray, ExactReservationHoldsItsElementsAndGrowsInStepsAfterwards)
+{
+    cArray<int> parts;
+    parts.ReserveExactly(2);
+    EXPECT_EQ(parts.CapacityBytes(), 2 * 4);
+    parts.SetCount(2);
+    parts[1] = 7;
+    EXPECT_EQ(parts.CapacityBytes(), 2 * 4);
+    // Less than there is room for keeps the buffer.
+    parts.ReserveExactly(1);
+    EXPECT_EQ(parts.CapacityBytes(), 2 * 4);
+    parts.Add(8);
+    EXPECT_EQ(parts.CapacityBytes(), 16 * 4);
+    ASSERT_EQ(parts.Count(), 3);
+    EXPECT_EQ(parts[1], 7);
+    EXPECT_EQ(parts[2], 8);
+    const cArray<int> copy = parts;
+    EXPECT_EQ(copy.CapacityBytes(), 16 * 4);
+    EXPECT_EQ(copy[2], 8);
+}
+
 TEST(cArray, InsertRemoveAndFind)
 {
     cArray<int> numbers;

@@ -367,6 +367,26 @@ TEST_F(ResourceManagerTest, DestroyingATextureLetsGoOfItsStagesAndSparesTheOnesM
     EXPECT_EQ(manager->GetMaterial("SYSTEM/blendedlightedbrightwater", false)->GetStageTexture(1), nullptr);
 }
 
+TEST_F(ResourceManagerTest, ReleasingATextureKeyDropsEveryOccurrenceAndKeepsTheOthersInOrder)
+{
+    WriteTexture("grass");
+    cTestQuad quad;
+    cTexture* grass = manager->GetTexture("grass", true);
+    using Key = cTexture::AllocationKey;
+    const Key first{&quad, 0, 0}, second{&quad, 0, 1}, third{&quad, 1, 0}, fourth{&quad, 2, 3};
+    for (const Key& key : {first, second, first, third, first, fourth})
+        manager->AllocateTexture(grass, key);
+    manager->ReleaseTexture(grass, first);
+    const std::vector<Key> left(grass->Allocations().begin(), grass->Allocations().end());
+    EXPECT_EQ(left, (std::vector<Key>{second, third, fourth}));
+    manager->ReleaseTexture(grass, fourth);
+    manager->ReleaseTexture(grass, second);
+    ASSERT_EQ(grass->Allocations().Count(), 1);
+    EXPECT_EQ(grass->Allocations()[0], third);
+    manager->ReleaseTexture(grass, third);
+    EXPECT_EQ(grass->Allocations().Count(), 0);
+}
+
 TEST_F(ResourceManagerTest, TheBlurFeedsBackSmoothsAndNeverStepsMoreThanTwoHundredths)
 {
     cmatBlur* blur = QNEW cmatBlur;
