@@ -22,11 +22,12 @@ int cSearchableList::Search(const char* name, int length, bool& found) const
     found = false;
     const NameKey wanted = KeyOf(name, length);
     int lo = 0;
-    int hi = items.Count() - 1;
+    int hi = Count() - 1;
     while (lo <= hi)
     {
         const int mid = (lo + hi) / 2;
-        const NameKey& at = keys[mid];
+        const int slot = Slot(mid);
+        const NameKey& at = slots[slot].key;
         int order = 0;
         if (wanted.prefix != at.prefix)
             order = wanted.prefix < at.prefix ? -1 : 1;
@@ -34,7 +35,7 @@ int cSearchableList::Search(const char* name, int length, bool& found) const
             order = wanted.length - at.length; // the shorter one is a prefix of the other
         else
         {
-            const cString& other = items[mid]->name;
+            const cString& other = slots[slot].item->name;
             order = cString::CompareBytes(name + 8, length - 8, other.Text() + 8, other.Length() - 8);
         }
         if (order == 0)
@@ -54,19 +55,19 @@ cSearchable* cSearchableList::Find(const cString& name) const
 {
     bool found = false;
     const int index = Search(name.Text(), name.Length(), found);
-    return found ? items[index] : nullptr;
+    return found ? At(index) : nullptr;
 }
 
 cSearchable* cSearchableList::Find(const char* name) const
 {
     bool found = false;
     const int index = Search(name ? name : "", name ? int(std::strlen(name)) : 0, found);
-    return found ? items[index] : nullptr;
+    return found ? At(index) : nullptr;
 }
 
 int cSearchableList::IndexOf(const cString& name) const
 {
-    if (items.Count() == 0)
+    if (Count() == 0)
         return -1;
     bool found = false;
     return Search(name.Text(), name.Length(), found);
@@ -74,7 +75,7 @@ int cSearchableList::IndexOf(const cString& name) const
 
 int cSearchableList::IndexOf(const char* name) const
 {
-    if (items.Count() == 0)
+    if (Count() == 0)
         return -1;
     bool found = false;
     return Search(name ? name : "", name ? int(std::strlen(name)) : 0, found);
@@ -116,10 +117,45 @@ void cSearchableList::MakeUniqueName(const cSearchableList& list, cSearchable* o
     object->name.Assign(text.data(), int(text.size()));
 }
 
+void cSearchableList::MoveGap(int index)
+{
+    if (gapLength > 0 && index < gapStart)
+    {
+        const size_t moving = size_t(gapStart - index);
+        std::memmove(slots.Data() + index + gapLength, slots.Data() + index, moving * sizeof(Entry));
+    }
+    else if (gapLength > 0 && index > gapStart)
+    {
+        const size_t moving = size_t(index - gapStart);
+        std::memmove(slots.Data() + gapStart, slots.Data() + gapStart + gapLength, moving * sizeof(Entry));
+    }
+    gapStart = index;
+}
+
+void cSearchableList::OpenGap(int index)
+{
+    // The slots fill the array's growth step, as a plain array's would; a long list also keeps a
+    // sixteenth of its length free, so a run of insertions opens a gap only now and then.
+    const int count = Count();
+    const int wanted = count + 1 + (count >= kLongList ? count / 16 : 0);
+    const int total = (wanted + kSlotStep - 1) / kSlotStep * kSlotStep;
+    const int added = total - count;
+    slots.SetCount(total);
+    const size_t tail = size_t(count - index);
+    std::memmove(slots.Data() + index + added, slots.Data() + index, tail * sizeof(Entry));
+    gapStart = index;
+    gapLength = added;
+}
+
 int cSearchableList::InsertAt(int index, cSearchable* object)
 {
-    items.Insert(index, object);
-    keys.Insert(index, KeyOf(object->name.Text(), object->name.Length()));
+    if (gapLength == 0)
+        OpenGap(index);
+    else
+        MoveGap(index);
+    slots[gapStart] = {KeyOf(object->name.Text(), object->name.Length()), object};
+    ++gapStart;
+    --gapLength;
     if (viewEnabled)
     {
         view.Add(object);
@@ -160,10 +196,10 @@ void cSearchableList::Remove(cSearchable* object)
         return;
     bool found = false;
     const int index = Search(object->name.Text(), object->name.Length(), found);
-    if (found && items[index] == object)
+    if (found && At(index) == object)
     {
-        items.Remove(index);
-        keys.Remove(index);
+        MoveGap(index);
+        ++gapLength;
     }
     for (int i = view.Count() - 1; i >= 0; --i)
     {
@@ -179,8 +215,9 @@ void cSearchableList::RemoveByName(const cString& name)
 
 void cSearchableList::Clear()
 {
-    items.Clear();
-    keys.Clear();
+    slots.Clear();
+    gapStart = 0;
+    gapLength = 0;
     view.Clear();
     viewSorted = false;
 }
@@ -189,10 +226,19 @@ void cSearchableList::ClearAndDelete()
 {
     // Deleting an object may remove it from this very list (modules leave their groups), so
     // work on a copy.
-    cArray<cSearchable*> doomed(items);
+    const cArray<cSearchable*> doomed = InOrder();
     Clear();
     for (cSearchable* object : doomed)
         delete object;
+}
+
+cArray<cSearchable*> cSearchableList::InOrder() const
+{
+    cArray<cSearchable*> ordered;
+    ordered.SetCount(Count());
+    for (int i = 0; i < ordered.Count(); ++i)
+        ordered[i] = At(i);
+    return ordered;
 }
 
 void cSearchableList::EnableView()
@@ -200,7 +246,7 @@ void cSearchableList::EnableView()
     if (viewEnabled)
         return;
     viewEnabled = true;
-    view = items;
+    view = InOrder();
     viewSorted = false;
 }
 

@@ -34,8 +34,8 @@ public:
     // Deletes every object, then clears.
     void ClearAndDelete();
 
-    int Count() const { return items.Count(); }
-    cSearchable* At(int index) const { return items[index]; }
+    int Count() const { return slots.Count() - gapLength; }
+    cSearchable* At(int index) const { return slots[Slot(index)].item; }
     // The ordered view: turned on and sorted by descending key (or value) when needed.
     cSearchable* OrderedAt(int index);
     bool Contains(const cSearchable* object) const;
@@ -44,8 +44,16 @@ public:
     static void MakeUniqueName(const cSearchableList& list, cSearchable* object);
 
 private:
+    // The slot of the item at index: items after the gap sit gapLength slots further on.
+    int Slot(int index) const { return index < gapStart ? index : index + gapLength; }
+    // Moves the gap so that it starts at index, shifting only the items between its old and new place.
+    void MoveGap(int index);
+    // Grows the slots when the gap is used up and puts the new gap at index.
+    void OpenGap(int index);
+    // The items without the gap.
+    cArray<cSearchable*> InOrder() const;
     int Search(const char* name, int length, bool& found) const;
-    // Puts the object at its found place in the items, the keys and the view; returns the index.
+    // Puts the object at its found place in the slots and the view; returns the index.
     int InsertAt(int index, cSearchable* object);
     void EnableView();
     void SortView();
@@ -59,9 +67,20 @@ private:
         int32_t length;
     };
     static NameKey KeyOf(const char* name, int length);
+    // An item beside its key: a search reads the item it finds from the line it compared.
+    struct Entry
+    {
+        NameKey key;
+        cSearchable* item;
+    };
 
-    cArray<cSearchable*> items;
-    cArray<NameKey> keys; // one for each item, at the same index
+    // The items in name order, with a gap of free slots where the last insertion or removal took
+    // place: names loaded near one another shift only the items between them, not the whole tail.
+    static constexpr int kSlotStep = 16;  // the growth step of the array
+    static constexpr int kLongList = 256; // from here on a list keeps spare slots in proportion
+    cArray<Entry> slots;
+    int32_t gapStart = 0;
+    int32_t gapLength = 0;
     cArray<cSearchable*> view;
     bool viewEnabled = false;
     bool viewSorted = false;

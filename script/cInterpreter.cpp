@@ -632,7 +632,7 @@ void cInterpreter::ListProperties()
         cProperty* property = module->properties.At(i);
         if (property->id >= 0)
             module->UpdateProperty(*property);
-        PrintPlain(property->label + FormatValue(*property));
+        PrintPlain(property->Label() + FormatValue(*property));
     }
 }
 

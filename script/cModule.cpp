@@ -76,7 +76,7 @@ void cModule::UpdateProperty(cProperty& property)
         property.text = name;
         return;
     }
-    Log("Cannot update property '" + property.label + "'. Update not implemented.", 3);
+    Log("Cannot update property '" + property.Label() + "'. Update not implemented.", 3);
 }
 
 void cModule::CommitProperty(cProperty& property)
@@ -86,7 +86,7 @@ void cModule::CommitProperty(cProperty& property)
         SetName(property.text);
         return;
     }
-    Log("Cannot commit property '" + property.label + "'. Commit not implemented.", 3);
+    Log("Cannot commit property '" + property.Label() + "'. Commit not implemented.", 3);
 }
 
 cProperty* cModule::RegisterProperty(const char* propertyName, int id, float defaultValue,
@@ -338,7 +338,7 @@ void cModule::WritePropertyLine(cString& output, const cString& indent, const cP
     {
         output += indent;
         output += "sp \"";
-        output += property.label;
+        output += property.Label();
         output += "\" \"";
         output += property.text;
         output += "\"\r\n";
@@ -348,7 +348,7 @@ void cModule::WritePropertyLine(cString& output, const cString& indent, const cP
         return;
     output += indent;
     output += "sp \"";
-    output += property.label;
+    output += property.Label();
     output += "\"";
     for (float value : property.values)
     {

@@ -9,9 +9,11 @@
 class cProperty : public cSearchable
 {
 public:
-    cProperty() = default;
-    // Named and labelled by the name from the start, with no default label to replace.
-    explicit cProperty(const char* propertyName) : label(propertyName) { name = propertyName; }
+    // Named from the start; the name is also the label that saves and messages show.
+    explicit cProperty(const char* propertyName) { name = propertyName; }
+
+    // What saves, listings and messages call the property: its name, held once.
+    const cString& Label() const { return name; }
 
     // A component beyond the count reads as 0.
     float Get(int component) const
@@ -30,7 +32,6 @@ public:
 
     // Negative ids are plain values that never reach UpdateProperty or CommitProperty.
     int32_t id = -1;
-    cString label = "Property";
     cArray<float> values{4};
     cString text;
     bool isString = false;

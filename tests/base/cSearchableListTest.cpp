@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,93 @@ TEST(cSearchableList, EveryByteOfANameCountsEvenAZero)
     list.Insert(twin);
     EXPECT_EQ(twin->name, cString("Interpreter\0x1", 14));
     EXPECT_EQ(list.Count(), 3);
+}
+
+// Insertions and removals scattered over a long list and clustered in runs, as a load places names,
+// keep the list equal to a sorted reference after every step: every name is found at its index.
+TEST(cSearchableList, ScatteredAndClusteredChangesKeepTheOrder)
+{
+    cSearchableList list;
+    Records records;
+    std::set<std::string> reference;
+    std::vector<cSearchable*> inserted;
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    auto check = [&] {
+        ASSERT_EQ(list.Count(), int(reference.size()));
+        ASSERT_EQ(Names(list), std::vector<std::string>(reference.begin(), reference.end()));
+        for (int i = 0; i < list.Count(); ++i)
+            ASSERT_EQ(list.IndexOf(list.At(i)->name), i);
+    };
+    for (int step = 0; step < 1200; ++step)
+    {
+        const uint32_t roll = next();
+        if (roll % 5 == 0 && !inserted.empty())
+        {
+            const size_t pick = next() % inserted.size();
+            cSearchable* gone = inserted[pick];
+            list.Remove(gone);
+            reference.erase(gone->name.Text());
+            inserted.erase(inserted.begin() + long(pick));
+        }
+        else
+        {
+            // Half the names come in runs of one prefix, the rest anywhere.
+            const std::string name = (roll % 2 ? "Lane" + std::to_string(step / 40) + "_" : "Prop") +
+                                     std::to_string(next() % 100000);
+            if (reference.count(name))
+                continue;
+            inserted.push_back(records.Make(name.c_str()));
+            list.Insert(inserted.back());
+            reference.insert(name);
+        }
+        if (step % 97 == 0)
+            check();
+    }
+    check();
+    // The ordered view and deleting everything see each item once, without the free slots.
+    EXPECT_EQ(list.OrderedAt(list.Count() - 1) != nullptr, true);
+    while (!inserted.empty())
+    {
+        list.Remove(inserted.back());
+        reference.erase(inserted.back()->name.Text());
+        inserted.pop_back();
+    }
+    check();
+    EXPECT_EQ(list.Insert(records.Make("again")), 0);
+    EXPECT_EQ(Names(list), std::vector<std::string>{"again"});
+}
+
+namespace
+{
+// Counts its deletions, so that deleting a list's members shows each one goes exactly once.
+struct Counted : cSearchable
+{
+    explicit Counted(const std::string& text, int& deletions) : cSearchable(cString(text.c_str())), deleted(deletions) {}
+    ~Counted() override { ++deleted; }
+    int& deleted;
+};
+} // namespace
+
+TEST(cSearchableList, ClearAndDeleteDeletesEachMemberOnceAfterRemovals)
+{
+    int deletions = 0;
+    cSearchableList list;
+    std::vector<cSearchable*> members;
+    for (int i = 0; i < 300; ++i)
+    {
+        members.push_back(new Counted("N" + std::to_string((i * 37) % 300), deletions));
+        list.Insert(members.back());
+    }
+    for (int i = 0; i < 300; i += 3)
+    {
+        list.Remove(members[size_t(i)]);
+        delete members[size_t(i)];
+    }
+    EXPECT_EQ(deletions, 100);
+    list.ClearAndDelete();
+    EXPECT_EQ(deletions, 300);
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(cSearchableList, RemoveTakesOnlyThatObject)
