@@ -393,6 +393,7 @@ void cAnimatedObject::ClearModel()
     }
     Nodes.Clear();
     PoseOrder.Clear();
+    QueryOrder.Clear();
     RootNodes = 0;
 }
 
@@ -431,6 +432,19 @@ void cAnimatedObject::BuildPoseOrder()
         PoseOrder[entry].nodeChildren = nodeChildren;
         PoseOrder[entry].firstChild = firstChild;
     }
+    QueryOrder.Clear();
+    AddQueryEntries(0, RootNodes, -1);
+}
+
+void cAnimatedObject::AddQueryEntries(int first, int count, int parentPosition)
+{
+    for (int entry = first; entry < first + count; ++entry)
+    {
+        const int position = QueryOrder.Count();
+        QueryOrder.Add(QueryEntry{entry, parentPosition, 0});
+        AddQueryEntries(PoseOrder[entry].firstChild, PoseOrder[entry].nodeChildren, position);
+        QueryOrder[position].subtreeEnd = QueryOrder.Count();
+    }
 }
 
 int cAnimatedObject::AddPoseEntries(const cModule& owner, int parentEntry)
@@ -445,6 +459,18 @@ int cAnimatedObject::AddPoseEntries(const cModule& owner, int parentEntry)
         }
     }
     return count;
+}
+
+void cAnimatedObject::PlayAnimation(int slot, float blendSeconds)
+{
+    if (PoseOrder.Count() == 0)
+    {
+        cBone::PlayAnimation(slot, blendSeconds);
+        return;
+    }
+    for (const PoseEntry& entry : PoseOrder)
+        entry.node->PlayOwnAnimation(slot, blendSeconds);
+    PlayOwnAnimation(slot, blendSeconds);
 }
 
 void cAnimatedObject::SetAnimationSpeed(int slot, float speed)
@@ -483,16 +509,23 @@ void cAnimatedObject::PrefetchPlacing(const cBone& node)
 }
 
 template <typename Value, typename Read>
-Value cAnimatedObject::FirstEntryValue(int first, int count, Read read) const
+Value cAnimatedObject::FirstEntryValue(Read read) const
 {
-    for (int i = first; i < first + count; ++i)
+    int position = 0;
+    while (position < QueryOrder.Count())
     {
-        const PoseEntry& entry = PoseOrder[i];
-        if (const AnimationTrack* track = entry.node->FindTrack(entry.node->GetCurrentAnimation()))
-            return read(*track);
-        const Value value = FirstEntryValue<Value>(entry.firstChild, entry.nodeChildren, read);
-        if (value != Value(-1))
+        const QueryEntry& query = QueryOrder[position];
+        const cBone& node = *PoseOrder[query.entry].node;
+        const AnimationTrack* track = node.FindTrack(node.GetCurrentAnimation());
+        if (!track)
+        {
+            ++position;
+            continue;
+        }
+        const Value value = read(*track);
+        if (query.parent < 0 || value != Value(-1))
             return value;
+        position = QueryOrder[query.parent].subtreeEnd;
     }
     return Value(-1);
 }
@@ -504,7 +537,7 @@ float cAnimatedObject::GetAnimationTime() const
         return cBone::GetAnimationTime();
     if (const AnimationTrack* track = FindTrack(GetCurrentAnimation()))
         return read(*track);
-    return FirstEntryValue<float>(0, RootNodes, read);
+    return FirstEntryValue<float>(read);
 }
 
 int cAnimatedObject::GetLoopsDone() const
@@ -514,7 +547,7 @@ int cAnimatedObject::GetLoopsDone() const
         return cBone::GetLoopsDone();
     if (const AnimationTrack* track = FindTrack(GetCurrentAnimation()))
         return read(*track);
-    return FirstEntryValue<int>(0, RootNodes, read);
+    return FirstEntryValue<int>(read);
 }
 
 void cAnimatedObject::Update(float step, float animationStep)
@@ -544,7 +577,8 @@ void cAnimatedObject::Update(float step, float animationStep)
         }
         const PoseEntry& entry = PoseOrder[i];
         entry.node->Animate(animationStep);
-        entry.node->UpdateOwn(step, animationStep, entry.nodeChildren);
+        if (entry.node->HasOwnUpdates(entry.nodeChildren))
+            entry.node->UpdateOwn(step, animationStep, entry.nodeChildren);
     }
 }
 

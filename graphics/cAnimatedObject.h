@@ -53,8 +53,9 @@ public:
     int GetNodeCount() const { return Nodes.Count(); }
     cBone* GetNode(int index) const { return Nodes[index]; }
     float GetModelScale() const { return ModelScale; }
-    // The speed and the queries of cBone over the loaded nodes in one flat pass (a tree put together by
-    // hand is walked as cBone walks it); the same results, without a cast at every child of every node.
+    // Playing, the speed and the queries of cBone over the loaded nodes in one flat pass (a tree put together
+    // by hand is walked as cBone walks it); the same results, without a cast at every child of every node.
+    void PlayAnimation(int slot, float blendSeconds);
     void SetAnimationSpeed(int slot, float speed);
     float GetAnimationTime() const;
     int GetLoopsDone() const;
@@ -86,10 +87,12 @@ private:
     // The loaded tree in the order the flat pass takes it.
     void BuildPoseOrder();
     int AddPoseEntries(const cModule& owner, int parentEntry);
-    // The first value of the current animation's track among the entries [first, first + count) and
-    // their subtrees, each entry before its subtree (the order cBone's queries take); -1 when none has one.
+    // The entries of the pose order in the order cBone's queries take them: each node before its subtree.
+    void AddQueryEntries(int first, int count, int parentPosition);
+    // The first value of the current animation's track in query order, as cBone's queries find it; -1
+    // when no node has one. Like them, a -1 found below a root gives up the rest of its parent's subtree.
     template <typename Value, typename Read>
-    Value FirstEntryValue(int first, int count, Read read) const;
+    Value FirstEntryValue(Read read) const;
     // Asks for the parts of a node the passes read first, ahead of the pass reaching it.
     static void PrefetchNode(const cBone& node);
     // Asks for the parts of a node the render pass reads and writes in placing it.
@@ -107,9 +110,19 @@ private:
         int32_t firstChild;
     };
 
+    // A node of the query order: its pose entry, the query position of its parent node (-1 for a root)
+    // and the position just past its own subtree.
+    struct QueryEntry
+    {
+        int32_t entry;
+        int32_t parent;
+        int32_t subtreeEnd;
+    };
+
     float ModelScale = 1.0f;
     cArray<cBone*> Nodes{16};
     cArray<PoseEntry> PoseOrder{16};
+    cArray<QueryEntry> QueryOrder{16};
     int32_t RootNodes = 0;
     // Per entry during a render: the node or one above it is killed or suspended.
     cArray<uint8_t> Hidden{16};

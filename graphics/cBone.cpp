@@ -42,6 +42,11 @@ void cBone::StartTrack(int slot)
 void cBone::PlayAnimation(int slot, float blendSeconds)
 {
     ForEachChildNode([&](cBone& child) { child.PlayAnimation(slot, blendSeconds); });
+    PlayOwnAnimation(slot, blendSeconds);
+}
+
+void cBone::PlayOwnAnimation(int slot, float blendSeconds)
+{
     if (slot == NextTrack)
         return;
     if (NextTrack >= 0)

@@ -86,9 +86,18 @@ private:
     // What a node does for itself after its pose: its models, and the children that are not nodes (a node
     // with as many children as nodeChildren has none of those).
     void UpdateOwn(float step, float animationStep, int nodeChildren);
+    // Whether UpdateOwn has anything to do: most nodes have no animated model and no other children, and
+    // the flat pass asks this inline rather than calling out for each of them.
+    bool HasOwnUpdates(int nodeChildren) const
+    {
+        return HasAnimatedModels() || children.Count() != nodeChildren;
+    }
     // Steps the node's models that animate.
     void UpdateModels(float animationStep);
     void RenderOwn(bool queue, int nodeChildren);
+    // What PlayAnimation does on this node alone: it touches no other node, so the order in which a
+    // model's nodes take it does not matter.
+    void PlayOwnAnimation(int slot, float blendSeconds);
     // The starting of a slot's track that PlayAnimation and SetAnimation share.
     void StartTrack(int slot);
     // A value of the current animation's track on this node, else on the first child that has one; -1

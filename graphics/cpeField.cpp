@@ -5,18 +5,24 @@
 
 void cpeField::Update(float step)
 {
+    // The same products for every particle: made once, they come out the same as made each time.
+    const cVector push = FieldAcceleration * step;
+    const cVector wind = WindVelocity;
+    const bool dragging = Drag != 0.0f;
+    const float dragStep = Drag * step;
     for (cParticleSystem* system : Systems)
     {
         // Only moving systems have velocities to push.
         cpsDynamic* moving = dynamic_cast<cpsDynamic*>(system);
         if (!moving)
             continue;
-        for (int index = 0; index < moving->GetLiveCount(); ++index)
+        const int count = moving->GetLiveCount();
+        for (int index = 0; index < count; ++index)
         {
             cVector& velocity = moving->GetMotion(moving->GetLiveSlot(index)).velocity;
-            velocity += FieldAcceleration * step;
-            if (Drag != 0.0f)
-                velocity += (WindVelocity - velocity) * (Drag * step);
+            velocity += push;
+            if (dragging)
+                velocity += (wind - velocity) * dragStep;
         }
     }
 }

@@ -394,11 +394,73 @@ TEST_F(ModelFileTest, TheFlatPassAnswersAsTheWalkDownTheTree)
         EXPECT_EQ(object->FindNode(node)->FindTrack(0)->PlaybackSpeed, 3.0f) << node;
     object->Update(0.5f, 0.5f);
     expectSame("slot 0 looped at three times the speed");
+    // A track whose time reads -1 counts as none found, the walk then goes on past its parent's subtree.
+    for (const char* node : {"c", "d"})
+    {
+        object->FindNode(node)->FindTrack(0)->SetTime(-1.0f);
+        expectSame(node);
+    }
+    object->Update(0.1f, 0.1f);
     object->PlayAnimation(1, 0.2f);
     object->Update(0.1f, 0.1f);
     expectSame("blending into slot 1");
     object->Update(2.0f, 2.0f);
     expectSame("slot 1 played out on the second root");
+}
+
+// Playing a slot on the loaded object takes every node in one flat pass; each node must end up with the
+// slots, blend and track times that the walk down the tree gives a twin loaded from the same files.
+TEST_F(ModelFileTest, TheFlatPlayLeavesEveryNodeAsTheWalkDoes)
+{
+    WriteModelText("Test/tree",
+                   Lines({"*BONE a", "*PARENT Scene_Root", "*BONE b", "*PARENT a", "*BONE c", "*PARENT a",
+                          "*BONE d", "*PARENT b", "*BONE e", "*PARENT Scene_Root"}));
+    WriteFile(ModelPath("Test/deep", ".qant"), Lines({"*BONE c", "*LOCALPOS", "0 0 0 0", "60 0 1 0",
+                                                      "*BONE d", "*LOCALPOS", "0 0 0 0", "15 1 0 0"}));
+    WriteFile(ModelPath("Test/once", ".qant"), Lines({"*BONE e", "*LOCALPOS", "0 0 0 0", "30 0 0 1"}));
+    cAnimatedObject* flat = Load("Test/tree");
+    cAnimatedObject* twin = Load("Test/tree");
+    for (cAnimatedObject* object : {flat, twin})
+    {
+        ASSERT_TRUE(object->LoadAnimation("Test/deep", 0, true));
+        ASSERT_TRUE(object->LoadAnimation("Test/once", 1, false));
+    }
+    cBone& walked = *twin;
+    const auto expectSame = [&](const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(flat->GetPlayingSlot(), twin->GetPlayingSlot());
+        EXPECT_EQ(flat->GetBlendingSlot(), twin->GetBlendingSlot());
+        for (int i = 0; i < flat->GetNodeCount(); ++i)
+        {
+            const cBone& a = *flat->GetNode(i);
+            const cBone& b = *twin->GetNode(i);
+            EXPECT_EQ(a.GetPlayingSlot(), b.GetPlayingSlot()) << i;
+            EXPECT_EQ(a.GetBlendingSlot(), b.GetBlendingSlot()) << i;
+            EXPECT_EQ(a.GetLocalMatrix(), b.GetLocalMatrix()) << i;
+            for (int slot : {0, 1})
+            {
+                const AnimationTrack* ta = a.FindTrack(slot);
+                const AnimationTrack* tb = b.FindTrack(slot);
+                ASSERT_EQ(ta == nullptr, tb == nullptr) << i;
+                if (ta)
+                {
+                    EXPECT_EQ(0, std::memcmp(&ta->Time, &tb->Time, sizeof(float))) << i;
+                }
+            }
+        }
+    };
+    // First play, a switch with a blend, the blending slot again, the current slot again once it ended.
+    const std::pair<int, float> plays[] = {{0, 0.3f}, {1, 0.2f}, {1, 0.2f}, {1, 0.1f}, {0, 0.0f}};
+    for (const auto& [slot, blend] : plays)
+    {
+        flat->PlayAnimation(slot, blend);
+        walked.PlayAnimation(slot, blend);
+        expectSame("played");
+        for (cAnimatedObject* object : {flat, twin})
+            object->Update(0.15f, 0.15f);
+        expectSame("stepped");
+    }
 }
 
 TEST_F(ModelFileTest, ATextFormWrittenAfterALoadIsReadAtTheNextInAnyCase)
