@@ -35,10 +35,11 @@ float EdgeScale(int32_t level)
     return std::ldexp(1.0f, -int(level));
 }
 
-// Division rounding down, so that cell -1 lies in cell -1 and cell 1 in cell 0.
+// Division rounding down, so that cell -1 lies in cell -1 and cell 1 in cell 0. A shift of a signed
+// value rounds down for every index, the lowest too, whose negation would not fit.
 int32_t ParentIndex(int32_t index)
 {
-    return index >= 0 ? index / 2 : -((-index + 1) / 2);
+    return index >> 1;
 }
 
 // Writes the decimal text of value at out, as printf's %d does, and returns the end.

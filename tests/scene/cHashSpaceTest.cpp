@@ -101,6 +101,7 @@ TEST_F(HashSpaceTest, CellKeysSpellEveryIndexInFullDecimal)
         {0, 0, 0, 0, "0:0,0,0"},
         {3, -1, 10, -100, "3:-1,10,-100"},
         {12, INT32_MIN, INT32_MAX, -999999999, "12:-2147483648,2147483647,-999999999"},
+        {1, INT32_MIN, -1, 0, "1:-2147483648,-1,0"},
     };
     for (const auto& c : cases)
     {
@@ -109,6 +110,11 @@ TEST_F(HashSpaceTest, CellKeysSpellEveryIndexInFullDecimal)
         EXPECT_EQ(std::string(cell->name.Text()), c.key);
         EXPECT_EQ(hash.FindSection(c.level, c.x, c.y, c.z, false), cell);
     }
+    // The lowest index has a parent below zero too, the half of it rounded down.
+    const cHashSection* lowest = hash.FindSection(1, INT32_MIN, -1, 0, false);
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_NE(lowest->Parent, nullptr);
+    EXPECT_EQ(std::string(lowest->Parent->name.Text()), "0:-1073741824,-1,0");
 }
 
 TEST_F(HashSpaceTest, InsertingTwiceWarnsOnceAndChangesNothing)
