@@ -40,6 +40,17 @@ public:
     {
         WriteFile(ModelPath(name, ".q3dt"), text);
     }
+    // "Test/tree": "a" holds "b" (holding "d") and "c"; "e" is a second root. "Test/deep" moves only "d"
+    // and "c", "Test/once" only "e", once.
+    void WriteTreeWithTwoAnimations()
+    {
+        WriteModelText("Test/tree",
+                       Lines({"*BONE a", "*PARENT Scene_Root", "*BONE b", "*PARENT a", "*BONE c", "*PARENT a",
+                              "*BONE d", "*PARENT b", "*BONE e", "*PARENT Scene_Root"}));
+        WriteFile(ModelPath("Test/deep", ".qant"), Lines({"*BONE c", "*LOCALPOS", "0 0 0 0", "60 0 1 0",
+                                                          "*BONE d", "*LOCALPOS", "0 0 0 0", "15 1 0 0"}));
+        WriteFile(ModelPath("Test/once", ".qant"), Lines({"*BONE e", "*LOCALPOS", "0 0 0 0", "30 0 0 1"}));
+    }
     void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
     {
         WriteFile(path, std::string(bytes.begin(), bytes.end()));

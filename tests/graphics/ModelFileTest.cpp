@@ -367,14 +367,7 @@ TEST_F(ModelFileTest, ASkinnedVertexFollowsItsWeightedBonesInFramesThatAreSeen)
 // answers must be those of the walk down the tree, whichever nodes hold the tracks.
 TEST_F(ModelFileTest, TheFlatPassAnswersAsTheWalkDownTheTree)
 {
-    // "a" holds "b" (holding "d") and "c"; "e" is a second root. Slot 0 moves only "d" and "c", slot 1
-    // only "e", once.
-    WriteModelText("Test/tree",
-                   Lines({"*BONE a", "*PARENT Scene_Root", "*BONE b", "*PARENT a", "*BONE c", "*PARENT a",
-                          "*BONE d", "*PARENT b", "*BONE e", "*PARENT Scene_Root"}));
-    WriteFile(ModelPath("Test/deep", ".qant"), Lines({"*BONE c", "*LOCALPOS", "0 0 0 0", "60 0 1 0",
-                                                      "*BONE d", "*LOCALPOS", "0 0 0 0", "15 1 0 0"}));
-    WriteFile(ModelPath("Test/once", ".qant"), Lines({"*BONE e", "*LOCALPOS", "0 0 0 0", "30 0 0 1"}));
+    WriteTreeWithTwoAnimations();
     cAnimatedObject* object = Load("Test/tree");
     ASSERT_TRUE(object->LoadAnimation("Test/deep", 0, true));
     ASSERT_TRUE(object->LoadAnimation("Test/once", 1, false));
@@ -412,12 +405,7 @@ TEST_F(ModelFileTest, TheFlatPassAnswersAsTheWalkDownTheTree)
 // slots, blend and track times that the walk down the tree gives a twin loaded from the same files.
 TEST_F(ModelFileTest, TheFlatPlayLeavesEveryNodeAsTheWalkDoes)
 {
-    WriteModelText("Test/tree",
-                   Lines({"*BONE a", "*PARENT Scene_Root", "*BONE b", "*PARENT a", "*BONE c", "*PARENT a",
-                          "*BONE d", "*PARENT b", "*BONE e", "*PARENT Scene_Root"}));
-    WriteFile(ModelPath("Test/deep", ".qant"), Lines({"*BONE c", "*LOCALPOS", "0 0 0 0", "60 0 1 0",
-                                                      "*BONE d", "*LOCALPOS", "0 0 0 0", "15 1 0 0"}));
-    WriteFile(ModelPath("Test/once", ".qant"), Lines({"*BONE e", "*LOCALPOS", "0 0 0 0", "30 0 0 1"}));
+    WriteTreeWithTwoAnimations();
     cAnimatedObject* flat = Load("Test/tree");
     cAnimatedObject* twin = Load("Test/tree");
     for (cAnimatedObject* object : {flat, twin})
