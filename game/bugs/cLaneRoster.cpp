@@ -133,8 +133,7 @@ void cLaneRoster::SortByPoint()
     {
         const LaneKey key = PointSlots[at].first;
         size_t end = at + 1;
-        while (end < count && PointSlots[end].first.from == key.from &&
-               PointSlots[end].first.side == key.side)
+        while (end < count && PointSlots[end].first == key)
             ++end;
         size_t bucket = BucketOf(key);
         while (Runs[bucket].first >= 0)

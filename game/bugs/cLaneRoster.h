@@ -54,12 +54,13 @@ public:
         if (!Sorted)
             SortByPoint();
         first = last = ByPoint.data();
-        for (size_t bucket = BucketOf(LaneKey{point, side});; bucket = (bucket + 1) & RunMask)
+        const LaneKey key{point, side};
+        for (size_t bucket = BucketOf(key);; bucket = (bucket + 1) & RunMask)
         {
             const Run& run = Runs[bucket];
             if (run.first < 0)
                 return;
-            if (run.key.from == point && run.key.side == side)
+            if (run.key == key)
             {
                 first = ByPoint.data() + run.first;
                 last = ByPoint.data() + run.last;
@@ -140,6 +141,7 @@ private:
         {
             return from != other.from ? std::less<const cBody*>()(from, other.from) : side < other.side;
         }
+        bool operator==(const LaneKey& other) const { return from == other.from && side == other.side; }
     };
 
     // The slots of one key are ByPoint[first, last); first -1: an empty bucket.
