@@ -1,6 +1,7 @@
 // cpeField: the push of a field on the moving particles of its systems.
 #include "graphics/cpeField.h"
 
+#include "graphics/TinyProduct.h"
 #include "graphics/cpsDynamic.h"
 
 void cpeField::Update(float step)
@@ -21,8 +22,12 @@ void cpeField::Update(float step)
         {
             cVector& velocity = moving->GetMotion(moving->GetLiveSlot(index)).velocity;
             velocity += push;
-            if (dragging)
-                velocity += (wind - velocity) * dragStep;
+            if (!dragging)
+                continue;
+            // A velocity that has settled on the wind differs from it by a subnormal amount on every pass.
+            const cVector gap = wind - velocity;
+            velocity += cVector(TinyProduct(gap.x, dragStep), TinyProduct(gap.y, dragStep),
+                                TinyProduct(gap.z, dragStep));
         }
     }
 }

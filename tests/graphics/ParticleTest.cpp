@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,51 @@ TEST_F(ParticleTest, AFieldAcceleratesAndDragsTowardTheWind)
     EXPECT_FLOAT_EQ(velocity.y, 0.1f);
     EXPECT_FLOAT_EQ(velocity.z, 1.425f);
     EXPECT_EQ(system.GetMotion(1).velocity, cVector()) << "a dead slot is not pushed";
+}
+
+// A velocity that has settled on the wind differs from it by subnormal amounts; the field's drag must give
+// the very bits the plain float arithmetic gives there, on every axis.
+TEST_F(ParticleTest, AFieldDragsVelocitiesBesideTheWindToTheBitsOfPlainArithmetic)
+{
+    const float subnormal = 1e-40f;
+    const cVector velocities[] = {
+        {subnormal, -subnormal, 2.0f},  // both sides of a zero wind
+        {3e-45f, 7e-39f, -1e-38f},      // the smallest subnormal, and near the normal range
+        {1e-37f, 0.0f, -0.0f},          // a normal whose product is subnormal, and zeros
+        {4.0f + 4.7e-7f, 0.0f, 1e-39f}, // next to a wind of 4
+    };
+    const cVector winds[] = {{0, 0, 0}, {4, 0, 0}};
+    const float steps[] = {0.1f, 1.0f / 60.0f};
+    for (const cVector& wind : winds)
+    {
+        for (const float step : steps)
+        {
+            cpsDynamic system;
+            system.SetCapacity(4);
+            for (const cVector& velocity : velocities)
+            {
+                ParticleMotion motion;
+                motion.velocity = velocity;
+                system.AddParticle(system.TemplateParticle(), motion);
+            }
+            cpeField field;
+            field.AddSystem(&system);
+            field.WindVelocity = wind;
+            field.FieldAcceleration = {0, 0, 1e-38f};
+            field.Update(step);
+            for (int slot = 0; slot < 4; ++slot)
+            {
+                // Through volatiles, so that the expectation is the processor's own float arithmetic.
+                volatile float dragStep = field.Drag * step;
+                cVector expected = velocities[slot] + field.FieldAcceleration * step;
+                const cVector gap = wind - expected;
+                expected += cVector(gap.x * dragStep, gap.y * dragStep, gap.z * dragStep);
+                const cVector& actual = system.GetMotion(slot).velocity;
+                EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0)
+                    << "slot " << slot << " wind x " << wind.x << " step " << step;
+            }
+        }
+    }
 }
 
 // Bodies step only the models that animate: a moving system hung on a body or a node beside plain
