@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two players: the map shows only the two-player levels, a level either player has unlocked can be played,
-# the hint names both players; a time-out with both hives standing is a draw that moves no win or loss; the
+# the hint names both players and keeps clear of the map's Menu button; a time-out with both hives standing is a draw that moves no win or loss; the
 # results' catalogue shows the classes lent to both players.
 #   twoplayer.sh <qorn-console> <built Data>
 source "$(dirname "$0")/driver.sh"
@@ -18,6 +18,7 @@ expect_text ProfileTitle "Who is the second player?"
 click Slot1
 open_map
 expect_text MapHint "Ann vs. Bo"
+expect_apart MapHint GUI_MENU
 expect_shown multi_01 1
 expect_shown multi_02 1
 expect_enabled multi_02 1
