@@ -24,7 +24,7 @@ open_map
 click_map level_01
 expect_screen 15 1
 save_and_quit
-for time in second third; do
+for visit in second third; do
     click GUI_PLAYSTORY
     expect_screen 19 1
     click GUI_YES
