@@ -24,6 +24,11 @@ namespace
 constexpr float kFittedWidth = 2133.0f;
 constexpr float kButtonSize = 128.0f;
 constexpr float kMarkerSize = 144.0f;
+// The hint line runs along the bottom; in two-player games the map's menu button stands there, so the
+// line (the players' names) runs along the top instead.
+constexpr float kHintHeight = 56.0f;
+constexpr float kHintBottomY = 1120.0f;
+constexpr float kHintTopY = 0.0f;
 const char* const kPopupButton = "GUI/menu/menu_popup_button";
 const char* const kEmptyButton = "GUI/Map/map_button_empty";
 const char* const kCompleted = "GUI/map/map_completed";
@@ -97,8 +102,8 @@ void cCampaignMap::Build(cMenuInterface& menu)
                   SlidePlace::Right(-2.0f * 256.0f - 28.0f, -100.0f));
     menu.AddSlide(*statusButton, {kScreenMap}, SlidePlace::Right(-256.0f - 16.0f, 16.0f),
                   SlidePlace::Right(-256.0f - 16.0f, -100.0f));
-    hint = AddText(menu, "MapHint", "menufont_02", 0.0f, 1120.0f, menu.Width(), 56.0f, cText::kAlignCentre,
-                   36.0f, 44.0f, 0.0f, 0x00FFFFC0, 0x00FFC080, 45);
+    hint = AddText(menu, "MapHint", "menufont_02", 0.0f, kHintBottomY, menu.Width(), kHintHeight,
+                   cText::kAlignCentre, 36.0f, 44.0f, 0.0f, 0x00FFFFC0, 0x00FFC080, 45);
     tooltipBox =
         AddImage(menu, "MapTooltip", "GUI/menu/menu_briefing_panel", 0.0f, 0.0f, kTooltipWidth, 1024.0f, 900);
     tooltipBox->SetColor(0x00FFFFFF);
@@ -150,7 +155,8 @@ void cCampaignMap::AddLevelButton(cMenuInterface& menu, const cString& type, con
 
 // ---- Opening and closing ----
 
-// The map's buttons stand at the top right; in two-player games only "GUI_MENU", at the bottom centre.
+// The map's buttons stand at the top right; in two-player games only "GUI_MENU", at the bottom centre, and
+// the hint line moves from there to the top.
 void cCampaignMap::Open(cMenuInterface& menu)
 {
     MapZoomSpeed = 1.0f;
@@ -160,6 +166,7 @@ void cCampaignMap::Open(cMenuInterface& menu)
                                : SlidePlace::Right(-2.0f * 256.0f - 28.0f, 16.0f),
                     0.0f);
     menu.SetSlideScreens(*statusButton, twoPlayers ? ScreenSet{} : ScreenSet{kScreenMap});
+    hint->SetPosition2D(0.0f, twoPlayers ? kHintTopY : kHintBottomY);
 }
 
 // A map that never opened has shown nothing: what is new stays new until it does.
@@ -210,7 +217,7 @@ bool cCampaignMap::OnClick(cMenuInterface& menu, int32_t id)
 void cCampaignMap::Update(cMenuInterface& menu, float step)
 {
     buttons->SetSize(menu.Width(), cMenuInterface::kHeight);
-    hint->SetSize(menu.Width(), 56.0f);
+    hint->SetSize(menu.Width(), kHintHeight);
     if (MapZoomSpeed != 0.0f)
     {
         Zoom(menu, step);

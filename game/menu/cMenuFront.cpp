@@ -151,13 +151,15 @@ void cMenuFront::EnterMain(cMenuInterface& menu)
     for (int index = 0; index < kMainButtons; ++index)
         wobbleTimers[size_t(index)] = ::kMainButtons[index].strength;
     SetWelcome(menu);
+    newcomer = cString();
 }
 
 void cMenuFront::SetWelcome(cMenuInterface& menu)
 {
     cProfile* profile = menu.GetProfile(0);
     const cString name = profile ? profile->GetStringProperty("PlayerName") : cString();
-    welcome->SetText(menu.Text("GUI_WELCOMEX") + " #o4#O4" + name + "#o0#O0!");
+    const bool firstVisit = profile && !newcomer.IsEmpty() && profile->GetFileName() == newcomer;
+    welcome->SetText(menu.Text(firstVisit ? "GUI_WELCOME" : "GUI_WELCOMEX") + " #o4#O4" + name + "#o0#O0!");
 }
 
 void cMenuFront::Wobble(int button, float strength)

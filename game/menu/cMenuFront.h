@@ -1,6 +1,8 @@
 // cMenuFront: the opening logos, the legal text and the main menu with its wobbling buttons and welcome.
 #pragma once
 
+#include "base/cString.h"
+
 #include <array>
 #include <cstddef>
 
@@ -32,12 +34,16 @@ public:
     void EnterCompanyLogo(cMenuInterface& menu);
     // The menu level runs already: the logos fade away.
     void FadeLogosOut();
-    // Screen 5: the buttons start wobbling and the welcome text greets slot 0's player.
+    // Screen 5: the buttons start wobbling and the welcome text greets slot 0's player; a newcomer's
+    // first visit is over once it has been greeted.
     void EnterMain(cMenuInterface& menu);
     void Wobble(int button, float strength);
     void Update(cMenuInterface& menu, float step);
-    // The welcome text for the player's name (font character codes).
+    // The welcome text for the player's name (font character codes): "GUI_WELCOME" for the newcomer's
+    // first visit to the main menu, "GUI_WELCOMEX" for a player coming back.
     void SetWelcome(cMenuInterface& menu);
+    // The profile of that file name was made just now: the main menu greets it as a newcomer once.
+    void GreetNewcomer(const cString& fileName) { newcomer = fileName; }
 
     cText* GetWelcome() const { return welcome; }
     cButton* GetMainButton(int index) const { return mainButtons[std::size_t(index)]; }
@@ -58,4 +64,6 @@ private:
     std::array<float, kMainButtons> wobbleTimers{};
     std::array<float, kMainButtons> wobblePhases{};
     bool brandLogoShown = false;
+    // The file name of the profile made in this run that has not seen the main menu yet, else empty.
+    cString newcomer;
 };

@@ -433,6 +433,9 @@ void cMenuInterface::EnterReturn(int previous)
     PlayTitleMusic(cSoundChannel::kTransitionSwitchFadeIn, 2.0f, TitleMusicPosition);
     if (cProfile* profile = GetProfile(0))
         profile->SetProperty("CurrentWinsMulti", 0, 0.0f);
+    // The way on to the main menu is timed afresh on every visit: the last visit left NextScreen at 5, which
+    // would otherwise keep this one waiting for good.
+    NextScreen = kScreenReturn;
     returnTimed = false;
 }
 

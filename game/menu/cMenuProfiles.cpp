@@ -293,6 +293,7 @@ void cMenuProfiles::CreateProfile(cMenuInterface& menu)
         return;
     }
     game->SetProfile(0, fileName);
+    menu.GetFront().GreetNewcomer(fileName);
     menu.GetFront().SetWelcome(menu);
     menu.SetScreen(kScreenMain);
 }

@@ -32,10 +32,14 @@ constexpr float kTitleHeight = 160.0f;
 constexpr float kResultTitleY = 688.0f;
 constexpr float kMissionNameY = 288.0f;
 constexpr float kResultTextY = 560.0f;
-constexpr float kNamesY = 150.0f;
+// The two players' names, beside their columns of bug buttons (16 to 144 from each edge) and below the top
+// bars' counters.
+constexpr float kNamesY = 160.0f;
+constexpr float kNamesInset = 160.0f;
+constexpr float kNamesWidth = 512.0f;
 constexpr float kCarriedSize = 48.0f;
-// The game speed's mark, at the top right where a second player's name would be.
-constexpr float kSpeedY = kNamesY;
+// The game speed's mark, at the top right (one-player games only, where no second column of buttons stands).
+constexpr float kSpeedY = 150.0f;
 constexpr float kSpeedWidth = 160.0f;
 constexpr float kHintY = 1040.0f;
 // The time line of a timed objective is coloured below 31 s and blinks below 10 s.
@@ -101,9 +105,9 @@ void cGameInterface::BuildElements()
     ResultText->SetOffset(0.0f, kResultTextY, 0.0f);
     for (int side = 0; side < 2; ++side)
     {
-        PlayerNames[side] = AddText(*this, Numbered("PlayerName", side), "menufont_01", 16.0f, kNamesY,
-                                    512.0f, 48.0f, side == 0 ? cText::kAlignLeft : cText::kAlignRight, 32.0f,
-                                    36.0f, -0.02f, 0x00FFFFFF, 0x00FFFFFF, kLayerTitles);
+        PlayerNames[side] = AddText(*this, Numbered("PlayerName", side), "menufont_01", kNamesInset, kNamesY,
+                                    kNamesWidth, 48.0f, side == 0 ? cText::kAlignLeft : cText::kAlignRight,
+                                    32.0f, 36.0f, -0.02f, 0x00FFFFFF, 0x00FFFFFF, kLayerTitles);
         PlayerNames[side]->SetSuspended(true);
     }
     SpeedText =
@@ -630,7 +634,7 @@ void cGameInterface::FadeNames(bool in)
     }
     PlayerNames[0]->SetText(PlayerName(0) + ", " + Text("GUI_KEYBOARD"));
     PlayerNames[1]->SetText(PlayerName(1) + ", " + Text("GUI_MOUSE"));
-    PlayerNames[1]->SetPosition2D(ScreenWidth() - 528.0f, kNamesY);
+    PlayerNames[1]->SetPosition2D(ScreenWidth() - kNamesInset - kNamesWidth, kNamesY);
     PlayerNames[0]->FadeColors(0xFFA0FFFF, 0xFF2040FF, 2.5f);
     PlayerNames[1]->FadeColors(0xFFFFFFA0, 0xFFFF4020, 2.5f);
 }

@@ -210,6 +210,17 @@ expect_no_file_line() {
     ! tr -d '\r' <"$user/$1" | grep -qxF -- "$2" || fail "$1 holds '$2'"
 }
 
+# Two shown elements, each standing still, do not cover each other (their boxes share no point).
+expect_apart() {
+    settle "$1"
+    local ax=$wx ay=$wy aw=$ww ah=$wh
+    settle "$2"
+    if [ "$ax" -lt $((wx + ww)) ] && [ "$wx" -lt $((ax + aw)) ] && [ "$ay" -lt $((wy + wh)) ] &&
+        [ "$wy" -lt $((ay + ah)) ]; then
+        fail "'$1' ($ax $ay $aw $ah) covers '$2' ($wx $wy $ww $wh)"
+    fi
+}
+
 # The typed name as the name field shows it, without the blinking cursor.
 typed_name() {
     where NameText || fail "no name field"

@@ -67,7 +67,7 @@ typed_name
 send "@type l"
 click GUI_OK
 expect_screen 5 1
-expect_text WelcomeText "Welcome back, #o4#O4al#o0#O0!"
+expect_text WelcomeText "Welcome, #o4#O4al#o0#O0!"
 menu_end
 expect_file_line profile1.qsc 'sp "PlayerName" "al"'
 echo "name entry: passed"

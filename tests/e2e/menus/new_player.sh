@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A first start: no profile, so the name screen comes within 8 s; the typed name becomes profile0 with the
-# default unlocks, config.qsc remembers it, and the main menu welcomes the player, again after a restart.
+# default unlocks, config.qsc remembers it, and the main menu welcomes the newcomer; from the next visit
+# on (back from the options, or after a restart) it welcomes the player back.
 #   new_player.sh <qorn-console> <built Data>
 source "$(dirname "$0")/driver.sh"
 menu_setup "$1" "$2"
@@ -11,6 +12,11 @@ expect_enabled GUI_OK 0
 send "@type Ann"
 send "@key 28"
 expect_screen 5 1
+expect_text WelcomeText "Welcome, #o4#O4Ann#o0#O0!"
+click GUI_OPTIONS
+expect_screen 12 2
+click GUI_OK
+expect_screen 5 2
 expect_text WelcomeText "Welcome back, #o4#O4Ann#o0#O0!"
 menu_end
 expect_file_line profile0.qsc 'sp "PlayerName" "Ann"'

@@ -2,13 +2,14 @@
 # Results of lost missions: a loss offers "GUI_TRYAGAIN", which plays the level again; an abort shows the
 # results and counts a loss; a challenge lost twice in the same time enters both times best first (the
 # later below) and says "GUI_2NDPLACE", counting neither a win nor a loss. The status screen counts what
-# the profile has unlocked out of the campaign's 39 missions, 5 challenges, 18 two-player maps, 20 bugs.
+# the profile has unlocked out of the campaign's 39 missions, 5 challenges, 18 two-player maps, 20 bugs,
+# and the time played in hours and minutes (an hour and a minute reads without a wrong plural).
 #   results.sh <qorn-console> <built Data>
 source "$(dirname "$0")/driver.sh"
 menu_setup "$1" "$2"
 profile_file profile0.qsc Ann 'CompleteLevel "level_01"' 'UnlockLevel "level_01"' 'UnlockLevel "level_03"' \
     'UnlockLevel "challenge_01"' 'UnlockLevel "multi_01"' 'UnlockBug "ant"' 'UnlockBug "bee"' \
-    'UnlockBug "littlebeetle"'
+    'UnlockBug "littlebeetle"' 'sp "PlayTime" 3690'
 printf 'LastProfile profile0\r\n' >>"$user/config.qsc"
 
 menu_start
@@ -18,7 +19,7 @@ expect_screen 8 1
 settle StatusPanel
 where StatusLeft
 for count in 'Missions unlocked: 2/39' 'Challenges unlocked: 1/5' 'Two-player maps unlocked: 1/18' \
-    'Bugs unlocked: 3/20' 'Missions played: 0 (#Cg0 won, #Cr0 lost#Cb)'; do
+    'Bugs unlocked: 3/20' 'Time played: 1 h 1 min' 'Missions played: 0 (#Cg0 won, #Cr0 lost#Cb)'; do
     case "$wtext" in *"$count"*) ;; *) fail "the status lacks '$count': $wtext" ;; esac
 done
 # Its ten lines (34 units each) end above the catalogue.

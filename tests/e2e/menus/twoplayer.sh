@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two players: the map shows only the two-player levels, a level either player has unlocked can be played,
-# the hint names both players; a time-out with both hives standing is a draw that moves no win or loss; the
+# the hint names both players and keeps clear of the map's Menu button; in play each player's name stands
+# clear of that player's bug buttons; a time-out with both hives standing is a draw that moves no win or loss; the
 # results' catalogue shows the classes lent to both players.
 #   twoplayer.sh <qorn-console> <built Data>
 source "$(dirname "$0")/driver.sh"
@@ -18,6 +19,7 @@ expect_text ProfileTitle "Who is the second player?"
 click Slot1
 open_map
 expect_text MapHint "Ann vs. Bo"
+expect_apart MapHint GUI_MENU
 expect_shown multi_01 1
 expect_shown multi_02 1
 expect_enabled multi_02 1
@@ -27,6 +29,11 @@ click_map multi_02
 expect_screen 15 1
 prop "" CurrentLevel
 [ "$value" = multi_02 ] || fail "the map started '$value'"
+expect_mode 4
+expect_text PlayerName0 "Ann, keyboard"
+expect_text PlayerName1 "Bo, mouse"
+expect_apart PlayerName0 Bug0_0
+expect_apart PlayerName1 Bug1_0
 expect_screen 7 20
 expect_logged '^Defeat: GUI_TIMEUP$'
 expect_shown GUI_PLAYAGAIN 1
