@@ -65,6 +65,13 @@ cSearchable* cSearchableList::Find(const char* name) const
     return found ? At(index) : nullptr;
 }
 
+cSearchable* cSearchableList::Find(const char* name, int length) const
+{
+    bool found = false;
+    const int index = Search(name, length, found);
+    return found ? At(index) : nullptr;
+}
+
 int cSearchableList::IndexOf(const cString& name) const
 {
     if (Count() == 0)

@@ -16,6 +16,8 @@ public:
 
     cSearchable* Find(const cString& name) const;
     cSearchable* Find(const char* name) const;
+    // The name as length bytes, which may include zero bytes.
+    cSearchable* Find(const char* name, int length) const;
     // Index of the equal name, otherwise the insertion point; -1 for an empty list.
     int IndexOf(const cString& name) const;
     int IndexOf(const char* name) const;
@@ -93,6 +95,7 @@ class cSearchableListOf : public cSearchableList
 public:
     T* Find(const cString& name) const { return static_cast<T*>(cSearchableList::Find(name)); }
     T* Find(const char* name) const { return static_cast<T*>(cSearchableList::Find(name)); }
+    T* Find(const char* name, int length) const { return static_cast<T*>(cSearchableList::Find(name, length)); }
     T* At(int index) const { return static_cast<T*>(cSearchableList::At(index)); }
     T* OrderedAt(int index) { return static_cast<T*>(cSearchableList::OrderedAt(index)); }
     int Insert(T* object) { return cSearchableList::Insert(object); }
