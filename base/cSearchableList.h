@@ -79,6 +79,7 @@ private:
     // The items in name order, with a gap of free slots where the last insertion or removal took
     // place: names loaded near one another shift only the items between them, not the whole tail.
     static constexpr int kSlotStep = 16;  // the growth step of the array
+    static constexpr int kFirstSlots = 4; // the slots of a new list
     static constexpr int kLongList = 256; // from here on a list keeps spare slots in proportion
     cArray<Entry> slots;
     int32_t gapStart = 0;

@@ -6,6 +6,11 @@
 #include "base/cConsole.h"
 #include "script/cInterpreter.h"
 
+namespace
+{
+constexpr int kFirstComponents = 4;
+} // namespace
+
 cModule::cModule()
 {
     name = "Unnamed";
@@ -102,6 +107,8 @@ cProperty* cModule::RegisterProperty(const char* propertyName, int id, float def
     }
     property->id = id;
     property->sortKey = propertySortKey;
+    // Room for a vector or a colour: most properties never grow past it.
+    property->values.ReserveExactly(kFirstComponents);
     property->values.Add(defaultValue);
     return property;
 }
