@@ -49,6 +49,21 @@ bool cTokenizer::Next(const char*& token, int& length)
         length = int(cursor - start);
         return true;
     }
+    // A token that is all one quoted text (as saves write names) is handed out in place too: it ends
+    // at the next quote of either kind, separators inside included.
+    if (cursor == start && cursor < end && IsQuote(*cursor))
+    {
+        const char* closing = cursor + 1;
+        while (closing < end && !IsQuote(*closing))
+            ++closing;
+        if (closing < end && closing > cursor + 1)
+        {
+            token = cursor + 1;
+            length = int(closing - token);
+            cursor = closing + 1;
+            return true;
+        }
+    }
     cArray<char>& buffer = assembled;
     buffer.Clear();
     AppendRun(buffer, start, cursor);
