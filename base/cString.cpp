@@ -128,7 +128,7 @@ void cString::SetLength(int count)
         SetHeapLength(count);
         return;
     }
-    storage[count] = 0;
+    std::memset(storage + count, 0, size_t(kMarkByte - count));
     storage[kMarkByte] = char(count);
 }
 
@@ -212,7 +212,7 @@ cString cString::Mid(int start, int count) const
     return cString(Text() + start, count);
 }
 
-bool cString::operator==(const cString& other) const
+bool cString::EqualsSlowly(const cString& other) const
 {
     const int length = Length();
     return length == other.Length() && (length == 0 || std::memcmp(Text(), other.Text(), size_t(length)) == 0);

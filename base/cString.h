@@ -45,7 +45,14 @@ public:
     cString Mid(int start, int count = -1) const;
 
     // Lengths first, then bytes.
-    bool operator==(const cString& other) const;
+    bool operator==(const cString& other) const
+    {
+        // Two inline texts are equal exactly when their storages are: the bytes after an inline
+        // terminator are always zero, and the last byte holds the length.
+        if (!OnHeap() && !other.OnHeap())
+            return std::memcmp(storage, other.storage, sizeof storage) == 0;
+        return EqualsSlowly(other);
+    }
     bool operator==(const char* text) const;
     bool operator!=(const cString& other) const { return !(*this == other); }
     bool operator!=(const char* text) const { return !(*this == text); }
@@ -65,8 +72,8 @@ public:
     static constexpr int kInlineCapacity = 14;
 
 private:
-    // The storage holds either an inline text (its bytes, the terminator, and in the last byte its
-    // length) or a heap text (the block's address, then its length, and kOnHeap in the last byte).
+    // The storage holds either an inline text (its bytes, zeros up to the last byte, and in the last
+    // byte its length) or a heap text (the block's address, then its length, and kOnHeap in the last byte).
     // All zeros is the empty text. Nothing points into the storage itself, so a string may be moved
     // as bytes.
     static constexpr uint8_t kOnHeap = 0xff;
@@ -86,6 +93,7 @@ private:
         std::memcpy(&heapLength, storage + sizeof(char*), sizeof heapLength);
         return heapLength;
     }
+    bool EqualsSlowly(const cString& other) const;
     // Room for count bytes and the terminator, keeping the text held now; returns the buffer.
     char* Reserve(int count);
     // Ends the text at count bytes (count fits the buffer).

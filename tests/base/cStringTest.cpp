@@ -105,6 +105,39 @@ TEST(cString, ShortTextsTakeNoBlockAndAHeapBlockStaysForShorterTexts)
     EXPECT_EQ(longest.Length(), 32);
 }
 
+// Equality must not depend on how a text came about: shortened in place, grown byte by byte, held in
+// a kept heap block, or moved.
+TEST(cString, EqualTextsCompareEqualHoweverTheyWereMade)
+{
+    const char* texts[] = {"ab", "abcdefghijklmn", "abcdefghijklmno", ""};
+    for (const char* text : texts)
+    {
+        SCOPED_TRACE(text);
+        const cString fresh(text);
+        cString shortened("abcdefghijklmnopqrstuvwxyz and then some");
+        shortened = text;
+        cString shortenedInline("abcdefghijklm");
+        shortenedInline = text;
+        cString grown;
+        for (const char* at = text; *at; ++at)
+            grown += *at;
+        cString moved(cString(text).Left(100));
+        const cString* made[] = {&shortened, &shortenedInline, &grown, &moved};
+        for (const cString* other : made)
+        {
+            EXPECT_TRUE(*other == fresh);
+            EXPECT_TRUE(fresh == *other);
+            EXPECT_TRUE(*other == text);
+            EXPECT_EQ(other->Compare(fresh), 0);
+        }
+        cString different(shortenedInline);
+        different += "x";
+        EXPECT_FALSE(different == fresh);
+        EXPECT_FALSE(fresh == different);
+    }
+    EXPECT_FALSE(cString("ab\0", 3) == cString("ab")) << "a zero byte inside is part of the text";
+}
+
 TEST(cString, OrderIsByteWiseAndCaseSensitive)
 {
     EXPECT_LT(cString("Item").Compare("item"), 0);
