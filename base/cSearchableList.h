@@ -96,7 +96,10 @@ class cSearchableListOf : public cSearchableList
 public:
     T* Find(const cString& name) const { return static_cast<T*>(cSearchableList::Find(name)); }
     T* Find(const char* name) const { return static_cast<T*>(cSearchableList::Find(name)); }
-    T* Find(const char* name, int length) const { return static_cast<T*>(cSearchableList::Find(name, length)); }
+    T* Find(const char* name, int length) const
+    {
+        return static_cast<T*>(cSearchableList::Find(name, length));
+    }
     T* At(int index) const { return static_cast<T*>(cSearchableList::At(index)); }
     T* OrderedAt(int index) { return static_cast<T*>(cSearchableList::OrderedAt(index)); }
     int Insert(T* object) { return cSearchableList::Insert(object); }

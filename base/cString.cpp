@@ -215,7 +215,8 @@ cString cString::Mid(int start, int count) const
 bool cString::EqualsSlowly(const cString& other) const
 {
     const int length = Length();
-    return length == other.Length() && (length == 0 || std::memcmp(Text(), other.Text(), size_t(length)) == 0);
+    return length == other.Length() &&
+           (length == 0 || std::memcmp(Text(), other.Text(), size_t(length)) == 0);
 }
 
 bool cString::operator==(const char* text) const

@@ -1,4 +1,4 @@
-// cString: the engine's 8-bit string; short texts live inside it, longer ones in a heap block; ordering is byte-wise.
+// cString: the engine's 8-bit string; short texts live inside it, longer ones on the heap; byte-wise order.
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,8 @@ enum CharacterKind : uint8_t
     kQuote,
 };
 
-constexpr std::array<uint8_t, 256> kKinds = [] {
+constexpr std::array<uint8_t, 256> kKinds = []
+{
     std::array<uint8_t, 256> kinds{};
     kinds[uint8_t(' ')] = kinds[uint8_t(',')] = kinds[uint8_t('\t')] = kSeparator;
     kinds[uint8_t('"')] = kinds[uint8_t('\'')] = kQuote;

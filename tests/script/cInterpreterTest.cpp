@@ -82,8 +82,11 @@ TEST_F(InterpreterTest, CallsGetTheTemplateDefaultsAndTheClassConstants)
     {
         std::string argument;
         std::string reading;
-    } cases[] = {{longName, "=5.000000"}, {longName + "L", "=0.000000"}, {longName.substr(1), "=0.000000"},
-                 {"ANSWE", "=0.000000"}, {"ANSWER1", "=0.000000"}};
+    } cases[] = {{longName, "=5.000000"},
+                 {longName + "L", "=0.000000"},
+                 {longName.substr(1), "=0.000000"},
+                 {"ANSWE", "=0.000000"},
+                 {"ANSWER1", "=0.000000"}};
     for (const auto& one : cases)
     {
         Run(("World/Bug/jump " + one.argument).c_str());
