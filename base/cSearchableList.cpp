@@ -65,6 +65,13 @@ cSearchable* cSearchableList::Find(const char* name) const
     return found ? At(index) : nullptr;
 }
 
+cSearchable* cSearchableList::Find(const char* name, int length) const
+{
+    bool found = false;
+    const int index = Search(name, length, found);
+    return found ? At(index) : nullptr;
+}
+
 int cSearchableList::IndexOf(const cString& name) const
 {
     if (Count() == 0)
@@ -134,11 +141,22 @@ void cSearchableList::MoveGap(int index)
 
 void cSearchableList::OpenGap(int index)
 {
-    // The slots fill the array's growth step, as a plain array's would; a long list also keeps a
-    // sixteenth of its length free, so a run of insertions opens a gap only now and then.
+    // The slots fill the array's growth step; a long list also keeps a sixteenth of its length
+    // free, so a run of insertions opens a gap only now and then.
     const int count = Count();
     const int wanted = count + 1 + (count >= kLongList ? count / 16 : 0);
-    const int total = (wanted + kSlotStep - 1) / kSlotStep * kSlotStep;
+    int total = (wanted + kSlotStep - 1) / kSlotStep * kSlotStep;
+    // Most lists of a module stay short (a few properties, one or two groups): they start with
+    // four slots, then eight, and only then take the step.
+    for (int first = kFirstSlots; first < kSlotStep; first *= 2)
+    {
+        if (wanted <= first)
+        {
+            total = first;
+            slots.ReserveExactly(total);
+            break;
+        }
+    }
     const int added = total - count;
     slots.SetCount(total);
     const size_t tail = size_t(count - index);

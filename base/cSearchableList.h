@@ -16,6 +16,8 @@ public:
 
     cSearchable* Find(const cString& name) const;
     cSearchable* Find(const char* name) const;
+    // The name as length bytes, which may include zero bytes.
+    cSearchable* Find(const char* name, int length) const;
     // Index of the equal name, otherwise the insertion point; -1 for an empty list.
     int IndexOf(const cString& name) const;
     int IndexOf(const char* name) const;
@@ -77,6 +79,7 @@ private:
     // The items in name order, with a gap of free slots where the last insertion or removal took
     // place: names loaded near one another shift only the items between them, not the whole tail.
     static constexpr int kSlotStep = 16;  // the growth step of the array
+    static constexpr int kFirstSlots = 4; // the slots of a new list
     static constexpr int kLongList = 256; // from here on a list keeps spare slots in proportion
     cArray<Entry> slots;
     int32_t gapStart = 0;
@@ -93,6 +96,10 @@ class cSearchableListOf : public cSearchableList
 public:
     T* Find(const cString& name) const { return static_cast<T*>(cSearchableList::Find(name)); }
     T* Find(const char* name) const { return static_cast<T*>(cSearchableList::Find(name)); }
+    T* Find(const char* name, int length) const
+    {
+        return static_cast<T*>(cSearchableList::Find(name, length));
+    }
     T* At(int index) const { return static_cast<T*>(cSearchableList::At(index)); }
     T* OrderedAt(int index) { return static_cast<T*>(cSearchableList::OrderedAt(index)); }
     int Insert(T* object) { return cSearchableList::Insert(object); }

@@ -1,4 +1,4 @@
-// cString: storage in blocks of the tracking allocator, at least 41 bytes each.
+// cString: short texts inline, longer ones in blocks of the tracking allocator of at least 41 bytes.
 #include "base/cString.h"
 
 #include "base/TrackedAllocator.h"
@@ -30,24 +30,25 @@ cString::cString(const char* text, int count)
 
 cString::cString(const cString& other)
 {
-    Assign(other.data, other.length);
+    Assign(other.Text(), other.Length());
 }
 
-cString::cString(cString&& other) noexcept : data(other.data), length(other.length)
+cString::cString(cString&& other) noexcept
 {
-    other.data = nullptr;
-    other.length = 0;
+    std::memcpy(storage, other.storage, sizeof storage);
+    std::memset(other.storage, 0, sizeof other.storage);
 }
 
 cString::~cString()
 {
-    TrackedFree(data);
+    if (OnHeap())
+        TrackedFree(HeapData());
 }
 
 cString& cString::operator=(const cString& other)
 {
     if (this != &other)
-        Assign(other.data, other.length);
+        Assign(other.Text(), other.Length());
     return *this;
 }
 
@@ -55,9 +56,9 @@ cString& cString::operator=(cString&& other) noexcept
 {
     if (this != &other)
     {
-        std::swap(data, other.data);
-        std::swap(length, other.length);
-        other.Clear();
+        Release();
+        std::memcpy(storage, other.storage, sizeof storage);
+        std::memset(other.storage, 0, sizeof other.storage);
     }
     return *this;
 }
@@ -73,10 +74,10 @@ cString& cString::operator+=(const cString& other)
     if (this == &other)
     {
         const cString copy(other);
-        Append(copy.data, copy.length);
+        Append(copy.Text(), copy.Length());
         return *this;
     }
-    Append(other.data, other.length);
+    Append(other.Text(), other.Length());
     return *this;
 }
 
@@ -92,11 +93,50 @@ cString& cString::operator+=(char character)
     return *this;
 }
 
-// Grows the block to hold count bytes and the terminator.
-void cString::Reserve(int count)
+// A text that outgrows the storage moves to a block of at least 41 bytes; a heap text grows its block.
+char* cString::Reserve(int count)
 {
     const int wanted = count + 1 > kMinimumAllocation ? count + 1 : kMinimumAllocation;
-    data = static_cast<char*>(TrackedRealloc(data, size_t(wanted), "cString", __LINE__));
+    if (OnHeap())
+    {
+        char* block = static_cast<char*>(TrackedRealloc(HeapData(), size_t(wanted), "cString", __LINE__));
+        std::memcpy(storage, &block, sizeof block);
+        return block;
+    }
+    if (count <= kInlineCapacity)
+        return storage;
+    const int32_t kept = Mark();
+    char* block = static_cast<char*>(TrackedRealloc(nullptr, size_t(wanted), "cString", __LINE__));
+    std::memcpy(block, storage, size_t(kept));
+    std::memcpy(storage, &block, sizeof block);
+    std::memcpy(storage + sizeof block, &kept, sizeof kept);
+    storage[kMarkByte] = char(kOnHeap);
+    return block;
+}
+
+void cString::SetHeapLength(int count)
+{
+    HeapData()[count] = 0;
+    const int32_t heapLength = count;
+    std::memcpy(storage + sizeof(char*), &heapLength, sizeof heapLength);
+}
+
+void cString::SetLength(int count)
+{
+    if (OnHeap())
+    {
+        SetHeapLength(count);
+        return;
+    }
+    std::memset(storage + count, 0, size_t(kMarkByte - count));
+    storage[kMarkByte] = char(count);
+}
+
+void cString::Release()
+{
+    if (OnHeap())
+        TrackedFree(HeapData());
+    std::memset(storage, 0, sizeof storage);
 }
 
 void cString::Assign(const char* text, int count)
@@ -106,77 +146,84 @@ void cString::Assign(const char* text, int count)
         Clear();
         return;
     }
-    if (data && text >= data && text < data + length)
+    const char* own = Text();
+    if (text >= own && text < own + Length())
     {
         const cString copy(text, count);
         *this = copy;
         return;
     }
-    Reserve(count);
-    std::memcpy(data, text, size_t(count));
-    data[count] = 0;
-    length = count;
+    // A heap block is kept (and resized), so a string reused for texts of any length, such as a
+    // scratch key, allocates once.
+    char* buffer = Reserve(count);
+    std::memcpy(buffer, text, size_t(count));
+    SetLength(count);
 }
 
 void cString::Append(const char* text, int count)
 {
     if (!text || count <= 0)
         return;
-    if (data && text >= data && text < data + length)
+    const char* own = Text();
+    const int length = Length();
+    if (text >= own && text < own + length)
     {
         const cString copy(text, count);
-        Append(copy.data, copy.length);
+        Append(copy.Text(), copy.Length());
         return;
     }
-    Reserve(length + count);
-    std::memcpy(data + length, text, size_t(count));
-    length += count;
-    data[length] = 0;
+    char* buffer = Reserve(length + count);
+    std::memcpy(buffer + length, text, size_t(count));
+    SetLength(length + count);
 }
 
 void cString::Clear()
 {
-    TrackedFree(data);
-    data = nullptr;
-    length = 0;
+    Release();
 }
 
 cString cString::Left(int count) const
 {
+    const int length = Length();
     if (count > length)
         count = length;
-    return cString(data, count);
+    return cString(Text(), count);
 }
 
 cString cString::Right(int count) const
 {
+    const int length = Length();
     if (count > length)
         count = length;
     if (count <= 0)
         return cString();
-    return cString(data + length - count, count);
+    return cString(Text() + length - count, count);
 }
 
 cString cString::Mid(int start, int count) const
 {
+    const int length = Length();
     if (start < 0)
         start = 0;
     if (start >= length)
         return cString();
     if (count < 0 || count > length - start)
         count = length - start;
-    return cString(data + start, count);
+    return cString(Text() + start, count);
 }
 
-bool cString::operator==(const cString& other) const
+bool cString::EqualsSlowly(const cString& other) const
 {
-    return length == other.length && (length == 0 || std::memcmp(data, other.data, size_t(length)) == 0);
+    const int length = Length();
+    return length == other.Length() &&
+           (length == 0 || std::memcmp(Text(), other.Text(), size_t(length)) == 0);
 }
 
 bool cString::operator==(const char* text) const
 {
+    const int length = Length();
     const int otherLength = TextLength(text);
-    return length == otherLength && (length == 0 || std::memcmp(data, text, size_t(length)) == 0);
+    return length == otherLength && (length == 0 || std::memcmp(Text(), text, size_t(length)) == 0);
 }
 
 int cString::CompareBytes(const char* left, int leftLength, const char* right, int rightLength)
@@ -190,12 +237,12 @@ int cString::CompareBytes(const char* left, int leftLength, const char* right, i
 
 int cString::Compare(const cString& other) const
 {
-    return CompareBytes(Text(), length, other.Text(), other.length);
+    return CompareBytes(Text(), Length(), other.Text(), other.Length());
 }
 
 int cString::Compare(const char* text) const
 {
-    return CompareBytes(Text(), length, text ? text : "", TextLength(text));
+    return CompareBytes(Text(), Length(), text ? text : "", TextLength(text));
 }
 
 cString cString::Format(const char* format, ...)
@@ -210,11 +257,11 @@ cString cString::Format(const char* format, ...)
     if (needed < int(sizeof small))
         return cString(small, needed);
     cString result;
-    result.Reserve(needed);
+    char* buffer = result.Reserve(needed);
     va_start(arguments, format);
-    std::vsnprintf(result.data, size_t(needed) + 1, format, arguments);
+    std::vsnprintf(buffer, size_t(needed) + 1, format, arguments);
     va_end(arguments);
-    result.length = needed;
+    result.SetHeapLength(needed); // past the inline capacity: the text is on the heap
     return result;
 }
 

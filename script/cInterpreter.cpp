@@ -254,10 +254,22 @@ const cCommand* cInterpreter::FindConstantRecord(const cString& ownerClass, cons
 {
     if (constants.Count() == 0)
         return nullptr;
-    scratchKey = ownerClass;
-    scratchKey += "/";
-    scratchKey += text;
-    return constants.Find(scratchKey);
+    // Every argument of a call to a class with constants is looked up: the key is put together on
+    // the stack when it fits.
+    char key[128];
+    const int ownerLength = ownerClass.Length();
+    const int length = ownerLength + 1 + text.Length();
+    if (length > int(sizeof key))
+    {
+        scratchKey = ownerClass;
+        scratchKey += "/";
+        scratchKey += text;
+        return constants.Find(scratchKey);
+    }
+    std::memcpy(key, ownerClass.Text(), size_t(ownerLength));
+    key[ownerLength] = '/';
+    std::memcpy(key + ownerLength + 1, text.Text(), size_t(text.Length()));
+    return constants.Find(key, length);
 }
 
 int cInterpreter::FindConstant(const cString& text, const cModule* module) const

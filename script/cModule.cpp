@@ -6,6 +6,11 @@
 #include "base/cConsole.h"
 #include "script/cInterpreter.h"
 
+namespace
+{
+constexpr int kFirstComponents = 4;
+} // namespace
+
 cModule::cModule()
 {
     name = "Unnamed";
@@ -102,6 +107,8 @@ cProperty* cModule::RegisterProperty(const char* propertyName, int id, float def
     }
     property->id = id;
     property->sortKey = propertySortKey;
+    // Room for a vector or a colour: most properties never grow past it.
+    property->values.ReserveExactly(kFirstComponents);
     property->values.Add(defaultValue);
     return property;
 }
@@ -233,11 +240,8 @@ void cModule::AddChild(cModule* child)
         child->parent->RemoveChild(child);
     child->parent = this;
     // A name that is free among the children stays as it is, and so do the groups' lists.
-    if (!children.Find(child->name))
-    {
-        children.Insert(child);
+    if (children.InsertIfFree(child) >= 0)
         return;
-    }
     for (int i = 0; i < child->groups.Count(); ++i)
         child->groups.At(i)->members.Remove(child);
     child->AttachName();
@@ -298,11 +302,11 @@ cGroup* cModule::JoinGroup(const char* groupName)
 
 cGroup* cModule::Enter(cGroup* group)
 {
-    // A name that is free in the group stays as it is: the module only enters the group.
-    if (!group->members.Find(name))
+    // A name that is free in the group stays as it is: the module only enters the group (one search
+    // both tells and places it).
+    if (group->members.InsertIfFree(this) >= 0)
     {
         groups.Insert(group);
-        group->members.Insert(this);
         return group;
     }
     // The module takes a name that is free in the group too; the rename keeps the parent's

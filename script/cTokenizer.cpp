@@ -1,18 +1,36 @@
 // cTokenizer: the script token rules.
 #include "script/cTokenizer.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace
 {
+// What each byte is to the tokeniser, looked up in one load rather than five comparisons.
+enum CharacterKind : uint8_t
+{
+    kPlain,
+    kSeparator,
+    kQuote,
+};
+
+constexpr std::array<uint8_t, 256> kKinds = []
+{
+    std::array<uint8_t, 256> kinds{};
+    kinds[uint8_t(' ')] = kinds[uint8_t(',')] = kinds[uint8_t('\t')] = kSeparator;
+    kinds[uint8_t('"')] = kinds[uint8_t('\'')] = kQuote;
+    return kinds;
+}();
+
 bool IsSeparator(char c)
 {
-    return c == ' ' || c == ',' || c == '\t';
+    return kKinds[uint8_t(c)] == kSeparator;
 }
 
 bool IsQuote(char c)
 {
-    return c == '"' || c == '\'';
+    return kKinds[uint8_t(c)] == kQuote;
 }
 
 // Quoted tokens are assembled here; one per thread, reused for every token.
@@ -31,7 +49,7 @@ void AppendRun(cArray<char>& buffer, const char* from, const char* to)
 
 bool IsPlain(char c)
 {
-    return !IsSeparator(c) && !IsQuote(c);
+    return kKinds[uint8_t(c)] == kPlain;
 }
 } // namespace
 
@@ -41,13 +59,28 @@ bool cTokenizer::Next(const char*& token, int& length)
     while (cursor < end && IsSeparator(*cursor))
         ++cursor;
     const char* start = cursor;
-    while (cursor < end && !IsSeparator(*cursor) && !IsQuote(*cursor))
+    while (cursor < end && IsPlain(*cursor))
         ++cursor;
     if (cursor > start && (cursor == end || IsSeparator(*cursor)))
     {
         token = start;
         length = int(cursor - start);
         return true;
+    }
+    // A token that is all one quoted text (as saves write names) is handed out in place too: it ends
+    // at the next quote of either kind, separators inside included.
+    if (cursor == start && cursor < end && IsQuote(*cursor))
+    {
+        const char* closing = cursor + 1;
+        while (closing < end && !IsQuote(*closing))
+            ++closing;
+        if (closing < end && closing > cursor + 1)
+        {
+            token = cursor + 1;
+            length = int(closing - token);
+            cursor = closing + 1;
+            return true;
+        }
     }
     cArray<char>& buffer = assembled;
     buffer.Clear();

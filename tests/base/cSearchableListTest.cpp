@@ -193,6 +193,36 @@ TEST(cSearchableList, ScatteredAndClusteredChangesKeepTheOrder)
     EXPECT_EQ(Names(list), std::vector<std::string>{"again"});
 }
 
+// A new list starts with a few slots and grows through them into the usual steps; every insertion
+// order must come out sorted and findable at each size on the way.
+TEST(cSearchableList, ShortListsGrowingThroughTheirFirstSlotsKeepTheOrder)
+{
+    const char* orders[] = {"ascending", "descending", "inward", "remove-and-refill"};
+    for (const std::string order : orders)
+    {
+        SCOPED_TRACE(order);
+        cSearchableList list;
+        Records records;
+        std::set<std::string> reference;
+        for (int i = 0; i < 40; ++i)
+        {
+            const int number = order == "descending" ? 99 - i : order == "inward" ? (i % 2 ? 99 - i : i) : i;
+            const std::string name = "N" + std::to_string(10 + number);
+            list.Insert(records.Make(name.c_str()));
+            reference.insert(name);
+            if (order == "remove-and-refill" && i % 3 == 2)
+            {
+                const std::string gone = *std::next(reference.begin(), long(reference.size() / 2));
+                list.Remove(list.Find(gone.c_str()));
+                reference.erase(gone);
+            }
+            ASSERT_EQ(Names(list), std::vector<std::string>(reference.begin(), reference.end())) << i;
+            for (const std::string& known : reference)
+                ASSERT_TRUE(list.Find(known.c_str())->name == known.c_str()) << known;
+        }
+    }
+}
+
 namespace
 {
 // Counts its deletions, so that deleting a list's members shows each one goes exactly once.

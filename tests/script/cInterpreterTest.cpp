@@ -74,6 +74,24 @@ TEST_F(InterpreterTest, CallsGetTheTemplateDefaultsAndTheClassConstants)
     EXPECT_EQ(bug.lastCall, (Lines{"poke", "ANSWER=42.000000", "seven=0.000000"}));
     Run("World/Bug/jump ANSWER");
     EXPECT_EQ(bug.lastCall, (Lines{"jump", "ANSWER=42.000000"}));
+
+    // Constant names of any length, and names that only start like one, are told apart.
+    const std::string longName(200, 'L');
+    interpreter->AddConstant(&bug, 5, longName.c_str());
+    const struct
+    {
+        std::string argument;
+        std::string reading;
+    } cases[] = {{longName, "=5.000000"},
+                 {longName + "L", "=0.000000"},
+                 {longName.substr(1), "=0.000000"},
+                 {"ANSWE", "=0.000000"},
+                 {"ANSWER1", "=0.000000"}};
+    for (const auto& one : cases)
+    {
+        Run(("World/Bug/jump " + one.argument).c_str());
+        EXPECT_EQ(bug.lastCall, (Lines{"jump", one.argument + one.reading})) << one.argument.size();
+    }
 }
 
 TEST_F(InterpreterTest, EchoAndPropertyCommands)

@@ -42,6 +42,12 @@ TEST(cTokenizer, SeparatorsQuotesAndEmptyTokens)
         {" , \t ", {}},
         {"\"\"\"\"", {}},
         {"caf\xe9 \x01\x02", {"caf\xe9", "\x01\x02"}},
+        {"sp \"Position\" 1", {"sp", "Position", "1"}},
+        {"\"a\"b", {"a", "b"}},
+        {"\"a, b\tc\"", {"a, b\tc"}},
+        {"\"x' y", {"x", "y"}},
+        {"\"\"x \"y", {"x", "y"}},
+        {"'q'\"r s\"", {"q", "r s"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
