@@ -20,6 +20,7 @@ enum eSetting
     kPower,
     kBackFacesFirst,
     kDrawnSeparately,
+    kClampsTextures,
     kStage0ColorOp,
     kStage1ColorOp,
     kStage1ColorArg1,
@@ -49,7 +50,7 @@ const BuiltIn kBuiltIns[] = {
     {"SYSTEM/blended", nullptr, {{kStateAlphaBlend, 1}, {kStateZWrite, 0}}, nullptr},
     {"SYSTEM/blendedgui",
      nullptr,
-     {{kStateAlphaBlend, 1}, {kStateZWrite, 0}, {kDrawnSeparately, 1}},
+     {{kStateAlphaBlend, 1}, {kStateZWrite, 0}, {kDrawnSeparately, 1}, {kClampsTextures, 1}},
      nullptr},
     {"SYSTEM/xblended", nullptr, {{kStateAlphaBlend, 1}, {kStateZWrite, 0}}, nullptr},
     {"SYSTEM/zblended", nullptr, {{kStateAlphaBlend, 1}, {kStateZWrite, 0}, {kStateZEnable, 0}}, nullptr},
@@ -142,6 +143,9 @@ void Apply(cMaterial& material, const Setting& setting)
         return;
     case kDrawnSeparately:
         material.drawnSeparately = value != 0;
+        return;
+    case kClampsTextures:
+        material.clampsTextures = value != 0;
         return;
     case kStage0ColorOp:
         material.stages[0].colorOp = value;

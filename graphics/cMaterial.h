@@ -70,6 +70,10 @@ public:
     bool backFacesFirst = false;
     // The renderer's material passes skip the material: interface layers draw with it themselves.
     bool drawnSeparately = false;
+    // Texture coordinates stop at the picture's edges instead of repeating it. Interface pictures need
+    // this: scaled with a linear filter, a repeating picture blends its opposite edge into a transparent
+    // border as a faint line. Tiling 3D textures keep repeating.
+    bool clampsTextures = false;
 
 private:
     static void RegisterCommands(cMaterial& first);

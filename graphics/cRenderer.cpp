@@ -524,6 +524,7 @@ void cRenderer::ApplyMaterial(cMaterial& material, cTexture* const* partTextures
         return;
     states.SendStates(material.renderStates);
     states.SendColours(material.colours);
+    states.SendAddressing(material.clampsTextures);
     for (int stage = 0; stage < states.GetStageLimit(); ++stage)
     {
         if (!chosen[stage])

@@ -54,12 +54,14 @@ void cStateCache::ResetToDefaults()
         stage = defaultStage;
     std::fill(std::begin(boundTextures), std::end(boundTextures), nullptr);
     std::fill(std::begin(otherKnown), std::end(otherKnown), false);
+    clamping = false;
 }
 
 void cStateCache::SendAllDefaults()
 {
     SendStates(MaterialStates(), true);
     SendColours(DefaultColours(), true);
+    SendAddressing(false, true);
     for (int stage = 0; stage < stageLimit; ++stage)
     {
         SendStage(stage, defaultStage, true);
@@ -90,6 +92,21 @@ void cStateCache::SendStates(const MaterialStates& states, bool force)
             continue;
         currentStates[state] = states[state];
         SendState(state, states[state]);
+    }
+}
+
+void cStateCache::SendAddressing(bool clamp, bool force)
+{
+    if (!force && !alwaysSend && clamp == clamping)
+        return;
+    clamping = clamp;
+    if (!device)
+        return;
+    const uint32_t address = clamp ? AddressClamp : AddressWrap;
+    for (uint32_t sampler = 0; sampler < 2; ++sampler)
+    {
+        device->SetSamplerState(sampler, SamplerState::AddressU, address);
+        device->SetSamplerState(sampler, SamplerState::AddressV, address);
     }
 }
 

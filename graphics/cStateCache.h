@@ -14,10 +14,10 @@ class cRenderTexture;
 // the cache holds; the renderer forces everything after the device was created or reset, when the
 // device's own states are back at their defaults.
 //
-// The filters of a material go to samplers 0 and 1. Colours go as a device material whose channels
-// are the colour bytes times 0.05 (a byte of 20 is 1.0, larger bytes over-drive the light); the
-// ambient colour goes as the ambient light level instead, each channel times the matching byte of the
-// ambient scale / 64, at most 255.
+// The filters of a material go to samplers 0 and 1, and so does its texture addressing (both axes).
+// Colours go as a device material whose channels are the colour bytes times 0.05 (a byte of 20 is 1.0,
+// larger bytes over-drive the light); the ambient colour goes as the ambient light level instead, each
+// channel times the matching byte of the ambient scale / 64, at most 255.
 class cStateCache
 {
 public:
@@ -37,6 +37,9 @@ public:
     void SendStage(int stage, const StageRecord& record, bool force = false);
     void SendDefaultStage(int stage) { SendStage(stage, defaultStage); }
     void BindTexture(int stage, cRenderTexture* texture, bool force = false);
+    // Clamped texture coordinates stop at the picture's edges; otherwise they wrap (the device's default).
+    void SendAddressing(bool clamp, bool force = false);
+    bool IsClampingTextures() const { return clamping; }
     // Any other render state (culling, fog, fill mode, material sources...), cached the same way.
     void SetRenderState(RenderState state, uint32_t value, bool force = false);
 
@@ -64,6 +67,7 @@ private:
     int stageLimit = 0;
     bool alwaysSend = false;
     uint32_t ambientScale = 0x20202020;
+    bool clamping = false;
 
     MaterialStates currentStates;
     MaterialColours currentColours = DefaultColours();

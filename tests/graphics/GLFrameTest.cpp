@@ -111,3 +111,92 @@ TEST_F(GLFrameTest, ATexturedBlendedQuadLandsThroughItsMaterialAndAgainAfterADev
     frameRenderer.RemoveLayer(&layer);
     resources->ReleaseMaterial(material, &quad, 0);
 }
+
+// An interface picture scaled up with a linear filter must not blend its opposite edge into its
+// transparent border (a faint line along the picture's edge), while a tiling texture keeps wrapping.
+TEST_F(GLFrameTest, ClampingMaterialsKeepTransparentEdgesClearAndOthersWrap)
+{
+    cSdlWindowSystem sdlWindows;
+    cGLGraphicsSystem gl;
+    cRenderer frameRenderer(sdlWindows);
+    frameRenderer.SetClock(&clock);
+    if (!frameRenderer.Initialise(&gl) || !frameRenderer.CreateDevice("probe", kSize, kSize, true))
+        GTEST_SKIP() << "No OpenGL 3.3 device: " << gl.GetError();
+    cResourceManager* resources = frameRenderer.GetResourceManager();
+
+    // Opaque white along the left column and the top row, transparent elsewhere.
+    constexpr int kTexels = 4;
+    cTexture* picture =
+        resources->CreateTexture("edged", kTexels, cTexture::kFormatArgb32, cTexture::kUsageNormal, false);
+    ASSERT_TRUE(picture->Lock(false));
+    for (int y = 0; y < kTexels; ++y)
+    {
+        uint32_t row[kTexels];
+        for (int x = 0; x < kTexels; ++x)
+            row[x] = (x == 0 || y == 0) ? 0xFFFFFFFF : 0x00FFFFFF;
+        std::memcpy(picture->GetLockBits() + size_t(y) * size_t(picture->GetLockPitch()), row, sizeof row);
+    }
+    picture->Unlock();
+
+    auto makeMaterial = [&](const char* name, bool clamps)
+    {
+        cMaterial* material = resources->CreateMaterial(name);
+        material->renderStates[kStateAlphaBlend] = 1;
+        material->renderStates[kStateZWrite] = 0;
+        material->clampsTextures = clamps;
+        material->SetStageTexture(0, picture);
+        return material;
+    };
+    cMaterial* clamped = makeMaterial("clamped", true);
+    cMaterial* wrapping = makeMaterial("wrapping", false);
+    EXPECT_TRUE(resources->GetMaterial("SYSTEM/blendedgui", false)->clampsTextures)
+        << "interface pictures clamp";
+    EXPECT_FALSE(resources->GetMaterial("SYSTEM/default", false)->clampsTextures) << "3D textures tile";
+
+    // The clamped picture top left, the wrapping one bottom right, each 8 pixels a texel.
+    cTestQuad clampedQuad;
+    clampedQuad.SetRect(0, 0, 32, 32, 0xFFFFFFFF);
+    clampedQuad.parts[0].material = clamped;
+    resources->AllocateMaterial(clamped, &clampedQuad, 0);
+    cTestQuad wrappingQuad;
+    wrappingQuad.SetRect(32, 32, 64, 64, 0xFFFFFFFF);
+    wrappingQuad.parts[0].material = wrapping;
+    resources->AllocateMaterial(wrapping, &wrappingQuad, 0);
+    cPixelLayer layer;
+    layer.SetClearColour(0xFF404040);
+    layer.quads = {&clampedQuad, &wrappingQuad};
+    frameRenderer.AddLayer(&layer);
+
+    // Two frames: the second finds the cache holding the last material's addressing.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        frameRenderer.RenderFrame(0.01f);
+        const std::vector<uint32_t> pixels = ReadBackBuffer(*frameRenderer.GetDevice());
+        ASSERT_EQ(pixels.size(), size_t(kSize * kSize));
+        auto red = [&](int x, int y) { return (pixels[size_t(y * kSize + x)] >> 16) & 0xFF; };
+        const struct
+        {
+            int x, y;
+            uint32_t low, high;
+            const char* what;
+        } probes[] = {
+            {1, 16, 0xF0, 0xFF, "the clamped picture's opaque left column"},
+            {31, 16, 0x3C, 0x44, "the clamped picture's transparent right edge stays clear"},
+            {16, 31, 0x3C, 0x44, "the clamped picture's transparent bottom edge stays clear"},
+            {20, 20, 0x3C, 0x44, "the clamped picture's inside"},
+            {63, 48, 0x80, 0xF0, "the wrapping picture's right edge picks up its left column"},
+            {48, 63, 0x80, 0xF0, "the wrapping picture's bottom edge picks up its top row"},
+            {52, 52, 0x3C, 0x44, "the wrapping picture's inside"},
+        };
+        for (const auto& probe : probes)
+        {
+            const uint32_t value = red(probe.x, probe.y);
+            EXPECT_TRUE(value >= probe.low && value <= probe.high)
+                << "frame " << frame << ", " << probe.what << ": red " << std::hex << value;
+        }
+    }
+
+    frameRenderer.RemoveLayer(&layer);
+    resources->ReleaseMaterial(clamped, &clampedQuad, 0);
+    resources->ReleaseMaterial(wrapping, &wrappingQuad, 0);
+}

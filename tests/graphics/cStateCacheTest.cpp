@@ -98,7 +98,8 @@ TEST_F(StateCacheTest, ForcedSendsGoOutWhateverTheCacheHoldsAndStagesBeyondTheLi
     cache.SendAllDefaults();
     EXPECT_EQ(log->LinesStartingWith("SetRenderState ").size(), 14u)
         << "10 states, ambient, 3 colour switches";
-    EXPECT_EQ(log->LinesStartingWith("SetSamplerState ").size(), 6u) << "three filters on samplers 0 and 1";
+    EXPECT_EQ(log->LinesStartingWith("SetSamplerState ").size(), 10u)
+        << "three filters and two address modes on samplers 0 and 1";
     EXPECT_EQ(log->LinesStartingWith("SetMaterial ").size(), 1u);
     EXPECT_EQ(log->LinesStartingWith("SetTextureStageState ").size(), 8u * 8u);
     EXPECT_EQ(log->LinesStartingWith("SetTexture ").size(), 8u);
@@ -113,4 +114,30 @@ TEST_F(StateCacheTest, ForcedSendsGoOutWhateverTheCacheHoldsAndStagesBeyondTheLi
     cache.SetAlwaysSend(true);
     cache.SendStates(MaterialStates());
     EXPECT_EQ(log->Lines().size(), 16u) << "the measure sends every state every time";
+}
+
+TEST_F(StateCacheTest, AddressingGoesToBothSamplersOnlyWhenItChanges)
+{
+    cache.SendAddressing(false);
+    EXPECT_TRUE(log->Lines().empty()) << "a new cache already holds the device's wrapping";
+
+    cache.SendAddressing(true);
+    EXPECT_EQ(log->LinesStartingWith("SetSamplerState "),
+              (std::vector<std::string>{"SetSamplerState 0 AddressU 3", "SetSamplerState 0 AddressV 3",
+                                        "SetSamplerState 1 AddressU 3", "SetSamplerState 1 AddressV 3"}));
+    log->Clear();
+    cache.SendAddressing(true);
+    EXPECT_TRUE(log->Lines().empty());
+
+    cache.SendAddressing(false);
+    EXPECT_EQ(log->LinesStartingWith("SetSamplerState ").size(), 4u);
+    EXPECT_TRUE(log->Contains("SetSamplerState 1 AddressV 1"));
+    log->Clear();
+
+    // After a device reset the cache is told to forget: wrapping again, nothing to send for it.
+    cache.SendAddressing(true);
+    cache.ResetToDefaults();
+    log->Clear();
+    cache.SendAddressing(false);
+    EXPECT_TRUE(log->Lines().empty());
 }

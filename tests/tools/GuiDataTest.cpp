@@ -115,7 +115,7 @@ TEST_F(GuiDataTest, EveryPictureTheScreensNameLoadsUnderEachOfItsSpellings)
         {"GUI/menu/company_logo_01", 1024, 512, 1024, 512},
         {"GUI/menu/logo_01", 1024, 512, 1024, 512},
         {"GUI/menu/menu_profile_panel", 512, 1024, 512, 1024},
-        {"GUI/menu/menu_profile_button", 512, 64, 512, 64},
+        {"GUI/menu/menu_profile_button", 512, 64, 400, 64}, // shown 400 units wide, unstretched
         {"GUI/menu/menu_delete_button", 64, 64, 64, 64},
         {"GUI/menu/menu_profilecreate_panel", 512, 512, 512, 512},
         {"GUI/menu/menu_profilecreate_button", 256, 64, 256, 64},
@@ -231,6 +231,8 @@ TEST_F(GuiDataTest, MarkedPicturesHaveArtInTheirWellsAndSlotsAndNothingOutsideTh
         {"GUI/menu/menu_profile_button",
          {{30, 32, true, "the name"},
           {360, 32, true, "under the delete button"},
+          {200, 8, true, "the plate's top in the middle of the 400 shown"},
+          {394, 32, true, "the plate's right end, at the 400 shown"},
           {440, 32, false, "beyond 400"}}},
         {"GUI/Map/map_button_empty",
          {{51, 50, true, "the stone"},
