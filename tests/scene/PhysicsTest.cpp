@@ -567,6 +567,49 @@ TEST_F(PhysicsTest, ARotatingEntityTurnsAndStaysOrthonormal)
     EXPECT_EQ(top->GetAngularMomentum(), cVector());
 }
 
+TEST_F(PhysicsTest, TorqueAndAngularDampingTurnOnlyARotatingEntityAndAreUsedUpEachStep)
+{
+    struct Case
+    {
+        bool rotates;
+        float damping;
+        cVector torque;
+    };
+    const Case cases[] = {
+        {true, 0.0f, {0, 0, 4}},  {true, 50.0f, {0, 0, 4}},  {true, 50.0f, {}},
+        {false, 0.0f, {0, 0, 4}}, {false, 50.0f, {0, 0, 4}}, {false, 50.0f, {}},
+    };
+    const cVector start(1, -2, 3);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "rotates " << c.rotates << ", damping " << c.damping);
+        cpSphere* top = Ball("Top", {0, 0, 0}, 1.0f);
+        top->SetRotationEnabled(c.rotates);
+        top->SetAngularDamping(c.damping);
+        top->SetAngularMomentum(start);
+        top->AddTorque(c.torque);
+        top->AddForce({2, 0, 0});
+        root->Update(kStep, kStep);
+        // The same float steps as the integration: damping first, then the torque.
+        cVector expected = start;
+        if (c.damping != 0.0f)
+            expected *= std::fmax(0.0f, 1.0f - kStep * c.damping);
+        expected += c.torque * kStep;
+        EXPECT_EQ(top->GetAngularMomentum(), c.rotates ? expected : cVector());
+        EXPECT_EQ(top->GetLinearMomentum(), cVector(2, 0, 0) * kStep);
+        // Torque and force are used up: a second step changes the momenta by damping alone.
+        const cVector before = top->GetAngularMomentum();
+        root->Update(kStep, kStep);
+        cVector damped = before;
+        if (c.damping != 0.0f)
+            damped *= std::fmax(0.0f, 1.0f - kStep * c.damping);
+        EXPECT_EQ(top->GetAngularMomentum(), c.rotates ? damped : cVector());
+        EXPECT_EQ(top->GetLinearMomentum(), cVector(2, 0, 0) * kStep);
+        set.RemoveEntity(top);
+        delete top;
+    }
+}
+
 TEST_F(PhysicsTest, ImpulsesOffTheCentreTurnAndVelocityAtAPointFollowsTheSameSense)
 {
     cpSphere* ball = Ball("Ball", {0, 0, 0}, 1.0f);
