@@ -34,6 +34,13 @@ class GLFrameTest : public GraphicsTest
 protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 
+    // Opens the renderer on an offscreen OpenGL device of the probe's size; false when there is none.
+    bool OpenProbeDevice(cRenderer& frameRenderer, cGLGraphicsSystem& gl)
+    {
+        frameRenderer.SetClock(&clock);
+        return frameRenderer.Initialise(&gl) && frameRenderer.CreateDevice("probe", kSize, kSize, true);
+    }
+
     // The back buffer shows the quad: its four texels over the layer's grey.
     static void ExpectPicture(cRenderDevice& device)
     {
@@ -64,8 +71,7 @@ TEST_F(GLFrameTest, ATexturedBlendedQuadLandsThroughItsMaterialAndAgainAfterADev
     cSdlWindowSystem sdlWindows;
     cGLGraphicsSystem gl;
     cRenderer frameRenderer(sdlWindows);
-    frameRenderer.SetClock(&clock);
-    if (!frameRenderer.Initialise(&gl) || !frameRenderer.CreateDevice("probe", kSize, kSize, true))
+    if (!OpenProbeDevice(frameRenderer, gl))
         GTEST_SKIP() << "No OpenGL 3.3 device: " << gl.GetError();
     ASSERT_EQ(frameRenderer.GetScreen()->GetWidth(), kSize);
     cResourceManager* resources = frameRenderer.GetResourceManager();
@@ -119,8 +125,7 @@ TEST_F(GLFrameTest, ClampingMaterialsKeepTransparentEdgesClearAndOthersWrap)
     cSdlWindowSystem sdlWindows;
     cGLGraphicsSystem gl;
     cRenderer frameRenderer(sdlWindows);
-    frameRenderer.SetClock(&clock);
-    if (!frameRenderer.Initialise(&gl) || !frameRenderer.CreateDevice("probe", kSize, kSize, true))
+    if (!OpenProbeDevice(frameRenderer, gl))
         GTEST_SKIP() << "No OpenGL 3.3 device: " << gl.GetError();
     cResourceManager* resources = frameRenderer.GetResourceManager();
 
