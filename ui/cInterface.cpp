@@ -223,11 +223,7 @@ void cInterface::Tick(float elapsed)
         PollKeyboard();
         SincePress += elapsed;
         if (MouseMoved)
-        {
-            const InterfacePoint at = RawToInterface();
-            MouseMoveTo(at.x, at.y);
-            MouseMoved = false;
-        }
+            ApplyMove();
         else if (MouseKnown)
         {
             FollowStillCursor();
@@ -414,6 +410,13 @@ void cInterface::MouseMoveTo(float x, float y)
     }
 }
 
+void cInterface::ApplyMove()
+{
+    const InterfacePoint at = RawToInterface();
+    MouseMoveTo(at.x, at.y);
+    MouseMoved = false;
+}
+
 void cInterface::FollowStillCursor()
 {
     // Elements slide, appear and go under a cursor that stays put: what lies under it now is hovered.
@@ -434,6 +437,10 @@ void cInterface::MouseDown(int button)
     // press's own events reach the element it lands on.
     if (DropPending)
         DeliverPending();
+    // A move and a press that arrive in one frame (a quick click, a slow frame) press where the pointer
+    // is now, not where the last frame left it.
+    if (MouseMoved)
+        ApplyMove();
     picked = Pick(true);
     DownPending = true;
     DownButton = button;
@@ -467,6 +474,8 @@ void cInterface::MouseUp(int button)
     // A release without a press (the pointer leaving the window after a click) is no release.
     if (!ButtonHeld)
         return;
+    if (MouseMoved)
+        ApplyMove();
     picked = Pick(false);
     UpPending = true;
     UpButton = ClickButton = button;

@@ -192,6 +192,8 @@ private:
     void CreateKeyboard(cWindowSystem* windows);
     void PollKeyboard();
     // Hover follows the elements under a cursor that did not move this tick (enter and leave only).
+    // Takes the pointer's last reported window position as the cursor (the tick's move).
+    void ApplyMove();
     void FollowStillCursor();
     InterfacePoint RawToInterface() const;
     void DeliverPending();

@@ -117,6 +117,13 @@ TEST_F(InterfaceRoutingTest, AClickNeedsPressAndReleaseOnTheSameElement)
          {"move 350 150", "tick", "down 0", "tick", "move 450 150", "tick", "up 0", "tick"},
          {"B leave", "B enter"}},
         {"a middle click", {"down 1", "up 1", "tick"}, {"B down 1", "B up 1", "B click 1"}},
+        // A quick click, or a slow frame: the move and the press arrive before the tick.
+        {"moved and clicked within one frame: the click lands where the pointer is now",
+         {"tick 1", "move 150 150", "down 0", "up 0", "tick"},
+         {"B leave", "A enter", "A down 0", "A up 0", "A click 0"}},
+        {"moved between press and release within one frame: released where the pointer is now",
+         {"tick 1", "down 0", "move 450 150", "up 0", "tick"},
+         {"A leave", "B enter", "A down 0", "A up 0", "A drag 300 0", "B drag over A", "B drop A"}},
     };
     for (const Sequence& sequence : sequences)
         Check(sequence);
