@@ -275,6 +275,12 @@ click_map() {
     aim "$1"
     send "@click 0"
 }
+# From the main menu: the campaign's map, then the marker of the level named.
+play_from_map() {
+    click GUI_PLAYSTORY
+    open_map
+    click_map "$1"
+}
 
 # Ann, who has finished level_01 and may play level_03, plays level_03 from the map until its time runs
 # out: the results of a defeat are shown.
@@ -284,9 +290,7 @@ lose_level_03() {
     printf 'LastProfile profile0\r\n' >>"$user/config.qsc"
     menu_start
     expect_screen 5 10
-    click GUI_PLAYSTORY
-    open_map
-    click_map level_03
+    play_from_map level_03
     expect_screen 7 20
     expect_logged '^Defeat: GUI_TIMEUP$'
 }

@@ -11,9 +11,7 @@ printf 'LastProfile profile0\r\n' >>"$user/config.qsc"
 
 # Plays level_01 from the map, earning essence, until the results count past the threshold.
 win_with_essence() {
-    click GUI_PLAYSTORY
-    open_map
-    click_map level_01
+    play_from_map level_01
     expect_mode 4 10
     send "GameWorld/Player0/sp EssenceCount $1"
     expect_screen 7 20

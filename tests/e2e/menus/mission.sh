@@ -33,9 +33,7 @@ clock_text() {
 
 menu_start
 expect_screen 5 10
-click GUI_PLAYSTORY
-open_map
-click_map level_01
+play_from_map level_01
 expect_screen 15 1
 expect_playing
 prop "" CurrentLevel

@@ -42,9 +42,7 @@ expect_line "Screenshot saved: .*/Screenshots/screenshot-0002.png"
     fail "the screenshot is no PNG"
 
 # In a mission F1 opens the help, Escape closes it; the abort question: Escape says no, Enter yes.
-click GUI_PLAYSTORY
-open_map
-click_map level_01
+play_from_map level_01
 expect_screen 15 1
 send "@wait 3"
 send "@tap 59"

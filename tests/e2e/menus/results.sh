@@ -42,9 +42,7 @@ click GUI_OK
 expect_screen 5 5
 
 # The rescue's time runs out: lost.
-click GUI_PLAYSTORY
-open_map
-click_map level_03
+play_from_map level_03
 expect_screen 7 20
 expect_logged '^Defeat: GUI_TIMEUP$'
 expect_shown GUI_TRYAGAIN 1

@@ -19,9 +19,7 @@ save_and_quit() {
 
 menu_start
 expect_screen 5 10
-click GUI_PLAYSTORY
-open_map
-click_map level_01
+play_from_map level_01
 expect_screen 15 1
 save_and_quit
 for visit in second third; do

@@ -83,9 +83,7 @@ click GUI_OK
 expect_screen 5 1
 
 # A one-player mission at double speed: the mark shows and the mission clock runs twice as fast.
-click GUI_PLAYSTORY
-open_map
-click_map level_01
+play_from_map level_01
 expect_mode 4 10
 expect_shown SpeedText 1
 expect_text SpeedText "${times}2"

@@ -19,9 +19,7 @@ expect_left() {
 
 # Plays level_01 from the map and gives it up: the results, then at once the hero choice.
 abort_level_01() {
-    click GUI_PLAYSTORY
-    open_map
-    click_map level_01
+    play_from_map level_01
     expect_mode 4 10
     send "@key 1"
     expect_screen 16 0
